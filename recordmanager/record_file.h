@@ -1,0 +1,50 @@
+#ifndef PF_RECORDMANAGER_RECORD_FILE_H_
+#define PF_RECORDMANAGER_RECORD_FILE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "recordmanager/status.h"
+
+namespace pf::recordmanager {
+
+// One open keyed record file, read-only. The record manager keeps one of
+// these per open position block. Two kinds exist: our own files (SQLite
+// databases, sqlite_record_file.h) and files written by the DOS record
+// manager (legacy/legacy_record_file.h).
+//
+// A RecordFile remembers the key of the last positioning call and its
+// place along that key, so that getNext continues in that key's order.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+
+  // Length of the fixed part of every record.
+  virtual std::size_t recordLength() const = 0;
+
+  // Length of key `keyNumber`, or 0 when the file has no such key.
+  virtual std::size_t keyLength(int keyNumber) const = 0;
+
+  // Finds the first record whose key `keyNumber` is at least `key` (a key
+  // of keyLength() bytes; a shorter search value is compared as a prefix
+  // padded with the lowest byte value). On kOk fills `record` with the
+  // record and `foundKey` with its key. kEndOfFile when no record is at or
+  // after `key`; kInvalidKeyNumber for an unknown key.
+  virtual Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
+                                   std::string& foundKey) = 0;
+
+  // The record after the current one along the key of the previous
+  // positioning call. kInvalidPositioning when there was none, kEndOfFile
+  // after the last record.
+  virtual Status getNext(std::string& record, std::string& foundKey) = 0;
+};
+
+// Opens `path` read-only as a record file of either kind, choosing by the
+// file's signature. Never creates or changes the file. On failure returns
+// null and sets `status` (kFileNotFound, kNotRecordFile, kIoError, ...).
+std::unique_ptr<RecordFile> openRecordFile(const std::string& path, Status& status);
+
+}  // namespace pf::recordmanager
+
+#endif  // PF_RECORDMANAGER_RECORD_FILE_H_
