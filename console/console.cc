@@ -1,0 +1,143 @@
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "console/screen_image.h"
+#include "platform/cp437.h"
+
+namespace pf::console {
+
+namespace {
+constexpr int kBeepTicks = 2;
+constexpr std::uint8_t kVideoOffForCopy = 0x01;
+constexpr std::uint8_t kVideoOnBlink = 0x29;
+}  // namespace
+
+void EndingTrap::handle(int errorNumber) {
+  console_.endProgram(1, {"Error " + std::to_string(errorNumber) + ": " +
+                          std::string(platform::describeError(errorNumber))});
+}
+
+Console::Console(platform::Machine& machine, std::string notice)
+    : machine_(machine), notice_(std::move(notice)) {}
+
+void Console::showScreen(std::string_view fileName) {
+  auto& display = machine_.display;
+  display.writePort(platform::kModeControlPort, kVideoOffForCopy);
+  std::string file;
+  std::string_view image;
+  perform([&] {
+    if (auto e = platform::readWholeFile(machine_.files, fileName, file)) return e;
+    ScreenImageHeader header;
+    return parseScreenImage(file, header, image);
+  });
+  display.copyToMemory(displaySegment_, 0,
+                       {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()});
+  display.writePort(platform::kModeControlPort, kVideoOnBlink);
+  setTextColor(14, 1);
+  moveCursor(23, 3);
+  writeText(notice_, true);
+}
+
+void Console::setTextColor(std::optional<int> foreground, std::optional<int> background) {
+  if (foreground) foreground_ = std::clamp(*foreground, 0, 31);
+  if (background) background_ = std::clamp(*background, 0, 15);
+}
+
+void Console::moveCursor(std::optional<int> row, std::optional<int> column,
+                         std::optional<bool> visible) {
+  auto& cursor = machine_.display.cursor;
+  if (row) cursor.row = std::clamp(*row, 1, platform::kRows);
+  if (column) cursor.column = std::clamp(*column, 1, platform::kColumns);
+  if (visible) cursor.visible = *visible;
+  if (row || column) wrapPending_ = false;
+}
+
+void Console::newLine() {
+  auto& cursor = machine_.display.cursor;
+  wrapPending_ = false;
+  cursor.column = 1;
+  if (cursor.row < platform::kRows) {
+    ++cursor.row;
+  } else {
+    machine_.display.scrollUp(static_cast<std::uint8_t>((background_ & 0x07) << 4 | 0x07));
+  }
+}
+
+void Console::putCharacter(std::uint8_t character) {
+  auto& cursor = machine_.display.cursor;
+  if (wrapPending_) newLine();
+  machine_.display.putCharacter(cursor.row, cursor.column, character, foreground_, background_);
+  if (cursor.column < platform::kColumns) {
+    ++cursor.column;
+  } else {
+    wrapPending_ = true;
+  }
+}
+
+void Console::writeText(std::string_view text, bool lineEnd) {
+  for (unsigned char c : text) putCharacter(c);
+  if (lineEnd) newLine();
+}
+
+void Console::alertBeep(int hertz) {
+  machine_.backend.present(machine_.display);
+  machine_.backend.tone(hertz, kBeepTicks);
+}
+
+std::string Console::pollKey() {
+  machine_.backend.present(machine_.display);
+  // A poll returns at once; only a run of empty polls lets the back end
+  // block until a key comes, so that a wait costs no CPU.
+  std::string key = machine_.backend.readKey(lastPollEmpty_);
+  lastPollEmpty_ = key.empty();
+  return key;
+}
+
+void Console::waitAnyKey() {
+  std::string key;
+  while (key.empty()) key = pollKey();
+}
+
+void Console::clearMessageLine() {
+  moveCursor(kMessageRow, 1);
+  writeText(std::string(platform::kColumns - 1, ' '), false);
+}
+
+void Console::showMessage(int foreground, int background, int column, std::string_view text,
+                          bool acknowledge) {
+  setTextColor(foreground, background);
+  moveCursor(kMessageRow, column);
+  writeText(text, false);
+  alertBeep(kMessageFrequency);
+  if (!acknowledge) return;
+  waitAnyKey();
+  clearMessageLine();
+}
+
+std::vector<std::string> Console::lastWords(std::vector<std::string> diagnosticLines) const {
+  std::string message;
+  for (int column = 1; column <= platform::kColumns; ++column) {
+    message += static_cast<char>(machine_.display.cell(kMessageRow, column).character);
+  }
+  const auto end = message.find_last_not_of(" \0", std::string::npos, 2);
+  const auto start = message.find_first_not_of(" \0", 0, 2);
+  std::vector<std::string> words;
+  if (end != std::string::npos) {
+    words.push_back(platform::cp437ToUtf8(message.substr(start, end - start + 1)));
+  }
+  for (auto& line : diagnosticLines) words.push_back(platform::cp437ToUtf8(line));
+  return words;
+}
+
+void Console::startProgram(const std::string& name) {
+  machine_.backend.present(machine_.display);
+  machine_.backend.startProgram(name, lastWords({}));
+}
+
+void Console::endProgram(int exitStatus, std::vector<std::string> diagnosticLines) {
+  machine_.backend.present(machine_.display);
+  machine_.backend.endProgram(exitStatus, lastWords(std::move(diagnosticLines)));
+}
+
+}  // namespace pf::console

@@ -1,0 +1,123 @@
+#ifndef PF_CONSOLE_CONSOLE_H_
+#define PF_CONSOLE_CONSOLE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/error_trap.h"
+#include "platform/machine.h"
+
+namespace pf::console {
+
+// The row of messages and prompts.
+inline constexpr int kMessageRow = 25;
+inline constexpr int kMessageFrequency = 500;
+
+// The notice line both programs write at (23, 3) in yellow on blue.
+inline constexpr std::string_view kNoticeText =
+    "Portfolio Series - Stock and Bond Management     Esc returns to the menu";
+
+// A trap that reports the failure and ends the program; in force until a
+// program puts its own trap in place.
+class EndingTrap : public ErrorTrap {
+ public:
+  explicit EndingTrap(class Console& console) : console_(console) {}
+  void handle(int errorNumber) override;
+
+ private:
+  class Console& console_;
+};
+
+// The console layer both programs draw and read keys through: screen-image
+// files, the primitives that write in colour at the cursor, the beep, the
+// keyboard, and the message line. All writes go to display memory; the
+// back end shows it whenever the program beeps or looks for a key.
+class Console {
+ public:
+  Console(platform::Machine& machine, std::string notice = std::string(kNoticeText));
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  platform::Machine& machine() { return machine_; }
+
+  // The segment showScreen copies images to (the display-adapter test's
+  // result); B800h until the program sets it.
+  void setDisplaySegment(std::uint16_t segment) { displaySegment_ = segment; }
+  std::uint16_t displaySegment() const { return displaySegment_; }
+
+  // The error trap in force. The console does not own it. REQUIRES: `trap`
+  // outlives its time in force.
+  void setTrap(ErrorTrap& trap) { trap_ = &trap; }
+  ErrorTrap& trap() { return *trap_; }
+  // Performs a file or device operation under the trap in force.
+  template <typename Operation>
+  void perform(Operation&& operation) {
+    performTrapped(*trap_, std::forward<Operation>(operation));
+  }
+
+  // Shows the screen-image file `fileName` (looked up in the current
+  // directory) with the video switched off while it is copied, then the
+  // notice line at (23, 3) in 14 on 1 with a line end. A file that cannot
+  // be read or is no screen image goes to the trap in force.
+  void showScreen(std::string_view fileName);
+
+  // Foreground 0-31 (16 + n blinks), background 0-15; one left out stays.
+  void setTextColor(std::optional<int> foreground, std::optional<int> background = std::nullopt);
+  // Row 1-25, column 1-80; what is left out stays.
+  void moveCursor(std::optional<int> row, std::optional<int> column = std::nullopt,
+                  std::optional<bool> visible = std::nullopt);
+  // Writes code page 437 `text` at the cursor in the current colours and
+  // advances the cursor; with `lineEnd` the cursor then goes to column 1
+  // of the next row. Text that ends at column 80 of row 25 without a line
+  // end does not scroll the screen; more text, or a line end, on row 25
+  // scrolls it up a row.
+  void writeText(std::string_view text, bool lineEnd);
+  // A tone of `hertz` for 2 clock ticks, after the screen is brought up to
+  // date.
+  void alertBeep(int hertz);
+  // The next key as text ("" when none is waiting; 0 and the scan code
+  // for an extended key); nothing is echoed.
+  std::string pollKey();
+  // Polls until a key arrives and discards it.
+  void waitAnyKey();
+  // 79 blanks at (25, 1) in the current colours; column 80 keeps its cell.
+  void clearMessageLine();
+
+  // The message-line sequence: colours, cursor to (25, column), the text,
+  // a beep at 500 Hz, and for a message to acknowledge a wait for any key
+  // and the message line cleared in the message's colours.
+  void showMessage(int foreground, int background, int column, std::string_view text,
+                   bool acknowledge);
+
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+
+  // Ends the program and starts `name`. Whatever the message line shows is
+  // left readable on the terminal.
+  [[noreturn]] void startProgram(const std::string& name);
+  // Ends the program with `exitStatus`, leaving the message line and
+  // `diagnosticLines` readable on the terminal.
+  [[noreturn]] void endProgram(int exitStatus, std::vector<std::string> diagnosticLines = {});
+
+ private:
+  std::vector<std::string> lastWords(std::vector<std::string> diagnosticLines) const;
+  void newLine();
+  void putCharacter(std::uint8_t character);
+
+  platform::Machine& machine_;
+  std::string notice_;
+  std::uint16_t displaySegment_ = 0xB800;
+  EndingTrap endingTrap_{*this};
+  ErrorTrap* trap_ = &endingTrap_;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool wrapPending_ = false;  // a character was written in column 80
+  bool lastPollEmpty_ = false;
+};
+
+}  // namespace pf::console
+
+#endif  // PF_CONSOLE_CONSOLE_H_

@@ -1,0 +1,45 @@
+#include "console/screen_image.h"
+
+#include "platform/display_adapter.h"
+
+namespace pf::console {
+namespace {
+
+std::uint16_t readLittleEndian16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+void appendLittleEndian16(std::string& out, std::uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
+}
+
+}  // namespace
+
+platform::ErrorNumber parseScreenImage(std::string_view file, ScreenImageHeader& header,
+                                       std::string_view& image) {
+  if (file.empty()) return platform::kInputPastEnd;
+  if (static_cast<unsigned char>(file[0]) != kScreenImageMarker) return platform::kBadFileMode;
+  if (file.size() < kScreenImageHeaderSize) return platform::kInputPastEnd;
+  header.marker = kScreenImageMarker;
+  header.segment = readLittleEndian16(file, 1);
+  header.offset = readLittleEndian16(file, 3);
+  header.length = readLittleEndian16(file, 5);
+  if (header.length > platform::kDisplayBytes) return platform::kBadFileMode;
+  if (file.size() - kScreenImageHeaderSize < header.length) return platform::kInputPastEnd;
+  image = file.substr(kScreenImageHeaderSize, header.length);
+  return platform::kNoError;
+}
+
+std::string buildScreenImage(std::string_view image, std::uint16_t segment, std::uint16_t offset) {
+  std::string file;
+  file += static_cast<char>(kScreenImageMarker);
+  appendLittleEndian16(file, segment);
+  appendLittleEndian16(file, offset);
+  appendLittleEndian16(file, static_cast<std::uint16_t>(image.size()));
+  file += image;
+  return file;
+}
+
+}  // namespace pf::console

@@ -1,0 +1,40 @@
+#ifndef PF_CONSOLE_SCREEN_IMAGE_H_
+#define PF_CONSOLE_SCREEN_IMAGE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/error_numbers.h"
+
+namespace pf::console {
+
+// A screen-image file: a 7-byte header (marker FDh, then little-endian
+// segment, offset and length of the image) and the image, display memory
+// from offset 0, cells row by row as character byte and attribute byte.
+// doc/screen-images.md describes the format.
+inline constexpr std::uint8_t kScreenImageMarker = 0xFD;
+inline constexpr std::size_t kScreenImageHeaderSize = 7;
+
+struct ScreenImageHeader {
+  std::uint8_t marker = kScreenImageMarker;
+  std::uint16_t segment = 0xB800;  // where the image was saved from; unused when loading
+  std::uint16_t offset = 0;        // likewise
+  std::uint16_t length = 0;        // image bytes after the header
+};
+
+// Reads the header and the image from a file's bytes. `image` views the
+// `length` image bytes inside `file`; bytes after them are not part of it.
+// Fails with kBadFileMode when the marker is missing or the image is
+// longer than a display page, and with kInputPastEnd when the file is
+// shorter than its header or its length field says.
+platform::ErrorNumber parseScreenImage(std::string_view file, ScreenImageHeader& header,
+                                       std::string_view& image);
+
+// A screen-image file holding `image`.
+std::string buildScreenImage(std::string_view image, std::uint16_t segment = 0xB800,
+                             std::uint16_t offset = 0);
+
+}  // namespace pf::console
+
+#endif  // PF_CONSOLE_SCREEN_IMAGE_H_

@@ -1,0 +1,174 @@
+#include "platform/drive_table.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace pf::platform {
+namespace {
+
+bool isDirectory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+// Drops the blanks that end a name's main part and its extension.
+std::string dosTrimmedName(std::string_view name) {
+  const auto dot = name.rfind('.');
+  auto trimEnd = [](std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+  };
+  if (dot == std::string_view::npos || dot == 0 || name.find_first_not_of('.') == std::string_view::npos) {
+    return trimEnd(name);
+  }
+  std::string extension = trimEnd(name.substr(dot + 1));
+  std::string main = trimEnd(name.substr(0, dot));
+  return extension.empty() ? main : main + "." + extension;
+}
+
+bool isAcceptableName(std::string_view name) {
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == '/' || c == 0x7F) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> splitOnBackslash(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = path.find('\\', start);
+    const std::size_t stop = end == std::string_view::npos ? path.size() : end;
+    if (stop > start) parts.push_back(path.substr(start, stop - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+DriveTable::DriveTable() { mounts_['C'] = "/"; }
+
+void DriveTable::mount(char letter, std::string hostDirectory) {
+  while (hostDirectory.size() > 1 && hostDirectory.back() == '/') hostDirectory.pop_back();
+  mounts_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] =
+      std::move(hostDirectory);
+}
+
+std::optional<std::string> DriveTable::hostDirectory(char letter) const {
+  auto it = mounts_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  if (it == mounts_.end()) return std::nullopt;
+  return it->second;
+}
+
+int DriveTable::logicalDriveCount() const {
+  int count = 5;
+  for (const auto& [letter, directory] : mounts_) count = std::max(count, letter - 'A' + 1);
+  return count;
+}
+
+void DriveTable::readMounts(std::string_view text, std::string& problems) {
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string verb, letter, directory;
+    words >> verb;
+    if (verb.empty() || verb[0] == '#') continue;
+    words >> letter;
+    std::getline(words >> std::ws, directory);
+    if (!letter.empty() && letter.back() == ':') letter.pop_back();
+    if (verb != "mount" || letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])) ||
+        directory.empty() || directory[0] != '/') {
+      problems += "drive setting line " + std::to_string(number) +
+                  ": expected \"mount X /host/directory\"\n";
+      continue;
+    }
+    mount(letter[0], directory);
+  }
+}
+
+DriveTable DriveTable::fromSetting(std::string& problems) {
+  DriveTable table;
+  std::string path;
+  if (const char* setting = std::getenv("PFSUITE_DRIVES"); setting && *setting) {
+    path = setting;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    path = std::string(home) + "/.config/pfsuite/drives";
+  }
+  if (path.empty()) return table;
+  std::ifstream file(path);
+  if (!file) return table;
+  std::stringstream text;
+  text << file.rdbuf();
+  table.readMounts(text.str(), problems);
+  return table;
+}
+
+ErrorNumber DriveTable::currentDirectory(char letter, std::string& directory) const {
+  const auto root = hostDirectory(letter);
+  if (!root || !isDirectory(*root)) return kDiskNotReady;
+  directory.clear();
+  if (std::toupper(static_cast<unsigned char>(letter)) != currentDrive()) return kNoError;
+  std::error_code error;
+  const std::string cwd = std::filesystem::current_path(error).string();
+  if (error) return errorNumberFromErrno(error.value());
+  for (char c : std::string_view(cwd).substr(1)) directory += c == '/' ? '\\' : c;
+  return kNoError;
+}
+
+ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath) const {
+  std::string base;  // host directory the path starts from; "" for relative
+  std::string_view rest = dosPath;
+  bool driveGiven = rest.size() >= 2 && rest[1] == ':' &&
+                    std::isalpha(static_cast<unsigned char>(rest[0]));
+  std::optional<std::string> root;
+  if (driveGiven) {
+    root = hostDirectory(rest[0]);
+    if (!root || !isDirectory(*root)) return kDiskNotReady;
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && rest[0] == '\\') {
+    root = hostDirectory(currentDrive());
+  }
+  const bool absolute = !rest.empty() && rest[0] == '\\';
+  std::vector<std::string> names;
+  if (root && !absolute && std::toupper(static_cast<unsigned char>(dosPath[0])) == currentDrive()) {
+    root.reset();  // relative to the current directory of the current drive
+  }
+  for (std::string_view part : splitOnBackslash(rest)) {
+    if (!isAcceptableName(part)) return kBadFileName;
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!names.empty() && names.back() != "..") {
+        names.pop_back();
+      } else if (!root) {
+        names.emplace_back("..");
+      }
+      continue;
+    }
+    std::string name = dosTrimmedName(part);
+    if (name.empty() || name.find_first_not_of('.') == std::string::npos) return kBadFileName;
+    names.push_back(std::move(name));
+  }
+  if (root) {
+    base = *root;
+  }
+  hostPath = base;
+  for (const auto& name : names) {
+    if (!hostPath.empty() && hostPath.back() != '/') hostPath += '/';
+    hostPath += name;
+  }
+  if (hostPath.empty()) hostPath = ".";
+  return kNoError;
+}
+
+}  // namespace pf::platform

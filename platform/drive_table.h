@@ -1,0 +1,64 @@
+#ifndef PF_PLATFORM_DRIVE_TABLE_H_
+#define PF_PLATFORM_DRIVE_TABLE_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/error_numbers.h"
+
+namespace pf::platform {
+
+// The stand-in's drive letters. C: is the host's root, so C:\home\ann is
+// /home/ann, and it is the current drive: its current directory is the
+// host's. Other letters are mounted on host directories by the drive
+// setting (see fromSetting). A letter whose directory is missing is a
+// drive that is not ready.
+class DriveTable {
+ public:
+  DriveTable();
+
+  // The table with the mounts of the drive setting: the file named by the
+  // environment variable PFSUITE_DRIVES, else ~/.config/pfsuite/drives.
+  // Each line "mount X /host/dir"; blank lines and lines starting with #
+  // are ignored. A line that cannot be read is reported in `problems`.
+  static DriveTable fromSetting(std::string& problems);
+
+  // Reads mount lines from `text` into this table.
+  void readMounts(std::string_view text, std::string& problems);
+
+  // Maps `letter` (A-Z, either case) to `hostDirectory`.
+  void mount(char letter, std::string hostDirectory);
+
+  // The host directory of `letter`, if the letter is mapped.
+  std::optional<std::string> hostDirectory(char letter) const;
+
+  // The number of logical drives DOS reports: up to the last mapped letter,
+  // and at least 5 (A: to E:).
+  int logicalDriveCount() const;
+
+  // The current drive, 'C'.
+  char currentDrive() const { return 'C'; }
+
+  // The current directory of `letter` as DOS gives it: without drive and
+  // leading "\", "\" between names; "" for the root. Fails with
+  // kDiskNotReady for a letter that is not ready.
+  ErrorNumber currentDirectory(char letter, std::string& directory) const;
+
+  // Turns a DOS path ("CONFIG.DAT", "C:\CHARTS\IBM    .PRN") into a host
+  // path. Blanks that end a name's main part or extension are dropped, as
+  // the DOS file system drops them. Fails with kDiskNotReady for a drive
+  // that is not mapped or whose directory is missing, kBadFileName for a
+  // name that holds "/", a control character, or nothing but dots where a
+  // name is needed. A name without a drive stays relative to the host's
+  // current directory. ".." never leaves a drive's directory.
+  ErrorNumber resolve(std::string_view dosPath, std::string& hostPath) const;
+
+ private:
+  std::map<char, std::string> mounts_;
+};
+
+}  // namespace pf::platform
+
+#endif  // PF_PLATFORM_DRIVE_TABLE_H_

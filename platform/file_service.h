@@ -1,0 +1,85 @@
+#ifndef PF_PLATFORM_FILE_SERVICE_H_
+#define PF_PLATFORM_FILE_SERVICE_H_
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error_numbers.h"
+
+namespace pf::platform {
+
+using FileHandle = int;
+
+struct DirectoryEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+  bool directory = false;
+};
+
+// The DOS file services of the stand-in PC. Files are named by DOS paths
+// (see DriveTable::resolve). Every operation returns kNoError or the error
+// number of its failure; a failed operation may be performed again.
+class FileService {
+ public:
+  virtual ~FileService() = default;
+
+  virtual ErrorNumber openForReading(std::string_view dosPath, FileHandle& handle) = 0;
+  // Reads up to `maximum` bytes into `bytes`; empty at the end of the file.
+  virtual ErrorNumber read(FileHandle handle, std::size_t maximum, std::string& bytes) = 0;
+  // Creates the file empty; a file of that name is replaced.
+  virtual ErrorNumber create(std::string_view dosPath, FileHandle& handle) = 0;
+  // Writes may be buffered. A write that fails has written nothing of
+  // `bytes`, so performing it again writes them once.
+  virtual ErrorNumber write(FileHandle handle, std::string_view bytes) = 0;
+  // Writes out what is buffered and makes it durable on the disk.
+  virtual ErrorNumber flush(FileHandle handle) = 0;
+  // Writes out what is buffered and closes. On failure the file stays
+  // open, so performing the close again retries the rest.
+  virtual ErrorNumber close(FileHandle handle) = 0;
+  virtual ErrorNumber remove(std::string_view dosPath) = 0;
+  // Renames `from` to `to`, replacing `to` in one step when it exists.
+  virtual ErrorNumber rename(std::string_view from, std::string_view to) = 0;
+  virtual ErrorNumber list(std::string_view dosDirectory, std::vector<DirectoryEntry>& entries) = 0;
+  virtual ErrorNumber freeSpace(std::string_view dosPath, std::uint64_t& bytes) = 0;
+};
+
+// Reads a whole file by name.
+ErrorNumber readWholeFile(FileService& files, std::string_view dosPath, std::string& contents);
+
+// Forwards every operation to another service. Tests derive from it and
+// override one operation to inject a fault.
+class FileServiceWrapper : public FileService {
+ public:
+  explicit FileServiceWrapper(FileService& target) : target_(target) {}
+  ErrorNumber openForReading(std::string_view p, FileHandle& h) override {
+    return target_.openForReading(p, h);
+  }
+  ErrorNumber read(FileHandle h, std::size_t m, std::string& b) override {
+    return target_.read(h, m, b);
+  }
+  ErrorNumber create(std::string_view p, FileHandle& h) override { return target_.create(p, h); }
+  ErrorNumber write(FileHandle h, std::string_view b) override { return target_.write(h, b); }
+  ErrorNumber flush(FileHandle h) override { return target_.flush(h); }
+  ErrorNumber close(FileHandle h) override { return target_.close(h); }
+  ErrorNumber remove(std::string_view p) override { return target_.remove(p); }
+  ErrorNumber rename(std::string_view f, std::string_view t) override {
+    return target_.rename(f, t);
+  }
+  ErrorNumber list(std::string_view d, std::vector<DirectoryEntry>& e) override {
+    return target_.list(d, e);
+  }
+  ErrorNumber freeSpace(std::string_view p, std::uint64_t& b) override {
+    return target_.freeSpace(p, b);
+  }
+
+ protected:
+  FileService& target_;
+};
+
+}  // namespace pf::platform
+
+#endif  // PF_PLATFORM_FILE_SERVICE_H_

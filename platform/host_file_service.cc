@@ -1,0 +1,169 @@
+#include "platform/host_file_service.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace pf::platform {
+namespace {
+
+constexpr std::size_t kWriteBlock = 256 * 1024;
+
+std::string parentOf(const std::string& hostPath) {
+  const auto slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+}  // namespace
+
+HostFileService::~HostFileService() {
+  for (auto& [handle, file] : files_) ::close(file.descriptor);
+}
+
+ErrorNumber HostFileService::errorFor(const std::string& hostPath, int hostErrno) {
+  if (hostErrno == ENOENT) {
+    struct stat info;
+    if (::stat(parentOf(hostPath).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      return kPathNotFound;
+    }
+  }
+  return errorNumberFromErrno(hostErrno);
+}
+
+ErrorNumber HostFileService::openForReading(std::string_view dosPath, FileHandle& handle) {
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(dosPath, hostPath)) return e;
+  const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errorFor(hostPath, errno);
+  struct stat info;
+  if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(descriptor);
+    return kPathFileAccessError;
+  }
+  handle = descriptor;
+  files_[handle] = OpenFile{descriptor, {}};
+  return kNoError;
+}
+
+ErrorNumber HostFileService::read(FileHandle handle, std::size_t maximum, std::string& bytes) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kBadFileNameOrNumber;
+  bytes.resize(maximum);
+  ssize_t got;
+  do {
+    got = ::read(it->second.descriptor, bytes.data(), maximum);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    bytes.clear();
+    return errorNumberFromErrno(errno);
+  }
+  bytes.resize(static_cast<std::size_t>(got));
+  return kNoError;
+}
+
+ErrorNumber HostFileService::create(std::string_view dosPath, FileHandle& handle) {
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(dosPath, hostPath)) return e;
+  const int descriptor =
+      ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (descriptor < 0) return errorFor(hostPath, errno);
+  handle = descriptor;
+  files_[handle] = OpenFile{descriptor, {}};
+  return kNoError;
+}
+
+ErrorNumber HostFileService::writePending(OpenFile& file) {
+  std::size_t done = 0;
+  while (done < file.pending.size()) {
+    const ssize_t wrote =
+        ::write(file.descriptor, file.pending.data() + done, file.pending.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      file.pending.erase(0, done);
+      return errorNumberFromErrno(errno);
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  file.pending.clear();
+  return kNoError;
+}
+
+ErrorNumber HostFileService::write(FileHandle handle, std::string_view bytes) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kBadFileNameOrNumber;
+  // Write out what is pending before taking more, so that a failure leaves
+  // `bytes` unwritten and performing the write again adds them once.
+  if (it->second.pending.size() >= kWriteBlock) {
+    if (ErrorNumber e = writePending(it->second)) return e;
+  }
+  it->second.pending.append(bytes);
+  return kNoError;
+}
+
+ErrorNumber HostFileService::flush(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(it->second)) return e;
+  if (::fsync(it->second.descriptor) != 0 && errno != EINVAL) return errorNumberFromErrno(errno);
+  return kNoError;
+}
+
+ErrorNumber HostFileService::close(FileHandle handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(it->second)) return e;
+  const int result = ::close(it->second.descriptor);
+  const int closeErrno = errno;
+  files_.erase(it);
+  return result == 0 ? kNoError : errorNumberFromErrno(closeErrno);
+}
+
+ErrorNumber HostFileService::remove(std::string_view dosPath) {
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(dosPath, hostPath)) return e;
+  if (::unlink(hostPath.c_str()) != 0) return errorFor(hostPath, errno);
+  return kNoError;
+}
+
+ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  if (ErrorNumber e = drives_.resolve(from, hostFrom)) return e;
+  if (ErrorNumber e = drives_.resolve(to, hostTo)) return e;
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
+    return errno == EXDEV ? kPathFileAccessError : errorFor(hostFrom, errno);
+  }
+  return kNoError;
+}
+
+ErrorNumber HostFileService::list(std::string_view dosDirectory,
+                                  std::vector<DirectoryEntry>& entries) {
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(dosDirectory, hostPath)) return e;
+  std::error_code error;
+  std::filesystem::directory_iterator it(hostPath, error);
+  if (error) return errorFor(hostPath + "/.", error.value());
+  entries.clear();
+  for (const auto& item : it) {
+    struct stat info;
+    if (::stat(item.path().c_str(), &info) != 0) continue;
+    entries.push_back({item.path().filename().string(), static_cast<std::uint64_t>(info.st_size),
+                       info.st_mtime, S_ISDIR(info.st_mode)});
+  }
+  return kNoError;
+}
+
+ErrorNumber HostFileService::freeSpace(std::string_view dosPath, std::uint64_t& bytes) {
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(dosPath, hostPath)) return e;
+  struct statvfs info;
+  if (::statvfs(hostPath.c_str(), &info) != 0) return errorFor(hostPath + "/.", errno);
+  bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  return kNoError;
+}
+
+}  // namespace pf::platform

@@ -1,0 +1,46 @@
+#ifndef PF_PLATFORM_HOST_FILE_SERVICE_H_
+#define PF_PLATFORM_HOST_FILE_SERVICE_H_
+
+#include <map>
+#include <string>
+
+#include "platform/drive_table.h"
+#include "platform/file_service.h"
+
+namespace pf::platform {
+
+// DOS file services on the host's file system, through a drive table.
+// Written files are buffered in memory and written out in large blocks.
+class HostFileService : public FileService {
+ public:
+  explicit HostFileService(const DriveTable& drives) : drives_(drives) {}
+  ~HostFileService() override;
+
+  ErrorNumber openForReading(std::string_view dosPath, FileHandle& handle) override;
+  ErrorNumber read(FileHandle handle, std::size_t maximum, std::string& bytes) override;
+  ErrorNumber create(std::string_view dosPath, FileHandle& handle) override;
+  ErrorNumber write(FileHandle handle, std::string_view bytes) override;
+  ErrorNumber flush(FileHandle handle) override;
+  ErrorNumber close(FileHandle handle) override;
+  ErrorNumber remove(std::string_view dosPath) override;
+  ErrorNumber rename(std::string_view from, std::string_view to) override;
+  ErrorNumber list(std::string_view dosDirectory, std::vector<DirectoryEntry>& entries) override;
+  ErrorNumber freeSpace(std::string_view dosPath, std::uint64_t& bytes) override;
+
+ private:
+  struct OpenFile {
+    int descriptor;
+    std::string pending;  // written, not yet handed to the host
+  };
+  ErrorNumber writePending(OpenFile& file);
+  // The error for a host call on `hostPath` that failed with `hostErrno`:
+  // a missing file whose directory is missing too is a missing path.
+  static ErrorNumber errorFor(const std::string& hostPath, int hostErrno);
+
+  const DriveTable& drives_;
+  std::map<FileHandle, OpenFile> files_;
+};
+
+}  // namespace pf::platform
+
+#endif  // PF_PLATFORM_HOST_FILE_SERVICE_H_

@@ -1,0 +1,38 @@
+#ifndef PF_PLATFORM_TERMINAL_BACKEND_H_
+#define PF_PLATFORM_TERMINAL_BACKEND_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+
+namespace pf::platform {
+
+// The back end on a real terminal, through ncursesw: display memory drawn
+// as code page 437 glyphs in the PC's colours, keys read as PC key texts,
+// tones as the terminal bell, and the terminal restored on every end.
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal for `programName`. When standard output is not
+  // a terminal, writes a one-line error to stderr and exits with status 2.
+  static std::unique_ptr<TerminalBackend> start(std::string_view programName);
+  ~TerminalBackend() override;
+
+  bool colourCapable() const override;
+  void present(const DisplayAdapter& display) override;
+  std::string readKey(bool wait) override;
+  void tone(int hertz, int ticks) override;
+  [[noreturn]] void startProgram(const std::string& name,
+                                 std::span<const std::string> lastWords) override;
+  [[noreturn]] void endProgram(int exitStatus, std::span<const std::string> lastWords) override;
+
+ private:
+  TerminalBackend();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pf::platform
+
+#endif  // PF_PLATFORM_TERMINAL_BACKEND_H_

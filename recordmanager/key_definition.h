@@ -1,0 +1,52 @@
+#ifndef PF_RECORDMANAGER_KEY_DEFINITION_H_
+#define PF_RECORDMANAGER_KEY_DEFINITION_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pf::recordmanager {
+
+// How a key segment compares.
+enum class SegmentType {
+  kText,  // the bytes in order, unsigned, blanks included
+  kDate,  // 10 bytes mm-dd-yyyy, ordered by year, then month, then day
+};
+
+// One piece of a key: `length` bytes of the record from `offset` (0-based).
+struct KeySegment {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  SegmentType type = SegmentType::kText;
+};
+
+// A key of a record file: its number and its segments, in significance
+// order. The key value is the segments' bytes concatenated.
+struct KeyDefinition {
+  int number = 0;
+  std::vector<KeySegment> segments;
+
+  // Sum of the segments' lengths.
+  std::size_t length() const;
+};
+
+inline constexpr std::size_t kDateLength = 10;
+
+// Sets `out` to the key of `record` as stored: the segments' bytes
+// concatenated. REQUIRES: every segment lies inside `record`.
+void extractKey(const KeyDefinition& key, std::string_view record, std::string& out);
+
+// The sort encoding of a key value: bytewise order of two encodings is the
+// key order of the values. `value` is a key as extractKey returns it; a
+// shorter value is padded with zero bytes (so it stands before every key
+// it is a prefix of), a longer one is cut to the key's length.
+std::string encodeKey(const KeyDefinition& key, std::string_view value);
+
+// True when `text` (kDateLength bytes) is mm-dd-yyyy with a real calendar
+// date (year 0001 to 9999).
+bool isCalendarDate(std::string_view text);
+
+}  // namespace pf::recordmanager
+
+#endif  // PF_RECORDMANAGER_KEY_DEFINITION_H_

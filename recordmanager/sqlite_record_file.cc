@@ -1,0 +1,150 @@
+#include "recordmanager/sqlite_record_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "recordmanager/sqlite_schema.h"
+
+namespace pf::recordmanager {
+
+namespace {
+
+// The first batch after a positioning call is small because the programs
+// often want one record only; long runs grow it to the limit.
+constexpr int kFirstBatch = 8;
+constexpr int kBatchLimit = 1024;
+
+Status openDatabase(const std::string& path, Database& db) {
+  sqlite3* raw = nullptr;
+  // Read-only and without URI parsing: SQLite neither creates the file nor
+  // reads options out of its name.
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) return statusFromSqlite(rc, kNotRecordFile);
+  // The file may come from anywhere: refuse what could change it or run
+  // code out of its schema.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_busy_timeout(raw, SqliteRecordFile::kBusyWaitMilliseconds);
+  return kOk;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path, Status& status,
+                                                         std::string* problem) {
+  std::string why;
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    status = errno == ENOENT ? kFileNotFound : kIoError;
+    why = std::strerror(errno);
+  }
+  Database db;
+  if (why.empty() && (status = openDatabase(path, db)) != kOk) why = sqlite3_errmsg(db.get());
+  RecordLayout layout;
+  if (why.empty()) status = loadLayout(db.get(), layout, why);
+  std::unique_ptr<SqliteRecordFile> file;
+  if (status == kOk) {
+    file.reset(new SqliteRecordFile(std::move(db), std::move(layout)));
+    status = file->prepareStatements();
+    if (status != kOk) why = "the record table does not match the layout";
+  }
+  if (status == kOk) return file;
+  if (problem) *problem = why;
+  return nullptr;
+}
+
+SqliteRecordFile::SqliteRecordFile(Database db, RecordLayout layout)
+    : db_(std::move(db)), layout_(std::move(layout)), recordLength_(layout_.recordLength()) {}
+
+Status SqliteRecordFile::prepareStatements() {
+  for (const KeyDefinition& key : layout_.keys) {
+    // Row values would read better, but this form lets SQLite take the
+    // range straight from the index on key<N> (ties are few).
+    const std::string column = keyColumn(key.number);
+    const std::string sql = "SELECT id, data FROM record INDEXED BY " + keyIndex(key.number) +
+                            " WHERE " + column + " >= ?1 AND NOT (" + column +
+                            " = ?1 AND id <= ?2) ORDER BY " + column + ", id LIMIT ?3";
+    int rc = SQLITE_OK;
+    Statement statement = prepare(db_.get(), sql, rc);
+    if (!statement) return statusFromSqlite(rc, kNotRecordFile);
+    seek_[key.number] = std::move(statement);
+  }
+  return kOk;
+}
+
+std::size_t SqliteRecordFile::keyLength(int keyNumber) const {
+  const KeyDefinition* key = layout_.key(keyNumber);
+  return key ? key->length() : 0;
+}
+
+Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
+                                           std::string& foundKey) {
+  const KeyDefinition* definition = layout_.key(keyNumber);
+  if (!definition) return kInvalidKeyNumber;
+  key_ = definition;
+  afterKey_ = encodeKey(*definition, key);
+  afterId_ = std::numeric_limits<std::int64_t>::min();
+  batchLimit_ = kFirstBatch;
+  Status status = fetchBatch();
+  return status == kOk ? takeFromBatch(record, foundKey) : status;
+}
+
+Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
+  if (!key_) return kInvalidPositioning;
+  if (batchNext_ == batchIds_.size()) {
+    Status status = fetchBatch();
+    if (status != kOk) return status;
+  }
+  return takeFromBatch(record, foundKey);
+}
+
+Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKey) {
+  if (batchNext_ == batchIds_.size()) return kEndOfFile;
+  std::string_view data = std::string_view(batch_).substr(batchNext_ * recordLength_, recordLength_);
+  record.assign(data);
+  extractKey(*key_, data, foundKey);
+  if (++batchNext_ == batchIds_.size()) {
+    // Remember the place: the next batch starts after this record.
+    afterKey_ = encodeKey(*key_, foundKey);
+    afterId_ = batchIds_.back();
+  }
+  return kOk;
+}
+
+Status SqliteRecordFile::fetchBatch() {
+  sqlite3_stmt* statement = seek_[key_->number].get();
+  sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(statement, 2, afterId_);
+  sqlite3_bind_int(statement, 3, batchLimit_);
+  batch_.clear();
+  batchIds_.clear();
+  batchNext_ = 0;
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const void* data = sqlite3_column_blob(statement, 1);
+    if (static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)) != recordLength_ || !data) {
+      rc = SQLITE_CORRUPT;
+      break;
+    }
+    batch_.append(static_cast<const char*>(data), recordLength_);
+    batchIds_.push_back(sqlite3_column_int64(statement, 0));
+  }
+  // Ending the statement ends the read transaction, so no lock is held
+  // between calls.
+  sqlite3_reset(statement);
+  batchLimit_ = std::min(batchLimit_ * 4, kBatchLimit);
+  if (rc == SQLITE_DONE) return kOk;
+  batch_.clear();
+  batchIds_.clear();
+  return statusFromSqlite(rc, kIoError);
+}
+
+}  // namespace pf::recordmanager
