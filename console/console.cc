@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "console/screen_image.h"
 #include "platform/cp437.h"
@@ -133,11 +134,13 @@ std::vector<std::string> Console::lastWords(std::vector<std::string> diagnosticL
 void Console::startProgram(const std::string& name) {
   machine_.backend.present(machine_.display);
   machine_.backend.startProgram(name, lastWords({}));
+  std::abort();  // a back end's startProgram does not return
 }
 
 void Console::endProgram(int exitStatus, std::vector<std::string> diagnosticLines) {
   machine_.backend.present(machine_.display);
   machine_.backend.endProgram(exitStatus, lastWords(std::move(diagnosticLines)));
+  std::abort();  // a back end's endProgram does not return
 }
 
 }  // namespace pf::console

@@ -37,9 +37,16 @@ class RecordManager {
   //  - dataBuffer / dataLength: the caller's record buffer; dataLength is
   //    its length in and the length transferred out. A buffer shorter
   //    than the file's record gives kDataBufferTooShort.
-  //  - keyBuffer: for Open the file name followed by a blank; for Get
-  //    Greater or Equal the search value; on success it receives the key
-  //    of the record found (as much of it as fits).
+  //  - keyBuffer: for Open the file name (a host path, relative to the
+  //    current directory) ended by a blank; for Get Greater or Equal the
+  //    search value (see RecordFile::getGreaterOrEqual); on a successful
+  //    Get it is replaced by the key of the record found, as stored in the
+  //    record. Get Next does not read it.
+  //  - keyNumber: the key of Get Greater or Equal; Get Next keeps the key
+  //    of the previous positioning call and ignores it.
+  // On a Get that fails, dataBuffer, dataLength and keyBuffer are left as
+  // they were. Close and the Gets on a block that names no open file give
+  // kFileNotOpen; Close leaves the block naming no file.
   Status call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
               std::uint16_t& dataLength, std::string& keyBuffer, std::int16_t keyNumber);
 
@@ -49,6 +56,9 @@ class RecordManager {
   // Helpers defined in record_manager.cc.
   Status open(std::string& positionBlock, const std::string& keyBuffer);
   RecordFile* fileFor(const std::string& positionBlock) const;
+  // Scratch space of the Gets, kept to avoid allocating on every call.
+  std::string record_;
+  std::string foundKey_;
 };
 
 }  // namespace pf::recordmanager
