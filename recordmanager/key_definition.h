@@ -19,6 +19,8 @@ struct KeySegment {
   std::size_t offset = 0;
   std::size_t length = 0;
   SegmentType type = SegmentType::kText;
+
+  bool operator==(const KeySegment&) const = default;
 };
 
 // A key of a record file: its number and its segments, in significance
@@ -29,6 +31,8 @@ struct KeyDefinition {
 
   // Sum of the segments' lengths.
   std::size_t length() const;
+
+  bool operator==(const KeyDefinition&) const = default;
 };
 
 inline constexpr std::size_t kDateLength = 10;

@@ -17,6 +17,8 @@ struct FieldDefinition {
   std::string name;
   std::size_t width = 0;
   FieldType type = FieldType::kText;
+
+  bool operator==(const FieldDefinition&) const = default;
 };
 
 // The layout of one record file: its record type, its fields in record
@@ -34,6 +36,8 @@ struct RecordLayout {
   const KeyDefinition* key(int number) const;
   // Offset of field `index` in the record.
   std::size_t fieldOffset(std::size_t index) const;
+
+  bool operator==(const RecordLayout&) const = default;
 };
 
 // HistoryRecord, 63 bytes: symbol, date (mm-dd-yyyy), quoteA to quoteE and

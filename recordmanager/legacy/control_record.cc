@@ -1,0 +1,163 @@
+#include "recordmanager/legacy/control_record.h"
+
+#include <string>
+
+#include "recordmanager/legacy/file_problem.h"
+
+namespace pf::recordmanager::legacy {
+
+namespace {
+
+constexpr std::uint64_t kMinimumPageSize = 512;
+constexpr std::uint64_t kSegmentSpecSize = 30;
+constexpr std::uint64_t kOlderFirstSegment = 0x110;
+constexpr std::uint16_t kFirstUnreadVersion = 0x0700;
+constexpr std::uint16_t kFlagsVariable = 0x0001;
+constexpr std::uint16_t kFlagsCompressed = 0x0008;
+
+std::string hex(unsigned value) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[value & 15]);
+    value >>= 4;
+  } while (value != 0);
+  return text + "h";
+}
+
+// The 6.x file has two FCR pages; the one with the larger usage count is
+// the one the record manager wrote last.
+std::uint64_t activeVersion6Page(const FileBytes& file, std::uint32_t pageSize) {
+  if (!file.contains(pageSize, pageSize)) refuseDamaged("the second control record is missing");
+  std::uint32_t first = file.le32(4), second = file.le32(pageSize + 4);
+  std::uint64_t active = second > first ? pageSize : 0;
+  if (first == second) active = file.le16(0x0A) == 0 ? 0 : pageSize;
+  if (file.le16(active + 0x0A) != 0) refuseDamaged("the active control record is not usable");
+  return active;
+}
+
+std::uint32_t readPageSize(const FileBytes& file) {
+  if (file.size() < kMinimumPageSize) {
+    refuseUnsupported("the file is too short to hold a control record");
+  }
+  std::uint32_t pageSize = file.le16(0x08);
+  if (pageSize == 0 || pageSize % kMinimumPageSize != 0) {
+    refuseUnsupported("the page size " + std::to_string(pageSize) + " is not a multiple of 512");
+  }
+  if (!file.contains(0, pageSize)) refuseDamaged("the file ends inside its control record");
+  return pageSize;
+}
+
+void checkVersion(const ControlRecord& fcr) {
+  unsigned major = fcr.version >> 8;
+  if (fcr.format == Format::kOlder && (major < 3 || major > 5)) {
+    refuseUnsupported("unknown file version " + hex(fcr.version));
+  }
+  if (fcr.format == Format::kVersion6 && fcr.version >= kFirstUnreadVersion) {
+    refuseUnsupported("file version " + hex(fcr.version) + " (7.0 and later) is not read");
+  }
+  if (fcr.format == Format::kVersion6 && major != 6) {
+    refuseUnsupported("unknown file version " + hex(fcr.version));
+  }
+}
+
+KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uint64_t spec,
+                       std::size_t key, std::size_t number) {
+  std::string name = "key " + std::to_string(key) + " segment " + std::to_string(number);
+  if (spec + kSegmentSpecSize > fcr.offset + fcr.pageSize) {
+    refuseDamaged("the definition of " + name + " runs past the control record");
+  }
+  KeySegment s;
+  s.flags = file.le16(spec + 0x08);
+  std::size_t offset = file.le16(spec + 0x14);
+  s.length = file.le16(spec + 0x16);
+  s.nullValue = file.u8(spec + 0x1D);
+  std::uint8_t type = file.u8(spec + 0x1C);
+  if (!(s.flags & kFlagExtendedType)) type = (s.flags & kFlagOldBinary) ? 14 : 0;
+  if (!isKnownSegmentType(type)) {
+    refuseUnsupported(name + " has data type " + std::to_string(type) + ", which is not read");
+  }
+  s.type = static_cast<SegmentType>(type);
+  if ((s.flags & kFlagCollatingSequence) && (s.flags & kFlagCaseInsensitive)) {
+    refuseUnsupported(name + " uses a numbered collating sequence, which is not read");
+  }
+  std::size_t inSlot = fcr.recordInSlot();
+  if (offset < inSlot || s.length == 0 || offset - inSlot + s.length > fcr.recordLength) {
+    refuseDamaged(name + " (slot offset " + std::to_string(offset) + ", length " +
+                  std::to_string(s.length) + ") lies outside the record of " +
+                  std::to_string(fcr.recordLength) + " bytes");
+  }
+  s.offset = offset - inSlot;
+  return s;
+}
+
+// Reads the segments of one key from `spec` on; returns the offset after them.
+std::uint64_t readKey(const FileBytes& file, ControlRecord& fcr, std::uint64_t spec) {
+  KeyDefinition key;
+  do {
+    key.segments.push_back(readSegment(file, fcr, spec, fcr.keys.size(), key.segments.size()));
+    spec += kSegmentSpecSize;
+  } while (key.segments.back().flags & kFlagMoreSegments);
+  fcr.keys.push_back(std::move(key));
+  return spec;
+}
+
+void readKeys(const FileBytes& file, ControlRecord& fcr, std::size_t keyCount) {
+  if (fcr.format == Format::kOlder) {
+    std::uint64_t spec = kOlderFirstSegment;
+    for (std::size_t k = 0; k < keyCount; ++k) spec = readKey(file, fcr, spec);
+    fcr.olderCollatingOffset = spec;
+    return;
+  }
+  std::uint64_t table = fcr.offset + file.le16(fcr.offset + 0x78);
+  if (table + 2 * keyCount > fcr.offset + fcr.pageSize) {
+    refuseDamaged("the key table runs past the control record");
+  }
+  for (std::size_t k = 0; k < keyCount; ++k) {
+    readKey(file, fcr, fcr.offset + file.le16(table + 2 * k));
+  }
+}
+
+void readLengths(const FileBytes& file, ControlRecord& fcr) {
+  std::uint64_t at = fcr.offset;
+  fcr.recordLength = file.le16(at + 0x16);
+  fcr.slotLength = file.le16(at + 0x18);
+  fcr.recordCount = file.sw32(at + 0x1A);
+  fcr.pageCount = file.sw32(at + 0x26);
+  std::uint16_t flags = file.le16(at + 0x106);
+  std::uint8_t variableMark = file.u8(at + 0x38);
+  if (flags & kFlagsCompressed) refuseUnsupported("the file holds compressed records");
+  fcr.variableLength = (flags & kFlagsVariable) || variableMark == 0xFF || variableMark == 0xFD;
+  std::size_t minimumSlot = fcr.recordInSlot() + fcr.recordLength;
+  if (fcr.recordLength == 0 || fcr.slotLength < minimumSlot || fcr.slotLength > fcr.pageSize - 6) {
+    refuseDamaged("record length " + std::to_string(fcr.recordLength) + " and slot length " +
+                  std::to_string(fcr.slotLength) + " do not fit a page of " +
+                  std::to_string(fcr.pageSize) + " bytes");
+  }
+}
+
+}  // namespace
+
+ControlRecord readControlRecord(const FileBytes& file) {
+  ControlRecord fcr;
+  if (file.size() < 4) refuseUnsupported("the file is too short to hold a control record");
+  std::string_view signature = file.bytes(0, 4);
+  if (signature == std::string_view("FC\0\0", 4)) {
+    fcr.format = Format::kVersion6;
+  } else if (signature != std::string_view("\0\0\0\0", 4)) {
+    refuseUnsupported("the file does not begin with a record manager signature");
+  }
+  fcr.pageSize = readPageSize(file);
+  if (fcr.format == Format::kVersion6) fcr.offset = activeVersion6Page(file, fcr.pageSize);
+  fcr.version = file.le16(fcr.format == Format::kVersion6 ? fcr.offset + 0x4A : 0x06);
+  checkVersion(fcr);
+  if (fcr.format == Format::kOlder && file.le16(0x22) == 0xFFFF) {
+    refuseDamaged("the file needs recovery: it was not closed after an update");
+  }
+  fcr.firstDeleted = fcr.format == Format::kOlder ? file.sw32(0x10) : kNoDeletedRecord;
+  readLengths(file, fcr);
+  readKeys(file, fcr, file.le16(fcr.offset + 0x14));
+  return fcr;
+}
+
+}  // namespace pf::recordmanager::legacy

@@ -1,0 +1,43 @@
+#ifndef PF_RECORDMANAGER_LEGACY_KEY_COLLATION_H_
+#define PF_RECORDMANAGER_LEGACY_KEY_COLLATION_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "recordmanager/legacy/collating_sequence.h"
+#include "recordmanager/legacy/key_definition.h"
+
+namespace pf::recordmanager::legacy {
+
+// How one key of a file orders its records. Each segment's bytes are
+// turned into a sort form of fixed length that compares with memcmp as
+// the record manager compares that segment (type, collating sequence,
+// descending); a key's sort form is its segments' forms in order.
+class KeyCollation {
+ public:
+  // `acs` is the sequence for segments that use one; it must outlive this
+  // object and may be null when no segment does.
+  KeyCollation(KeyDefinition key, const CollatingSequence* acs);
+
+  const KeyDefinition& key() const { return key_; }
+  std::size_t keyLength() const { return key_.length(); }
+  std::size_t sortLength() const { return sortLength_; }
+
+  // The key of `record` in its raw layout: the segments' bytes in order.
+  // REQUIRES: every segment lies within `record` (checked at open).
+  std::string rawKey(std::string_view record) const;
+  // True when the key rule leaves a record with this raw key out.
+  bool isNull(std::string_view rawKey) const;
+  // Appends the sort form of `rawKey` (keyLength() bytes) to `out`.
+  void appendSortForm(std::string_view rawKey, std::string& out) const;
+
+ private:
+  KeyDefinition key_;
+  const CollatingSequence* acs_;
+  std::size_t sortLength_;
+};
+
+}  // namespace pf::recordmanager::legacy
+
+#endif  // PF_RECORDMANAGER_LEGACY_KEY_COLLATION_H_

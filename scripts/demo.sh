@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds, makes the demo suite in demo/ when it is missing, and starts
+# prnexport in it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+if [ ! -f demo/HISTORY.DAT ]; then
+  build/bin/pfdata demo "$PWD/demo"
+fi
+cd demo
+exec ../build/bin/prnexport
