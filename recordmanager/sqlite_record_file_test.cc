@@ -1,0 +1,167 @@
+#include "recordmanager/sqlite_record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/test_records.h"
+#include "tests/test_util.h"
+
+namespace pf::recordmanager {
+namespace {
+
+using testing::fileBytes;
+using testing::makeRecord;
+using testing::writeRecords;
+
+std::set<std::string> namesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::vector<std::string> historyOf(const std::string& symbol, int count) {
+  std::vector<std::string> records;
+  for (int i = 0; i < count; ++i) {
+    std::string amount = std::to_string(i);
+    records.push_back(makeRecord(historyLayout(), {symbol, "01-01-1990", "1", "", "", "", "", amount}));
+  }
+  return records;
+}
+
+// Reads every record along `keyNumber`; returns them and the last status.
+std::vector<std::string> readAll(RecordFile& file, int keyNumber, Status& last) {
+  std::vector<std::string> records;
+  std::string record, key;
+  for (last = file.getGreaterOrEqual(keyNumber, "", record, key); last == kOk;
+       last = file.getNext(record, key)) {
+    records.push_back(record);
+  }
+  return records;
+}
+
+TEST(SqliteRecordFileTest, ReadingChangesNoByteAndCreatesNothing) {
+  pf::testing::ScopedTempDir dir;
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 50));
+  const std::string before = fileBytes("HISTORY.DAT");
+  const std::set<std::string> names = namesIn(".");
+  {
+    Status status;
+    std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+    ASSERT_EQ(status, kOk);
+    Status last;
+    EXPECT_EQ(readAll(*file, 2, last).size(), 50u);
+    EXPECT_EQ(openRecordFile("MISSING.DAT", status), nullptr);
+    EXPECT_EQ(status, kFileNotFound);
+  }
+  EXPECT_EQ(fileBytes("HISTORY.DAT"), before);
+  EXPECT_EQ(namesIn("."), names);
+}
+
+TEST(SqliteRecordFileTest, LongRunsOfEqualKeysCrossReadBatchesWholeAndInOrder) {
+  pf::testing::ScopedTempDir dir;
+  const std::vector<std::string> records = historyOf("IBM", 3000);
+  writeRecords("HISTORY.DAT", historyLayout(), records);
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+  ASSERT_EQ(status, kOk);
+  Status last;
+  EXPECT_EQ(readAll(*file, 0, last), records);  // key 0 is the symbol alone
+  EXPECT_EQ(last, kEndOfFile);
+}
+
+// Damages a copy of a good file with SQL or by bytes and opens it.
+class DamagedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { writeRecords("GOOD.DAT", historyLayout(), historyOf("IBM", 2000)); }
+
+  Status openAndReadAll(const std::string& path) {
+    Status status;
+    std::unique_ptr<RecordFile> file = openRecordFile(path, status);
+    if (!file) return status;
+    Status last;
+    readAll(*file, 2, last);
+    return last == kEndOfFile ? kOk : last;
+  }
+  void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string alteredBySql(const std::string& sql) {
+    std::filesystem::copy_file("GOOD.DAT", "BAD.DAT", std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    sqlite3_open("BAD.DAT", &db);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return "BAD.DAT";
+  }
+
+  pf::testing::ScopedTempDir dir;
+};
+
+TEST_F(DamagedFileTest, ForeignOrBrokenLayoutIsNotARecordFile) {
+  const char* changes[] = {
+      "PRAGMA application_id = 0",
+      "PRAGMA user_version = 7",
+      "UPDATE layout SET record_length = 62",
+      "UPDATE key_segment SET start = 60 WHERE key_number = 2 AND segment = 1",
+      "UPDATE key_segment SET type = 'float'",
+      "UPDATE field SET width = 'wide' WHERE position = 0",
+      "INSERT INTO layout VALUES('HistoryRecord', 63, 2)",
+      "DROP INDEX record_key2",
+      "DROP TABLE key_segment",
+      "ALTER TABLE record RENAME COLUMN key2 TO other",
+  };
+  for (const char* change : changes) {
+    SCOPED_TRACE(change);
+    EXPECT_EQ(openAndReadAll(alteredBySql(change)), kNotRecordFile);
+  }
+}
+
+TEST_F(DamagedFileTest, DamagedBytesGiveAStatusNotACrash) {
+  const std::string good = fileBytes("GOOD.DAT");
+  std::string scrambled = good;
+  for (std::size_t i = 4096; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
+  writeBytes("SCRAMBLED.DAT", scrambled);
+  writeBytes("HALF.DAT", good.substr(0, good.size() / 2));
+  writeBytes("HEADER.DAT", good.substr(0, 100));
+  for (const char* path : {"SCRAMBLED.DAT", "HALF.DAT", "HEADER.DAT"}) {
+    SCOPED_TRACE(path);
+    Status status = openAndReadAll(path);
+    EXPECT_TRUE(status == kNotRecordFile || status == kIoError) << status;
+  }
+}
+
+TEST(SqliteRecordFileTest, AWriterHoldingTheFileMakesAReadWaitThenReportInUse) {
+  pf::testing::ScopedTempDir dir;
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 3));
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+  ASSERT_EQ(status, kOk);
+  std::string record, key;
+  ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open("HISTORY.DAT", &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kFileInUse);
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+
+  // Records added meanwhile after the current place are seen.
+  ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("XYZ", 1));
+  Status last = kOk;
+  int count = 0;
+  while ((last = file->getNext(record, key)) == kOk) ++count;
+  EXPECT_EQ(last, kEndOfFile);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(key.substr(0, 3), "XYZ");
+}
+
+}  // namespace
+}  // namespace pf::recordmanager
