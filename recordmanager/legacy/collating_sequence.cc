@@ -5,12 +5,11 @@
 namespace pf::recordmanager::legacy {
 
 namespace {
-constexpr std::uint8_t kMarker = 0xAC;
 constexpr std::size_t kNameLength = 8;
 }  // namespace
 
 CollatingSequence readCollatingSequence(const FileBytes& file, std::uint64_t offset) {
-  if (file.u8(offset) != kMarker) {
+  if (file.u8(offset) != kCollatingSequenceMarker) {
     refuseDamaged("the alternate collating sequence is missing at offset " +
                   std::to_string(offset));
   }

@@ -16,6 +16,9 @@ struct CollatingSequence {
   std::array<std::uint8_t, 256> map{};
 };
 
+inline constexpr std::uint8_t kCollatingSequenceMarker = 0xAC;
+inline constexpr std::size_t kCollatingSequenceSize = 1 + 8 + 256;
+
 // Reads the sequence stored at `offset`: the marker byte ACh, an 8-byte
 // name and the 256-byte map. Throws FileProblem (damaged) when the marker
 // is missing or the sequence runs past the end of the file.

@@ -1,10 +1,15 @@
 #ifndef PF_RECORDMANAGER_LEGACY_LEGACY_RECORD_FILE_H_
 #define PF_RECORDMANAGER_LEGACY_LEGACY_RECORD_FILE_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "recordmanager/legacy/collating_sequence.h"
+#include "recordmanager/legacy/control_record.h"
+#include "recordmanager/legacy/key_order.h"
 #include "recordmanager/record_file.h"
 
 namespace pf::recordmanager::legacy {
@@ -13,11 +18,76 @@ namespace pf::recordmanager::legacy {
 // signature of a file written by the DOS record manager.
 bool hasLegacySignature(std::string_view firstBytes);
 
+// A file written by the DOS record manager (the older format or 6.x),
+// read whole at open and served read-only from memory. Every key's order
+// is built at open; the file on disk is not touched again.
+class LegacyRecordFile : public RecordFile {
+ public:
+  // Reads and checks the whole file and builds every key's order. Throws
+  // FileProblem; use openLegacyRecordFile, which turns that into a status.
+  explicit LegacyRecordFile(FileBytes file);
+  LegacyRecordFile(const LegacyRecordFile&) = delete;
+  LegacyRecordFile& operator=(const LegacyRecordFile&) = delete;
+
+  std::size_t recordLength() const override { return fcr_.recordLength; }
+  std::size_t keyLength(int keyNumber) const override;
+  // A search value shorter than the key is padded with zero bytes; a
+  // longer one is cut to the key's length. A call that finds nothing keeps
+  // the key, so that a following getNext also gives kEndOfFile.
+  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
+                           std::string& foundKey) override;
+  Status getNext(std::string& record, std::string& foundKey) override;
+  // The first record in the order of key `keyNumber`, whatever its key:
+  // the start of a full listing (a zero search value is not the lowest key
+  // of a signed or descending key). Statuses as getGreaterOrEqual.
+  Status getFirst(int keyNumber, std::string& record, std::string& foundKey);
+
+  Format format() const { return fcr_.format; }
+  std::uint16_t version() const { return fcr_.version; }
+  std::uint32_t pageSize() const { return fcr_.pageSize; }
+  std::size_t recordCount() const { return records_.size(); }
+  int keyCount() const { return static_cast<int>(keys_.size()); }
+  // REQUIRES: 0 <= keyNumber < keyCount().
+  const KeyDefinition& keyDefinition(int keyNumber) const;
+  // True for a variable-length file: only the fixed part of each record is
+  // served, the variable part is left out.
+  bool variablePartLeftOut() const { return fcr_.variableLength; }
+  // The name of the alternate collating sequence, empty when there is none.
+  std::string collatingSequenceName() const { return acs_ ? acs_->name : std::string(); }
+
+ private:
+  void buildKeyOrders();
+  Status deliver(std::string& record, std::string& foundKey);
+
+  FileBytes file_;
+  ControlRecord fcr_;
+  std::unique_ptr<CollatingSequence> acs_;  // the key orders point into it
+  std::vector<std::string_view> records_;   // fixed parts, in slot order
+  std::vector<KeyOrder> keys_;
+  int currentKey_ = -1;
+  std::size_t position_ = 0;
+};
+
 // Opens a file written by the DOS record manager, read-only. On failure
 // returns null, sets `status` and, when `problem` is given, a sentence
-// naming what is wrong with the file.
+// naming what is wrong with the file:
+//  - kFileNotFound: no such file; kIoError: it cannot be read;
+//  - kNotRecordFile: not of these formats, or a variant that is not read
+//    (version 7 and later, compressed records, a numbered collating
+//    sequence, an unknown key type);
+//  - kIoError: a damaged file (live records not matching the record count,
+//    a table or page reference outside the file, a slot past the end, a
+//    key segment outside the record, ...).
+std::unique_ptr<LegacyRecordFile> openLegacyRecordFile(const std::string& path, Status& status,
+                                                       std::string* problem = nullptr);
+
+// The same for callers that need only the RecordFile interface.
 std::unique_ptr<RecordFile> openLegacyFile(const std::string& path, Status& status,
                                            std::string* problem = nullptr);
+
+// The same over the bytes of a file already in memory (tests, tools).
+std::unique_ptr<LegacyRecordFile> openLegacyBytes(std::string bytes, Status& status,
+                                                  std::string* problem = nullptr);
 
 }  // namespace pf::recordmanager::legacy
 

@@ -1,0 +1,68 @@
+#include "recordmanager/legacy/key_collation.h"
+
+#include <cassert>
+
+#include "recordmanager/legacy/segment_sort_form.h"
+
+namespace pf::recordmanager::legacy {
+
+namespace {
+
+const ByteMap& upperCaseMap() {
+  static const ByteMap map = [] {
+    ByteMap m;
+    for (int b = 0; b < 256; ++b) m[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b);
+    return m;
+  }();
+  return map;
+}
+
+bool allBytesAre(std::string_view bytes, std::uint8_t value) {
+  for (char c : bytes) {
+    if (static_cast<std::uint8_t>(c) != value) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+KeyCollation::KeyCollation(KeyDefinition key, const CollatingSequence* acs)
+    : key_(std::move(key)), acs_(acs), sortLength_(0) {
+  for (const KeySegment& s : key_.segments) sortLength_ += sortFormLength(s);
+}
+
+std::string KeyCollation::rawKey(std::string_view record) const {
+  std::string raw;
+  raw.reserve(keyLength());
+  for (const KeySegment& s : key_.segments) raw += record.substr(s.offset, s.length);
+  return raw;
+}
+
+bool KeyCollation::isNull(std::string_view rawKey) const {
+  NullRule rule = key_.nullRule();
+  if (rule == NullRule::kNone) return false;
+  std::size_t at = 0, nullSegments = 0;
+  for (const KeySegment& s : key_.segments) {
+    nullSegments += allBytesAre(rawKey.substr(at, s.length), s.nullValue);
+    at += s.length;
+  }
+  return rule == NullRule::kAnySegment ? nullSegments > 0 : nullSegments == key_.segments.size();
+}
+
+void KeyCollation::appendSortForm(std::string_view rawKey, std::string& out) const {
+  assert(rawKey.size() == keyLength());
+  std::size_t at = 0;
+  for (const KeySegment& s : key_.segments) {
+    const ByteMap* map = nullptr;
+    if (s.usesCollatingSequence() && acs_) map = &acs_->map;
+    if (s.caseInsensitive()) map = &upperCaseMap();
+    std::size_t start = out.size();
+    appendSegmentSortForm(s, rawKey.substr(at, s.length), map, out);
+    if (s.descending()) {
+      for (std::size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~out[i]);
+    }
+    at += s.length;
+  }
+}
+
+}  // namespace pf::recordmanager::legacy

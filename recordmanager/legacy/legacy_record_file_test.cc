@@ -1,0 +1,276 @@
+#include "recordmanager/legacy/legacy_record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/samples.h"
+
+namespace pf::recordmanager::legacy {
+namespace {
+
+using testing::OlderFileBuilder;
+using testing::readSample;
+using testing::SegmentSpec;
+
+std::unique_ptr<LegacyRecordFile> openSample(const std::string& name) {
+  std::string bytes = readSample(name);
+  if (bytes.empty()) return nullptr;
+  Status status;
+  std::string problem;
+  auto file = openLegacyBytes(bytes, status, &problem);
+  EXPECT_EQ(status, kOk) << name << ": " << problem;
+  return file;
+}
+
+#define OPEN_SAMPLE_OR_SKIP(var, name)                                     \
+  auto var = openSample(name);                                             \
+  if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples"; \
+  ASSERT_NE(var, nullptr)
+
+// Every record of key `key` in key order, from the lowest key on.
+std::vector<std::string> readAll(LegacyRecordFile& file, int key) {
+  std::vector<std::string> records;
+  std::string record, found;
+  for (Status s = file.getFirst(key, record, found); s == kOk;
+       s = file.getNext(record, found)) {
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::int32_t int32At(const std::string& record, std::size_t offset) {
+  std::int32_t v;
+  std::memcpy(&v, record.data() + offset, 4);
+  return v;
+}
+
+std::int16_t int16At(const std::string& record, std::size_t offset) {
+  std::int16_t v;
+  std::memcpy(&v, record.data() + offset, 2);
+  return v;
+}
+
+std::string zstringAt(const std::string& record, std::size_t offset, std::size_t length) {
+  std::string s = record.substr(offset, length);
+  return s.substr(0, s.find('\0'));
+}
+
+struct SampleFacts {
+  const char* name;
+  Format format;
+  std::uint16_t version;
+  std::uint32_t pageSize;
+  std::size_t recordLength;
+  std::size_t records;
+  bool variable;
+  std::vector<std::string> keys;
+};
+
+TEST(LegacySampleTest, ControlRecordAndKeySpecs) {
+  const SampleFacts samples[] = {
+      {"MBBSEMU.DAT", Format::kOlder, 0x0400, 512, 74, 4, false,
+       {"2/32 zstring, duplicates", "34/4 integer, modifiable",
+        "38/32 zstring, duplicates, modifiable", "70/4 autoinc"}},
+      {"GALTELA.DAT", Format::kVersion6, 0x0600, 4096, 950, 73, false,
+       {"0/16 zstring acs + 16/16 zstring acs", "0/16 zstring acs, duplicates",
+        "16/16 zstring acs, duplicates"}},
+      {"VARIABLE.DAT", Format::kOlder, 0x0400, 512, 8, 1024, true,
+       {"4/2 integer, duplicates", "6/2 integer"}},
+  };
+  for (const SampleFacts& facts : samples) {
+    SCOPED_TRACE(facts.name);
+    OPEN_SAMPLE_OR_SKIP(file, facts.name);
+    EXPECT_EQ(file->format(), facts.format);
+    EXPECT_EQ(file->version(), facts.version);
+    EXPECT_EQ(file->pageSize(), facts.pageSize);
+    EXPECT_EQ(file->recordLength(), facts.recordLength);
+    EXPECT_EQ(file->recordCount(), facts.records);
+    EXPECT_EQ(file->variablePartLeftOut(), facts.variable);
+    ASSERT_EQ(file->keyCount(), static_cast<int>(facts.keys.size()));
+    for (int k = 0; k < file->keyCount(); ++k) {
+      EXPECT_EQ(describeKey(file->keyDefinition(k)), facts.keys[k]) << "key " << k;
+      EXPECT_EQ(readAll(*file, k).size(), facts.records) << "key " << k;
+    }
+  }
+}
+
+TEST(LegacySampleTest, OlderFormatOrdersEveryKey) {
+  OPEN_SAMPLE_OR_SKIP(file, "MBBSEMU.DAT");
+  std::vector<std::string> byKey0 = readAll(*file, 0);
+  ASSERT_EQ(byKey0.size(), 4u);
+  EXPECT_EQ(byKey0[0].substr(0, 7), std::string("\0\0Sysop", 7));
+  // Key 0 is "Sysop" everywhere: insertion order.
+  std::vector<std::int32_t> key1Values;
+  for (const auto& r : byKey0) key1Values.push_back(int32At(r, 34));
+  EXPECT_EQ(key1Values, (std::vector<std::int32_t>{3444, 7776, 1052234073, -615634567}));
+
+  key1Values.clear();
+  for (const auto& r : readAll(*file, 1)) key1Values.push_back(int32At(r, 34));
+  EXPECT_EQ(key1Values, (std::vector<std::int32_t>{-615634567, 3444, 7776, 1052234073}));
+
+  std::vector<std::string> key2Values;
+  for (const auto& r : readAll(*file, 2)) key2Values.push_back(zstringAt(r, 38, 32));
+  EXPECT_EQ(key2Values,
+            (std::vector<std::string>{"3444", "7776", "StringValue", "stringValue"}));
+
+  std::vector<std::int32_t> key3Values;
+  for (const auto& r : readAll(*file, 3)) key3Values.push_back(int32At(r, 70));
+  EXPECT_EQ(key3Values, (std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(LegacySampleTest, Version6OrdersThroughItsCollatingSequence) {
+  OPEN_SAMPLE_OR_SKIP(file, "GALTELA.DAT");
+  EXPECT_EQ(file->collatingSequenceName(), "GALCAPS ");
+  std::vector<std::string> byKey0 = readAll(*file, 0);
+  ASSERT_GE(byKey0.size(), 3u);
+  auto pair = [](const std::string& r) { return zstringAt(r, 0, 16) + "+" + zstringAt(r, 16, 16); };
+  EXPECT_EQ(pair(byKey0[0]), "!List+DEFAULT");
+  EXPECT_EQ(pair(byKey0[1]), "DEFAULT+bearhug");
+  EXPECT_EQ(pair(byKey0[2]), "DEFAULT+bless");
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::string> records = readAll(*file, k);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+      std::size_t offset = k == 2 ? 16 : 0, length = k == 0 ? 32 : 16;
+      auto value = [&](const std::string& r) {
+        return k == 0 ? upper(zstringAt(r, 0, 16)) + '\0' + upper(zstringAt(r, 16, 16))
+                      : upper(zstringAt(r, offset, length));
+      };
+      EXPECT_LE(value(records[i - 1]), value(records[i])) << "key " << k << " at " << i;
+    }
+  }
+  // A lower-case search value finds the upper-case key: both map alike.
+  std::string record, found;
+  std::string search("default", 7);
+  ASSERT_EQ(file->getGreaterOrEqual(1, search, record, found), kOk);
+  EXPECT_EQ(zstringAt(record, 0, 16), "DEFAULT");
+  EXPECT_EQ(found.substr(0, 8), std::string("DEFAULT\0", 8));
+}
+
+TEST(LegacySampleTest, VariableLengthFileServesTheFixedPart) {
+  OPEN_SAMPLE_OR_SKIP(file, "VARIABLE.DAT");
+  EXPECT_TRUE(file->variablePartLeftOut());
+  std::vector<std::string> byKey1 = readAll(*file, 1);
+  ASSERT_EQ(byKey1.size(), 1024u);
+  for (std::size_t i = 0; i < byKey1.size(); ++i) {
+    ASSERT_EQ(byKey1[i].size(), 8u);
+    if (i > 0) {
+      EXPECT_LT(int16At(byKey1[i - 1], 6), int16At(byKey1[i], 6));
+    }
+  }
+  std::vector<std::string> byKey0 = readAll(*file, 0);
+  for (std::size_t i = 1; i < byKey0.size(); ++i) {
+    EXPECT_LE(int16At(byKey0[i - 1], 4), int16At(byKey0[i], 4));
+  }
+}
+
+TEST(LegacySampleTest, PositioningAndStatuses) {
+  OPEN_SAMPLE_OR_SKIP(file, "MBBSEMU.DAT");
+  std::string record, found;
+  EXPECT_EQ(file->getNext(record, found), kInvalidPositioning);
+  EXPECT_EQ(file->getGreaterOrEqual(4, "", record, found), kInvalidKeyNumber);
+  EXPECT_EQ(file->getGreaterOrEqual(-1, "", record, found), kInvalidKeyNumber);
+  EXPECT_EQ(file->keyLength(2), 32u);
+  EXPECT_EQ(file->keyLength(4), 0u);
+
+  // Key 1 (integer): between two values, exactly on one, past the last.
+  std::int32_t between = 4000;
+  ASSERT_EQ(file->getGreaterOrEqual(1, std::string_view(reinterpret_cast<char*>(&between), 4),
+                                    record, found), kOk);
+  EXPECT_EQ(int32At(record, 34), 7776);
+  EXPECT_EQ(int32At(found, 0), 7776);
+  ASSERT_EQ(file->getNext(record, found), kOk);
+  EXPECT_EQ(int32At(record, 34), 1052234073);
+  EXPECT_EQ(file->getNext(record, found), kEndOfFile);
+  EXPECT_EQ(file->getNext(record, found), kEndOfFile);
+
+  std::int32_t past = 1052234074;
+  EXPECT_EQ(file->getGreaterOrEqual(1, std::string_view(reinterpret_cast<char*>(&past), 4), record,
+                                    found), kEndOfFile);
+  EXPECT_EQ(file->getNext(record, found), kEndOfFile);
+
+  // A short string search value is padded with zero bytes.
+  ASSERT_EQ(file->getGreaterOrEqual(2, "S", record, found), kOk);
+  EXPECT_EQ(zstringAt(record, 38, 32), "StringValue");
+}
+
+TEST(LegacyRecordFileTest, DispatchesFromOpenRecordFile) {
+  if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
+  Status status;
+  auto file = openRecordFile(testing::samplesDir() + "/MBBSEMU.DAT", status);
+  ASSERT_EQ(status, kOk);
+  std::string record, found;
+  EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
+  EXPECT_EQ(found.substr(0, 6), std::string("Sysop\0", 6));
+}
+
+// --- Built files: the cases the samples do not hold ----------------------
+
+// A record from a literal, NUL bytes included.
+template <std::size_t N>
+std::string rec(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+TEST(LegacyRecordFileTest, DescendingNullKeysAndDuplicatesInInsertionOrder) {
+  // Records: [name 4][n 1][flag 1]; key 0: name descending with
+  // duplicates; key 1: n unsigned, null key when 0; key 2: name + n, null
+  // when any segment is blank/zero.
+  std::string file = OlderFileBuilder(6)
+                         .key({{0, 4, 0x40 | 1, 0, 0}})
+                         .key({{4, 1, 0x08, 14, 0}})
+                         .key({{0, 4, 0x200, 0, ' '}, {4, 1, 0x200, 14, 0}})
+                         .record(rec("bbbb\x02" "1"))
+                         .record(rec("aaaa\x00" "2"))
+                         .record(rec("cccc\x01" "3"))
+                         .record(rec("bbbb\x03" "4"))
+                         .record(rec("    \x05" "5"))
+                         .build();
+  Status status;
+  std::string problem;
+  auto f = openLegacyBytes(file, status, &problem);
+  ASSERT_EQ(status, kOk) << problem;
+  auto flags = [&](int key) {
+    std::string s;
+    for (const auto& r : readAll(*f, key)) s += r[5];
+    return s;
+  };
+  EXPECT_EQ(flags(0), "31425");  // descending; bbbb twice, in insertion order
+  EXPECT_EQ(flags(1), "3145");   // n = 0 left out
+  EXPECT_EQ(flags(2), "143");    // blank name and zero n left out
+}
+
+TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceAndCaseInsensitiveKeys) {
+  std::uint8_t reversed[256];
+  for (int i = 0; i < 256; ++i) reversed[i] = static_cast<std::uint8_t>(255 - i);
+  OlderFileBuilder builder(3, 1024);
+  builder.key({{0, 2, 0x20, 0, 0}}).key({{0, 2, 0x400, 0, 0}});
+  builder.record(rec("ab1")).record(rec("Ac2")).record(rec("zz3"));
+  Status status;
+  std::string problem;
+  // Without the sequence the order is unknown: refused, not guessed.
+  EXPECT_EQ(openLegacyBytes(builder.build(), status, &problem), nullptr);
+  EXPECT_EQ(status, kNotRecordFile);
+  EXPECT_NE(problem.find("collating sequence"), std::string::npos) << problem;
+
+  auto f = openLegacyBytes(builder.collatingSequence("REVERSE", reversed).build(), status, &problem);
+  ASSERT_EQ(status, kOk) << problem;
+  EXPECT_EQ(f->collatingSequenceName(), "REVERSE ");
+  auto order = [&](int key) {
+    std::string s;
+    for (const auto& r : readAll(*f, key)) s += r[2];
+    return s;
+  };
+  EXPECT_EQ(order(0), "312");
+  EXPECT_EQ(order(1), "123");  // AB < AC < ZZ without regard to case
+}
+
+}  // namespace
+}  // namespace pf::recordmanager::legacy
