@@ -1,31 +1,306 @@
-// Placeholder until the ncursesw back end lands.
 #include "platform/terminal_backend.h"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/program_loader.h"
+#include "platform/terminal_guard.h"
+#include "platform/terminal_style.h"
 
 namespace pf::platform {
+namespace {
 
-struct TerminalBackend::State {};
+constexpr int kEscapeDelayMs = 50;
+
+// A cell as last handed to the terminal library.
+struct DrawnCell {
+  wchar_t glyph = L' ';
+  TerminalStyle style;
+  bool operator==(const DrawnCell&) const = default;
+};
+
+// Makes wide characters work: the user's locale, or a UTF-8 one when the
+// user's does not use UTF-8 (the glyphs of code page 437 need it).
+void chooseLocale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+// A terminal capability's string, "" when the terminal has none.
+std::string capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return value;
+}
+
+}  // namespace
+
+struct TerminalBackend::State {
+  std::string programName;
+  SCREEN* screen = nullptr;
+  bool active = false;         // the terminal is ours (not yet restored)
+  bool colour = false;         // colours are in use
+  int colours = 0;             // 8 or 16 colours drawn
+  bool tooSmall = false;
+  bool fullRedraw = true;
+  const DisplayAdapter* lastDisplay = nullptr;
+  std::uint64_t drawnGeneration = 0;
+  Cursor drawnCursor{0, 0, true};  // the library starts with it shown
+  std::array<wchar_t, 256> glyphs{};
+  std::array<DrawnCell, kCellCount> drawn{};
+  std::string messageLine;
+
+  void initialiseColours();
+  short pairFor(const TerminalStyle& style) const;
+  TerminalStyle styleFor(const ShownColours& shown) const;
+  void putCell(int index, const DrawnCell& cell);
+  bool drawChanges(const DisplayAdapter& display);
+  void placeCursor(const Cursor& cursor);
+  void noteMessageLine(const DisplayAdapter& display);
+  void showTooSmallNotice();
+  void restore();
+};
+
+void TerminalBackend::State::initialiseColours() {
+  const char* noColour = std::getenv("NO_COLOR");
+  if ((noColour && *noColour) || !has_colors()) return;
+  start_color();
+  if (COLORS < 8) return;
+  colour = true;
+  colours = COLORS >= 16 && COLOR_PAIRS > 256 ? 16 : 8;
+  for (int background = 0; background < colours; ++background) {
+    for (int foreground = 0; foreground < colours; ++foreground) {
+      const int pair = 1 + foreground + colours * background;
+      if (pair < COLOR_PAIRS) {
+        init_pair(static_cast<short>(pair), static_cast<short>(foreground),
+                  static_cast<short>(background));
+      }
+    }
+  }
+}
+
+short TerminalBackend::State::pairFor(const TerminalStyle& style) const {
+  if (!colour) return 0;
+  const int pair = 1 + style.foreground + colours * style.background;
+  // Only a terminal of 64 pairs misses one: white on white, which shows no
+  // text either way.
+  return static_cast<short>(pair < COLOR_PAIRS ? pair : 1 + colours * style.background);
+}
+
+TerminalStyle TerminalBackend::State::styleFor(const ShownColours& shown) const {
+  return colour ? colourStyleFor(shown, colours) : monochromeStyleFor(shown);
+}
+
+void TerminalBackend::State::putCell(int index, const DrawnCell& cell) {
+  attr_t attributes = A_NORMAL;
+  if (cell.style.bold) attributes |= A_BOLD;
+  if (cell.style.blink) attributes |= A_BLINK;
+  if (cell.style.reverse) attributes |= A_REVERSE;
+  if (cell.style.underline) attributes |= A_UNDERLINE;
+  const wchar_t text[2] = {cell.style.hidden ? L' ' : cell.glyph, L'\0'};
+  cchar_t character;
+  setcchar(&character, text, attributes, pairFor(cell.style), nullptr);
+  mvadd_wchnstr(index / kColumns, index % kColumns, &character, 1);
+}
+
+// Hands the terminal library every cell that differs from what it was last
+// given. Returns whether any did.
+bool TerminalBackend::State::drawChanges(const DisplayAdapter& display) {
+  bool changed = false;
+  const auto memory = display.memory();
+  for (int index = 0; index < static_cast<int>(kCellCount); ++index) {
+    const DrawnCell cell{glyphs[memory[2 * index]],
+                         styleFor(display.shown(index / kColumns + 1, index % kColumns + 1))};
+    if (cell == drawn[index]) continue;
+    drawn[index] = cell;
+    putCell(index, cell);
+    changed = true;
+  }
+  return changed;
+}
+
+void TerminalBackend::State::placeCursor(const Cursor& cursor) {
+  if (cursor.visible != drawnCursor.visible) curs_set(cursor.visible ? 1 : 0);
+  move(cursor.row - 1, cursor.column - 1);
+  drawnCursor = cursor;
+}
+
+// Keeps the message line ready for the signal handler's last words.
+void TerminalBackend::State::noteMessageLine(const DisplayAdapter& display) {
+  std::string line;
+  for (int column = 1; column <= kColumns; ++column) {
+    line += static_cast<char>(display.cell(kRows, column).character);
+  }
+  if (line == messageLine) return;
+  messageLine = line;
+  const auto first = line.find_first_not_of(std::string_view(" \0", 2));
+  const auto last = line.find_last_not_of(std::string_view(" \0", 2));
+  terminal_guard::setLastWords(
+      first == std::string::npos ? "" : cp437ToUtf8(line.substr(first, last - first + 1)));
+}
+
+void TerminalBackend::State::showTooSmallNotice() {
+  static constexpr const char* kLines[] = {"This program needs", "a terminal of at least",
+                                           "80 columns and 25 rows.", "Please enlarge it."};
+  erase();
+  attrset(A_NORMAL);
+  int row = 0;
+  for (const char* line : kLines) mvaddnstr(row++, 0, line, COLS);
+  curs_set(0);
+  drawnCursor.visible = false;
+  refresh();
+}
+
+void TerminalBackend::State::restore() {
+  if (!active) return;
+  active = false;
+  terminal_guard::disarm();
+  endwin();
+  std::fflush(stdout);
+}
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {}
-TerminalBackend::~TerminalBackend() = default;
 
-std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view) {
-  return std::unique_ptr<TerminalBackend>(new TerminalBackend());
+TerminalBackend::~TerminalBackend() { state_->restore(); }
+
+std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view programName) {
+  const std::string name(programName);
+  if (!::isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: standard output is not a terminal; run it on a terminal\n",
+                 name.c_str());
+    std::exit(2);
+  }
+  chooseLocale();
+  terminal_guard::arm(STDOUT_FILENO);
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  State& state = *backend->state_;
+  state.programName = name;
+  state.screen = newterm(nullptr, stdout, stdin);
+  if (state.screen == nullptr) {
+    terminal_guard::disarm();
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(),
+                 type ? type : "");
+    std::exit(2);
+  }
+  state.active = true;
+  terminal_guard::setRestoreSequence(capability("sgr0") + capability("cnorm") +
+                                     capability("rmkx") + capability("rmcup"));
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  // Keys typed ahead must not interrupt drawing: a new screen appears whole.
+  typeahead(-1);
+  state.initialiseColours();
+  state.drawn.fill(DrawnCell{L' ', state.styleFor(ShownColours{})});
+  for (int byte = 0; byte < 256; ++byte) {
+    const wchar_t glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(byte)));
+    state.glyphs[byte] = ::wcwidth(glyph) == 1 ? glyph : L'?';
+  }
+  state.tooSmall = LINES < kRows || COLS < kColumns;
+  if (state.tooSmall) state.showTooSmallNotice();
+  return backend;
 }
 
-bool TerminalBackend::colourCapable() const { return true; }
-void TerminalBackend::present(const DisplayAdapter&) {}
-std::string TerminalBackend::readKey(bool) { return "\x1b"; }
-void TerminalBackend::tone(int, int) {}
+bool TerminalBackend::colourCapable() const { return state_->colour; }
 
-void TerminalBackend::startProgram(const std::string& name, std::span<const std::string>) {
-  std::fprintf(stderr, "would start %s\n", name.c_str());
-  std::exit(0);
+void TerminalBackend::present(const DisplayAdapter& display) {
+  State& state = *state_;
+  state.lastDisplay = &display;
+  if (!state.active || state.tooSmall) return;
+  const Cursor& cursor = display.cursor;
+  const bool cursorMoved = cursor.row != state.drawnCursor.row ||
+                           cursor.column != state.drawnCursor.column ||
+                           cursor.visible != state.drawnCursor.visible;
+  if (!state.fullRedraw) {
+    // While the video signal is off the terminal keeps what it showed.
+    if (!display.videoEnabled()) return;
+    if (display.generation() == state.drawnGeneration && !cursorMoved) return;
+  }
+  terminal_guard::SignalBlock block;
+  if (state.fullRedraw) {
+    erase();
+    for (int index = 0; index < static_cast<int>(kCellCount); ++index) {
+      state.putCell(index, state.drawn[index]);
+    }
+    state.fullRedraw = false;
+  }
+  if (display.videoEnabled()) {
+    state.drawChanges(display);
+    state.noteMessageLine(display);
+    state.drawnGeneration = display.generation();
+  }
+  state.placeCursor(cursor);
+  refresh();
 }
 
-void TerminalBackend::endProgram(int exitStatus, std::span<const std::string>) {
+std::string TerminalBackend::readKey(bool wait) {
+  State& state = *state_;
+  if (!state.active) return "";
+  for (;;) {
+    timeout(wait ? -1 : 0);
+    wint_t character = 0;
+    const int result = get_wch(&character);
+    if (result == ERR) {
+      if (!wait) return "";
+      // Waiting ends with ERR only when the keyboard is gone (a closed
+      // input): the program cannot go on.
+      if (errno != EINTR) endProgram(128 + SIGHUP, {});
+      continue;
+    }
+    if (result == KEY_CODE_YES && character == KEY_RESIZE) {
+      state.tooSmall = LINES < kRows || COLS < kColumns;
+      if (state.tooSmall) {
+        state.showTooSmallNotice();
+      } else {
+        state.fullRedraw = true;
+        if (state.lastDisplay) present(*state.lastDisplay);
+      }
+      if (!wait) return "";
+      continue;
+    }
+    // Keys pressed while the screen cannot be seen are not taken.
+    if (state.tooSmall) {
+      if (!wait) return "";
+      continue;
+    }
+    std::string key =
+        decodeTerminalKey({result == KEY_CODE_YES, static_cast<int>(character)});
+    if (!key.empty() || !wait) return key;
+  }
+}
+
+void TerminalBackend::tone(int, int) {
+  if (state_->active) beep();
+}
+
+void TerminalBackend::startProgram(const std::string& name,
+                                   std::span<const std::string> lastWords) {
+  state_->restore();
+  for (const auto& line : lastWords) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  replaceWithProgram(name);
+}
+
+void TerminalBackend::endProgram(int exitStatus, std::span<const std::string> lastWords) {
+  state_->restore();
+  for (const auto& line : lastWords) std::fprintf(stderr, "%s\n", line.c_str());
   std::exit(exitStatus);
 }
 

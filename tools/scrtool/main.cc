@@ -1,0 +1,92 @@
+// scrtool: builds screen-image files from their text sources, shows them
+// as text for review, and views them on the terminal as the programs do.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "console/screen_image.h"
+#include "platform/display_adapter.h"
+#include "tools/scrtool/screen_source.h"
+#include "tools/scrtool/screen_text.h"
+#include "tools/scrtool/viewer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: scrtool build SOURCE OUT.SCR     build a screen image from its text source\n"
+    "       scrtool show [--colour] FILE.SCR print the image as text (with ANSI colours)\n"
+    "       scrtool source FILE.SCR          print the text source of an image\n"
+    "       scrtool view FILE.SCR            show the image on this terminal; Esc ends\n";
+
+bool readFile(const std::string& path, std::string& contents) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  contents = bytes.str();
+  return true;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "scrtool: %s\n", message.c_str());
+  return 1;
+}
+
+int build(const std::string& sourcePath, const std::string& outPath) {
+  std::string source, image, error;
+  if (!readFile(sourcePath, source)) return fail(sourcePath + ": cannot be read");
+  if (!pf::scrtool::compileScreenSource(source, image, error)) return fail(sourcePath + ": " + error);
+  std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+  out << pf::console::buildScreenImage(image);
+  out.close();
+  if (!out) return fail(outPath + ": cannot be written");
+  return 0;
+}
+
+// Reads the image of a screen-image file as the programs would.
+bool readImage(const std::string& path, std::string& file, std::string_view& image) {
+  std::string problem;
+  pf::console::ScreenImageHeader header;
+  if (!readFile(path, file)) {
+    problem = ": cannot be read";
+  } else if (pf::console::parseScreenImage(file, header, image) != pf::platform::kNoError) {
+    problem = ": not a screen image (marker, length or size wrong)";
+  }
+  if (!problem.empty()) fail(path + problem);
+  return problem.empty();
+}
+
+int show(const std::string& path, bool colours) {
+  std::string file;
+  std::string_view image;
+  if (!readImage(path, file, image)) return 1;
+  std::cout << pf::scrtool::screenAsText(image, colours);
+  return 0;
+}
+
+int source(const std::string& path) {
+  std::string file;
+  std::string_view image;
+  if (!readImage(path, file, image)) return 1;
+  std::string full(image);
+  full.resize(pf::platform::kDisplayBytes, '\0');
+  const auto text = pf::scrtool::decompileScreenImage(full);
+  if (!text) return fail(path + ": uses more attributes than the text form has keys for");
+  std::cout << *text;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "build" && argc == 4) return build(argv[2], argv[3]);
+  if (command == "show" && argc == 3) return show(argv[2], false);
+  if (command == "show" && argc == 4 && std::string(argv[2]) == "--colour") return show(argv[3], true);
+  if (command == "source" && argc == 3) return source(argv[2]);
+  if (command == "view" && argc == 3) pf::scrtool::viewScreen(argv[2]);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
