@@ -1,0 +1,38 @@
+#include "filescreen/file_operations.h"
+
+#include <cctype>
+#include <string>
+
+#include "filescreen/backup_restore.h"
+#include "filescreen/file_list.h"
+#include "filescreen/message_line.h"
+
+namespace pf::filescreen {
+
+void offerFileOperations(console::Console& console) {
+  MessageLine line(console);
+  platform::FileService& files = console.machine().files;
+  // Where backups go and come from; the last place typed is offered next.
+  std::string place = "A:\\";
+  for (;;) {
+    line.show("L List files   B Back up data files   R Restore data files   Esc Menu");
+    const std::string key = line.readKey();
+    switch (key.size() == 1 ? std::toupper(static_cast<unsigned char>(key[0])) : 0) {
+      case 'L':
+        listSuiteFiles(line, files);
+        break;
+      case 'B':
+        backUpDataFiles(line, files, place);
+        break;
+      case 'R':
+        restoreDataFiles(line, files, place);
+        break;
+      case kEscape:
+        return;
+      default:
+        console.alertBeep(console::kMessageFrequency);
+    }
+  }
+}
+
+}  // namespace pf::filescreen

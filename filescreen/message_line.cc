@@ -1,0 +1,80 @@
+#include "filescreen/message_line.h"
+
+#include <cctype>
+
+namespace pf::filescreen {
+
+void MessageLine::show(std::string_view text, Colours colours) {
+  console_.setTextColor(colours.foreground, colours.background);
+  console_.clearMessageLine();
+  console_.moveCursor(console::kMessageRow, kMessageColumn, false);
+  console_.writeText(text.substr(0, kMessageRoom), false);
+}
+
+std::string MessageLine::readKey() {
+  std::string key;
+  while (key.empty()) key = console_.pollKey();
+  return key;
+}
+
+void MessageLine::acknowledge(std::string_view text, Colours colours, bool beep) {
+  show(text, colours);
+  if (beep) console_.alertBeep(console::kMessageFrequency);
+  console_.waitAnyKey();
+  console_.clearMessageLine();
+}
+
+void MessageLine::result(std::string_view text) { acknowledge(text, kResultColours, false); }
+
+void MessageLine::error(std::string_view text) { acknowledge(text, kErrorColours, true); }
+
+bool MessageLine::confirm(std::string_view question) {
+  show(std::string(question) + " (Y/N)");
+  for (;;) {
+    const std::string key = readKey();
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (key.size() == 1 && c == 'Y') return true;
+    if (key.size() == 1 && (c == 'N' || c == kEscape)) return false;
+  }
+}
+
+bool MessageLine::askForDisk() {
+  show("Place data disk in drive, press any key when ready (Esc cancels)", kErrorColours);
+  console_.alertBeep(kDiskPromptFrequency);
+  return readKey() != std::string(1, kEscape);
+}
+
+std::optional<std::string> MessageLine::edit(std::string_view prompt, std::string_view initial,
+                                             std::size_t maximum) {
+  // Leave a column for the cursor after the longest text.
+  const std::size_t room =
+      prompt.size() + 1 < kMessageRoom ? kMessageRoom - prompt.size() - 1 : 0;
+  maximum = std::min(maximum, room);
+  std::string text(initial.substr(0, maximum));
+  bool untouched = true;
+  for (;;) {
+    show(std::string(prompt) + text);
+    console_.moveCursor(std::nullopt, std::nullopt, true);
+    const std::string key = readKey();
+    console_.moveCursor(std::nullopt, std::nullopt, false);
+    if (key.size() != 1) continue;  // extended keys have no part here
+    const char c = key[0];
+    if (c == kEnter) return text;
+    if (c == kEscape) return std::nullopt;
+    if (c == kBackspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (c >= 0x20 && c < 0x7F) {
+      if (untouched) text.clear();
+      if (text.size() < maximum) text += c;
+    }
+    untouched = false;
+  }
+}
+
+std::string fitPath(std::string_view path, std::size_t room) {
+  if (path.size() <= room) return std::string(path);
+  if (room <= 3) return std::string(path.substr(path.size() - room));
+  return "..." + std::string(path.substr(path.size() - (room - 3)));
+}
+
+}  // namespace pf::filescreen
