@@ -1,7 +1,7 @@
 #include "recordmanager/legacy/insertion_order.h"
 
+#include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 namespace pf::recordmanager::legacy {
 
@@ -14,19 +14,24 @@ std::vector<std::uint32_t> insertionRanks(const FileBytes& file,
                                           const std::vector<RecordSlot>& slots,
                                           std::optional<std::size_t> linkOffset) {
   if (!linkOffset) return std::vector<std::uint32_t>(slots.size(), 0);
-  std::unordered_map<std::uint64_t, std::uint32_t> byAddress;
-  byAddress.reserve(slots.size());
-  for (std::uint32_t i = 0; i < slots.size(); ++i) byAddress.emplace(slots[i].address, i);
+  // Slots come in address order (record_slots.h), so a link is found by
+  // binary search.
+  std::vector<std::uint64_t> addresses;
+  addresses.reserve(slots.size());
+  for (const RecordSlot& slot : slots) addresses.push_back(slot.address);
+  auto indexOf = [&](std::uint64_t address) -> std::uint32_t {
+    auto it = std::lower_bound(addresses.begin(), addresses.end(), address);
+    if (it == addresses.end() || *it != address) return kUnranked;
+    return static_cast<std::uint32_t>(it - addresses.begin());
+  };
 
   std::vector<std::uint32_t> rank(slots.size(), kUnranked);
   for (std::uint32_t head = 0; head < slots.size(); ++head) {
     if (file.sw32(slots[head].offset + *linkOffset) != kNoLink) continue;
     std::uint32_t place = 0;
-    for (std::uint32_t i = head; rank[i] == kUnranked;) {
+    for (std::uint32_t i = head; i != kUnranked && rank[i] == kUnranked;
+         i = indexOf(file.sw32(slots[i].offset + *linkOffset + 4))) {
       rank[i] = place++;
-      auto next = byAddress.find(file.sw32(slots[i].offset + *linkOffset + 4));
-      if (next == byAddress.end()) break;
-      i = next->second;
     }
   }
   return rank;

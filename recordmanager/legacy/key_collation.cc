@@ -31,11 +31,9 @@ KeyCollation::KeyCollation(KeyDefinition key, const CollatingSequence* acs)
   for (const KeySegment& s : key_.segments) sortLength_ += sortFormLength(s);
 }
 
-std::string KeyCollation::rawKey(std::string_view record) const {
-  std::string raw;
-  raw.reserve(keyLength());
-  for (const KeySegment& s : key_.segments) raw += record.substr(s.offset, s.length);
-  return raw;
+void KeyCollation::rawKey(std::string_view record, std::string& out) const {
+  out.clear();
+  for (const KeySegment& s : key_.segments) out += record.substr(s.offset, s.length);
 }
 
 bool KeyCollation::isNull(std::string_view rawKey) const {

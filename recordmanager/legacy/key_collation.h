@@ -24,9 +24,10 @@ class KeyCollation {
   std::size_t keyLength() const { return key_.length(); }
   std::size_t sortLength() const { return sortLength_; }
 
-  // The key of `record` in its raw layout: the segments' bytes in order.
-  // REQUIRES: every segment lies within `record` (checked at open).
-  std::string rawKey(std::string_view record) const;
+  // Sets `out` to the key of `record` in its raw layout: the segments'
+  // bytes in order. REQUIRES: every segment lies within `record` (checked
+  // at open).
+  void rawKey(std::string_view record, std::string& out) const;
   // True when the key rule leaves a record with this raw key out.
   bool isNull(std::string_view rawKey) const;
   // Appends the sort form of `rawKey` (keyLength() bytes) to `out`.

@@ -8,8 +8,9 @@ KeyOrder::KeyOrder(KeyCollation collation, const std::vector<std::string_view>& 
                    const std::vector<std::uint32_t>& ranks)
     : collation_(std::move(collation)) {
   sortForms_.reserve(records.size() * collation_.sortLength());
+  std::string raw;
   for (std::uint32_t i = 0; i < records.size(); ++i) {
-    std::string raw = collation_.rawKey(records[i]);
+    collation_.rawKey(records[i], raw);
     collation_.appendSortForm(raw, sortForms_);
     if (!collation_.isNull(raw)) order_.push_back(i);
   }

@@ -119,7 +119,7 @@ Status LegacyRecordFile::deliver(std::string& record, std::string& foundKey) {
   if (position_ >= order.size()) return kEndOfFile;
   std::string_view found = records_[order.recordAt(position_)];
   record.assign(found);
-  foundKey = order.collation().rawKey(found);
+  order.collation().rawKey(found, foundKey);
   return kOk;
 }
 

@@ -247,6 +247,30 @@ TEST(LegacyRecordFileTest, DescendingNullKeysAndDuplicatesInInsertionOrder) {
   EXPECT_EQ(flags(2), "143");    // blank name and zero n left out
 }
 
+void putSw32(std::string& file, std::size_t at, std::uint32_t value) {
+  const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 16),
+                                  static_cast<unsigned char>(value >> 24),
+                                  static_cast<unsigned char>(value),
+                                  static_cast<unsigned char>(value >> 8)};
+  std::memcpy(file.data() + at, bytes, 4);
+}
+
+TEST(LegacyRecordFileTest, EqualKeysFollowTheirDuplicateChainNotTheirSlots) {
+  // Two records with key "k"; the second slot was filled first (a slot
+  // reused after a delete): its chain links make it the older one.
+  std::string file = OlderFileBuilder(2).key({{0, 1, 1, 0, 0}}).record("kA").record("kB").build();
+  const std::uint32_t first = 512 + 6, second = first + 2 + 8;
+  putSw32(file, second + 2, 0xFFFFFFFF);
+  putSw32(file, second + 6, first);
+  putSw32(file, first + 2, second);
+  putSw32(file, first + 6, 0xFFFFFFFF);
+  Status status;
+  auto f = openLegacyBytes(file, status);
+  ASSERT_EQ(status, kOk);
+  std::vector<std::string> records = readAll(*f, 0);
+  EXPECT_EQ(records, (std::vector<std::string>{"kB", "kA"}));
+}
+
 TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceAndCaseInsensitiveKeys) {
   std::uint8_t reversed[256];
   for (int i = 0; i < 256; ++i) reversed[i] = static_cast<std::uint8_t>(255 - i);

@@ -16,7 +16,8 @@ struct RecordSlot {
   std::uint64_t address = 0;  // as the file's duplicate chains name the slot
 };
 
-// The live records of the file in page and slot order. 6.x: every slot
+// The live records of the file in page and slot order, which is the
+// order of their addresses (pages come in address order, page_map.h). 6.x: every slot
 // whose usage counter is not 0. Older format: every slot except those on
 // the deleted chain and the never-used, all-zero slots at the end of the
 // newest data page; the record count tells how many of those there are.
