@@ -1,0 +1,175 @@
+#include "prnexport/amount_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pf::prnexport {
+
+namespace {
+
+constexpr int kMostDigits = 7;
+constexpr int kPlainExponentLimit = 7;  // 10,000,000 and above never plain
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A value's significant digits (trailing zeros dropped) and the power of
+// ten of the first one, after rounding to `digits` significant digits.
+struct Decimal {
+  char digits[kMostDigits + 1] = {};
+  int count = 0;
+  int exponent = 0;
+};
+
+Decimal decompose(double magnitude, int digits) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*E", digits - 1, magnitude);
+  Decimal d;
+  const char* c = text;
+  for (; *c != 'E'; ++c) {
+    if (isDigit(*c)) d.digits[d.count++] = *c;
+  }
+  d.exponent = std::atoi(c + 1);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+class TextBuilder {
+ public:
+  explicit TextBuilder(AmountText& out) : out_(out) { out_.length = 0; }
+  void put(char c) { out_.characters[out_.length++] = c; }
+  void repeat(char c, int times) {
+    for (int i = 0; i < times; ++i) put(c);
+  }
+
+ private:
+  AmountText& out_;
+};
+
+// Plain text of `d` after the sign; false when it has no plain form.
+bool plain(const Decimal& d, char sign, AmountText& out) {
+  if (d.exponent >= kPlainExponentLimit) return false;
+  const int leadingZeros = d.exponent < 0 ? -d.exponent - 1 : 0;
+  if (1 + 1 + leadingZeros + d.count > static_cast<int>(out.characters.size())) return false;
+  TextBuilder text(out);
+  text.put(sign);
+  if (d.exponent < 0) {
+    text.put('.');
+    text.repeat('0', leadingZeros);
+    for (int i = 0; i < d.count; ++i) text.put(d.digits[i]);
+    return true;
+  }
+  const int whole = d.exponent + 1;
+  for (int i = 0; i < whole; ++i) text.put(i < d.count ? d.digits[i] : '0');
+  if (d.count > whole) text.put('.');
+  for (int i = whole; i < d.count; ++i) text.put(d.digits[i]);
+  return true;
+}
+
+void exponential(const Decimal& d, char sign, AmountText& out) {
+  TextBuilder text(out);
+  text.put(sign);
+  text.put(d.digits[0]);
+  if (d.count > 1) text.put('.');
+  for (int i = 1; i < d.count; ++i) text.put(d.digits[i]);
+  text.put('E');
+  // No "+" for a positive exponent: the slot is too narrow to spend a
+  // column on it.
+  if (d.exponent < 0) text.put('-');
+  char digits[8];
+  const int n = std::snprintf(digits, sizeof digits, "%d", std::abs(d.exponent));
+  for (int i = 0; i < n; ++i) text.put(digits[i]);
+}
+
+bool fits(const AmountText& text) { return text.length <= kAmountSlotWidth; }
+
+// The most significant digits (1 to 7) with which `form` fits the slot;
+// 0 when it never does.
+template <typename Form>
+int mostDigitsThatFit(double magnitude, char sign, Form form) {
+  for (int digits = kMostDigits; digits >= 1; --digits) {
+    AmountText text;
+    if (form(decompose(magnitude, digits), sign, text) && fits(text)) {
+      return decompose(magnitude, digits).count;
+    }
+  }
+  return 0;
+}
+
+bool plainForm(const Decimal& d, char sign, AmountText& out) { return plain(d, sign, out); }
+bool exponentForm(const Decimal& d, char sign, AmountText& out) {
+  exponential(d, sign, out);
+  return true;
+}
+
+// The text with the most digits (but at most `limit`) that fits.
+template <typename Form>
+void writeFitting(double magnitude, char sign, Form form, AmountText& out) {
+  for (int digits = kMostDigits; digits >= 1; --digits) {
+    if (form(decompose(magnitude, digits), sign, out) && fits(out)) return;
+  }
+}
+
+}  // namespace
+
+float readAmount(std::string_view field) {
+  char number[24];
+  std::size_t n = 0;
+  bool mantissaDigits = false;
+  bool point = false;
+  bool exponent = false;
+  std::size_t exponentStart = 0;
+  for (char c : field) {
+    if (c == ' ') continue;
+    const bool signHere = n == 0 || (exponent && n == exponentStart);
+    if (isDigit(c)) {
+      if (!exponent) mantissaDigits = true;
+    } else if ((c == '+' || c == '-') && signHere) {
+    } else if (c == '.' && !point && !exponent) {
+      point = true;
+    } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && mantissaDigits && !exponent) {
+      exponent = true;
+      c = 'E';
+      exponentStart = n + 1;
+    } else {
+      break;
+    }
+    number[n++] = c;
+  }
+  number[n] = '\0';
+  if (!mantissaDigits) return 0.0f;
+  // An exponent with no digits is not part of the number.
+  if (exponent && !isDigit(number[n - 1])) {
+    while (n > 0 && number[n - 1] != 'E') --n;
+    number[--n] = '\0';
+  }
+  return static_cast<float>(std::strtod(number, nullptr));
+}
+
+AmountText amountText(float value) {
+  AmountText out;
+  const char sign = value < 0 ? '-' : ' ';
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude == 0.0) {
+    TextBuilder text(out);
+    text.put(' ');
+    text.put('0');
+    return out;
+  }
+  if (!std::isfinite(magnitude)) {
+    // Beyond single precision: say so rather than show a wrong number.
+    for (char c : std::string_view("Overflow")) out.characters[out.length++] = c;
+    return out;
+  }
+  // The usual case: the full seven-digit plain text fits.
+  if (plain(decompose(magnitude, kMostDigits), sign, out) && fits(out)) return out;
+  if (mostDigitsThatFit(magnitude, sign, plainForm) >=
+      mostDigitsThatFit(magnitude, sign, exponentForm)) {
+    writeFitting(magnitude, sign, plainForm, out);
+  } else {
+    writeFitting(magnitude, sign, exponentForm, out);
+  }
+  return out;
+}
+
+}  // namespace pf::prnexport

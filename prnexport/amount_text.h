@@ -1,0 +1,39 @@
+#ifndef PF_PRNEXPORT_AMOUNT_TEXT_H_
+#define PF_PRNEXPORT_AMOUNT_TEXT_H_
+
+#include <array>
+#include <string_view>
+
+namespace pf::prnexport {
+
+// The number text of an amount, held without allocating.
+struct AmountText {
+  std::array<char, 16> characters{};
+  std::size_t length = 0;
+
+  std::string_view text() const { return {characters.data(), length}; }
+};
+
+// The width of the .PRN slot the text is made for.
+inline constexpr std::size_t kAmountSlotWidth = 8;
+
+// Reads `field` as a decimal number the way the history's amount is read:
+// blanks anywhere are ignored, an optional sign, digits with an optional
+// point, an optional exponent (E or D); reading stops at the first
+// character that cannot continue the number; no number reads as 0. The
+// value is held in single precision.
+float readAmount(std::string_view field);
+
+// The number text of `value`: a blank (zero or positive) or a minus sign,
+// then at most seven significant digits, no point for a whole value, no
+// trailing zeros after a point and no 0 before it (1500 -> " 1500",
+// 0.5 -> " .5", -2.25 -> "-2.25"). A value of 10,000,000 or more, or one
+// whose plain text would not fit the 8-column slot, is given in the
+// fewest digits that fit without losing its magnitude: plain with fewer
+// digits when that keeps as many as exponent notation would, else
+// exponent notation (" 1.235E7", " 1.2E-12"); an amount beyond single precision is "Overflow".
+AmountText amountText(float value);
+
+}  // namespace pf::prnexport
+
+#endif  // PF_PRNEXPORT_AMOUNT_TEXT_H_

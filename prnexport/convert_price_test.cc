@@ -1,0 +1,67 @@
+#include "prnexport/convert_price.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_util.h"
+
+namespace pf::prnexport {
+namespace {
+
+class ConvertPriceTest : public ::testing::Test {
+ protected:
+  pf::testing::TestMachine tm;
+  ConvertedPrice convert(std::string_view price) { return convertPrice(tm.console, price); }
+  std::size_t beeps() const { return tm.backend.tones().size(); }
+};
+
+TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12 3/8 ", "12.375"}, {"1 11/16", "1.6875"}, {"12 1/2 ", "12.500"},
+      {"5 1/32 ", "5.0313"}, {"5 5/32 ", "5.1563"}, {" 3/8   ", ".375"},
+      {"0 1/2  ", "0.500"},  {"101    ", "101"},    {"1 2 3  ", "123"},
+      {"1/2xyz ", ".500"},   {"12 3/8", "12.375"},  {"3/16   ", ".1875"},
+      {" 63/64 ", ".9844"},  {"1234567", "1234567"}, {"123456/", "12345"},
+  };
+  for (const auto& [price, decimal] : cases) {
+    const auto result = convert(price);
+    EXPECT_EQ(result.text(), decimal) << '"' << price << '"';
+    EXPECT_FALSE(result.priceRejected) << price;
+  }
+  EXPECT_EQ(beeps(), 0u);
+}
+
+TEST_F(ConvertPriceTest, RejectsUnreadablePricesOnceOrTwice) {
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"12 2/8 ", 1}, {"12 3/10", 1}, {"12 3/17", 1}, {" 3/17  ", 2},
+      {"       ", 1}, {"/2     ", 2}, {"", 1},        {"12 3/", 1},
+  };
+  for (const auto& [price, reports] : cases) {
+    const std::size_t before = beeps();
+    EXPECT_TRUE(convert(price).priceRejected) << '"' << price << '"';
+    EXPECT_EQ(beeps() - before, reports) << '"' << price << '"';
+  }
+}
+
+TEST_F(ConvertPriceTest, RejectionReportKeepsColumn12AndTheRestOfTheRow) {
+  tm.console.setTextColor(7, 0);
+  tm.console.moveCursor(25, 1);
+  tm.console.writeText(std::string(80, '#'), false);
+  convert("       ");
+  EXPECT_EQ(tm.row(25), "####ERROR :#Invalid price,         price rejected." +
+                            std::string(80 - 50, '#'));
+  EXPECT_EQ(tm.display.shown(25, 5), (platform::ShownColours{12, 0, true}));
+  EXPECT_EQ(tm.display.shown(25, 13), (platform::ShownColours{15, 0, false}));
+  EXPECT_EQ(tm.backend.tones().back(), (platform::Tone{500, 2}));
+}
+
+TEST_F(ConvertPriceTest, ABlankShowsTheCursor) {
+  tm.console.moveCursor(std::nullopt, std::nullopt, false);
+  convert("101");
+  EXPECT_TRUE(tm.display.cursor.visible);
+  tm.console.moveCursor(std::nullopt, std::nullopt, false);
+  convert("1234567");
+  EXPECT_FALSE(tm.display.cursor.visible);
+}
+
+}  // namespace
+}  // namespace pf::prnexport

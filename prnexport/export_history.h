@@ -1,0 +1,26 @@
+#ifndef PF_PRNEXPORT_EXPORT_HISTORY_H_
+#define PF_PRNEXPORT_EXPORT_HISTORY_H_
+
+namespace pf::prnexport {
+
+struct ProgramState;
+
+// Exports the price history of entry state.selectedIndex, or of every
+// listed symbol for "**ALL**" (moving selectedIndex on), to one .PRN file
+// per symbol in exportDrive:exportDir, one PrnLine per history record
+// along key 2. Each file is announced on row 25 with a beep.
+//  - A symbol without history: skipped in all-symbols mode; otherwise
+//    "No history for Stock/Bond " and the entry at (25, 1), and the end.
+//  - A symbol that cannot name a file in the export directory: skipped in
+//    all-symbols mode; otherwise reported at (25, 1) and the end.
+//  - Get Next failing with a status other than 9: the error message, a
+//    wait for a key, the partial file closed, and the end of the export.
+// Creating, writing and closing the files go through the trap in force.
+void exportHistory(ProgramState& state);
+
+// The message of a single symbol that cannot name a file.
+inline constexpr const char* kBadSymbolText = " cannot name a file, no .PRN file written";
+
+}  // namespace pf::prnexport
+
+#endif  // PF_PRNEXPORT_EXPORT_HISTORY_H_

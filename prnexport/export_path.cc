@@ -1,0 +1,33 @@
+#include "prnexport/export_path.h"
+
+namespace pf::prnexport {
+
+namespace {
+
+bool forbidden(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  return std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool symbolNamesFile(std::string_view symbol) {
+  const auto end = symbol.find_last_not_of(' ');
+  if (end == std::string_view::npos) return false;
+  const std::string_view name = symbol.substr(0, end + 1);
+  for (unsigned char c : name) {
+    if (forbidden(c)) return false;
+  }
+  return name.find_first_not_of('.') != std::string_view::npos;
+}
+
+void exportPath(const Configuration& configuration, std::string_view symbol, std::string& path) {
+  path.assign(configuration.exportDrive());
+  path += ':';
+  path += configuration.exportDir();
+  path += '\\';
+  path += symbol;
+  path += ".PRN";
+}
+
+}  // namespace pf::prnexport

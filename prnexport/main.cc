@@ -1,0 +1,29 @@
+// prnexport: exports the portfolio's price history to .PRN files for a
+// charting program. Started by the suite's menu without arguments.
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "platform/display_adapter.h"
+#include "platform/drive_table.h"
+#include "platform/host_file_service.h"
+#include "platform/machine.h"
+#include "platform/terminal_backend.h"
+#include "prnexport/program_state.h"
+#include "prnexport/record_service.h"
+#include "prnexport/startup.h"
+
+int main() {
+  std::string problems;
+  const pf::platform::DriveTable drives = pf::platform::DriveTable::fromSetting(problems);
+  if (!problems.empty()) std::fprintf(stderr, "prnexport: drive setting: %s\n", problems.c_str());
+  auto backend = pf::platform::TerminalBackend::start("prnexport");
+  pf::platform::DisplayAdapter display(!backend->colourCapable());
+  pf::platform::HostFileService files(drives);
+  pf::platform::Machine machine{display, *backend, files, drives};
+  pf::console::Console console(machine);
+  pf::prnexport::ResidentRecordManager recordManager;
+  pf::prnexport::ProgramState state(machine, console, &recordManager);
+  pf::prnexport::runPrnexport(state);
+}

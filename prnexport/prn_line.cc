@@ -1,0 +1,44 @@
+#include "prnexport/prn_line.h"
+
+#include <algorithm>
+
+#include "prnexport/amount_text.h"
+#include "prnexport/convert_price.h"
+
+namespace pf::prnexport {
+
+namespace {
+
+constexpr std::size_t kSlotWidth = 8;
+constexpr std::size_t kQuoteDColumn = 11;
+constexpr std::size_t kQuoteEColumn = 23;
+constexpr std::size_t kQuoteAColumn = 35;
+constexpr std::size_t kAmountColumn = 48;
+
+// Writes `text` over the slot that begins at 1-based `column`.
+void place(PrnLine& line, std::size_t column, std::string_view text) {
+  std::copy_n(text.begin(), std::min(text.size(), kSlotWidth), line.bytes.begin() + column - 1);
+}
+
+void placePrice(console::Console& console, PrnLine& line, std::size_t column,
+                std::string_view price) {
+  const ConvertedPrice converted = convertPrice(console, price);
+  if (!converted.priceRejected) place(line, column, converted.text());
+}
+
+}  // namespace
+
+void buildPrnLine(console::Console& console, const HistoryRecord& record, PrnLine& line) {
+  const std::string_view date = record.date();
+  line.bytes.fill(' ');
+  const char yymmdd[] = {date[8], date[9], date[0], date[1], date[3], date[4]};
+  std::copy(std::begin(yymmdd), std::end(yymmdd), line.bytes.begin());
+  placePrice(console, line, kQuoteDColumn, record.quoteD());
+  placePrice(console, line, kQuoteEColumn, record.quoteE());
+  place(line, kQuoteAColumn, record.quoteA());
+  place(line, kAmountColumn, amountText(readAmount(record.amount())).text());
+  line.bytes[PrnLine::kWidth] = '\r';
+  line.bytes[PrnLine::kWidth + 1] = '\n';
+}
+
+}  // namespace pf::prnexport

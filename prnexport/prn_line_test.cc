@@ -1,0 +1,46 @@
+#include "prnexport/prn_line.h"
+
+#include <gtest/gtest.h>
+
+#include "prnexport/suite_files.h"
+#include "tests/test_util.h"
+
+namespace pf::prnexport {
+namespace {
+
+std::string lineOf(console::Console& console, const HistoryRow& row) {
+  HistoryRecord record;
+  const std::string bytes = historyRecordOf(row);
+  std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+  PrnLine line;
+  buildPrnLine(console, record, line);
+  return std::string(line.text());
+}
+
+// A 60-column line with each text written from its 1-based column.
+std::string columns(std::initializer_list<std::pair<int, std::string>> texts) {
+  std::string line(60, ' ');
+  for (const auto& [column, text] : texts) line.replace(column - 1, text.size(), text);
+  return line;
+}
+
+TEST(PrnLineTest, PlacesEachValueInItsColumns) {
+  pf::testing::TestMachine tm;
+  const std::pair<HistoryRow, std::string> cases[] = {
+      {{"IBM", "03-15-1989", "12 3/8", "12 3/8", "1 11/16", "   1500"},
+       columns({{1, "890315"}, {11, "12.375"}, {23, "1.6875"}, {35, "12 3/8"}, {48, " 1500"}})},
+      {{"IBM", "12-31-2001", "", "12 2/8", "101", ""},
+       columns({{1, "011231"}, {23, "101"}, {48, " 0"}})},
+      {{"IBM", "01-02-1990", "1234567", "1234567", " 63/64", "12345678"},
+       columns({{1, "900102"}, {11, "1234567"}, {23, ".9844"}, {35, "1234567"}, {48, " 1.235E7"}})},
+  };
+  for (const auto& [row, expected] : cases) {
+    const std::string line = lineOf(tm.console, row);
+    ASSERT_EQ(line.size(), 62u);
+    EXPECT_EQ(line.substr(0, 60), expected);
+    EXPECT_EQ(line.substr(60), "\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace pf::prnexport

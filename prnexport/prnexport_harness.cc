@@ -1,0 +1,89 @@
+#include "prnexport/prnexport_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/screen_image.h"
+#include "prnexport/startup.h"
+
+namespace pf::prnexport::testing {
+
+platform::ErrorNumber FaultyFiles::ask(std::string_view operation, std::string_view path) {
+  return fault ? fault(operation, path) : platform::kNoError;
+}
+
+platform::ErrorNumber FaultyFiles::openForReading(std::string_view path, platform::FileHandle& h) {
+  if (auto e = ask("open", path)) return e;
+  return target_.openForReading(path, h);
+}
+
+platform::ErrorNumber FaultyFiles::create(std::string_view path, platform::FileHandle& h) {
+  if (auto e = ask("create", path)) return e;
+  auto e = target_.create(path, h);
+  if (!e) paths_[h] = path;
+  return e;
+}
+
+platform::ErrorNumber FaultyFiles::write(platform::FileHandle h, std::string_view bytes) {
+  if (auto e = ask("write", paths_[h])) return e;
+  return target_.write(h, bytes);
+}
+
+platform::ErrorNumber FaultyFiles::close(platform::FileHandle h) {
+  if (auto e = ask("close", paths_[h])) return e;
+  return target_.close(h);
+}
+
+Harness::Harness() = default;
+
+void Harness::writeConfig(const std::string& exportHost) {
+  tm.dir.writeFile("CONFIG.DAT",
+                   "Ann Example,1989,COLOR\r\nC," + pf::testing::dosPathOf(exportHost).substr(2) +
+                       "\r\n");
+}
+
+void Harness::writeScreen() {
+  tm.dir.writeFile("STOCK11.SCR", console::buildScreenImage(pf::testing::filledScreenImage('.', 7)));
+}
+
+void Harness::writeHistory(const std::vector<HistoryRow>& rows) {
+  std::string error;
+  ASSERT_TRUE(writeHistoryFile(tm.dir.path() + "/HISTORY.DAT", rows, error)) << error;
+}
+
+void Harness::writePositions(const std::vector<PositionRow>& rows) {
+  std::string error;
+  ASSERT_TRUE(writePositionsFile(tm.dir.path() + "/PORT.DAT", rows, error)) << error;
+}
+
+void Harness::writeSuite(const std::vector<PositionRow>& positions,
+                         const std::vector<HistoryRow>& history) {
+  std::filesystem::create_directory(exportDir());
+  writeConfig(exportDir());
+  writeScreen();
+  writePositions(positions);
+  writeHistory(history);
+}
+
+std::string Harness::exported(const std::string& name) const {
+  if (!tm.dir.exists("out/" + name)) return "";
+  return tm.dir.readFile("out/" + name);
+}
+
+platform::ProgramEnded Harness::run() {
+  auto ended = runStep([&] { runPrnexport(state); });
+  if (!ended) ADD_FAILURE() << "prnexport returned";
+  return ended.value_or(platform::ProgramEnded{});
+}
+
+std::optional<platform::ProgramEnded> Harness::runStep(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const platform::ProgramEnded& ended) {
+    return ended;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pf::prnexport::testing

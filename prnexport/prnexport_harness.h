@@ -1,0 +1,88 @@
+#ifndef PF_PRNEXPORT_PRNEXPORT_HARNESS_H_
+#define PF_PRNEXPORT_PRNEXPORT_HARNESS_H_
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_service.h"
+#include "platform/headless_backend.h"
+#include "prnexport/program_state.h"
+#include "prnexport/record_service.h"
+#include "prnexport/suite_files.h"
+#include "tests/test_util.h"
+
+namespace pf::prnexport::testing {
+
+// File services that can be told to fail: `fault` is asked before each
+// open, create, write and close with the operation's name ("open",
+// "create", "write", "close") and the DOS path (the handle's path for
+// write and close); a non-zero answer fails the operation.
+class FaultyFiles : public platform::FileServiceWrapper {
+ public:
+  using FileServiceWrapper::FileServiceWrapper;
+  std::function<platform::ErrorNumber(std::string_view operation, std::string_view path)> fault;
+
+  platform::ErrorNumber openForReading(std::string_view path, platform::FileHandle& h) override;
+  platform::ErrorNumber create(std::string_view path, platform::FileHandle& h) override;
+  platform::ErrorNumber write(platform::FileHandle h, std::string_view bytes) override;
+  platform::ErrorNumber close(platform::FileHandle h) override;
+
+ private:
+  platform::ErrorNumber ask(std::string_view operation, std::string_view path);
+  std::map<platform::FileHandle, std::string> paths_;
+};
+
+// prnexport on a headless machine in a fresh current directory, with the
+// real record manager and host files behind a FaultyFiles.
+class Harness {
+ public:
+  Harness();
+
+  pf::testing::TestMachine tm;
+  FaultyFiles files{tm.files};
+  platform::Machine machine{tm.display, tm.backend, files, tm.drives};
+  console::Console console{machine};
+  ResidentRecordManager records;
+  ProgramState state{machine, console, &records};
+
+  // CONFIG.DAT naming drive C: and the host directory `exportHost`.
+  void writeConfig(const std::string& exportHost);
+  // STOCK11.SCR: every cell '.' in 7 on 0.
+  void writeScreen();
+  void writeHistory(const std::vector<HistoryRow>& rows);
+  void writePositions(const std::vector<PositionRow>& rows);
+  // A suite with CONFIG.DAT exporting to <dir>/out (created), the screen,
+  // and the given files.
+  void writeSuite(const std::vector<PositionRow>& positions, const std::vector<HistoryRow>& history);
+  std::string exportDir() const { return tm.dir.path() + "/out"; }
+  std::string exported(const std::string& name) const;  // "" when missing
+
+  // Runs prnexport until it ends.
+  platform::ProgramEnded run();
+  // Runs `step` (a part of prnexport) until it returns (nullopt) or the
+  // program ends.
+  std::optional<platform::ProgramEnded> runStep(const std::function<void()>& step);
+
+  void keys(std::initializer_list<std::string> keys) { tm.backend.typeKeys(keys); }
+  std::vector<platform::Tone> tones() const { return tm.backend.tones(); }
+  std::string row(int r) const { return tm.row(r); }
+  std::string text(int r, int c, int length) const { return tm.text(r, c, length); }
+  platform::ShownColours colours(int r, int c) const { return tm.display.shown(r, c); }
+};
+
+inline const std::string kUp = platform::extendedKey('H');
+inline const std::string kDown = platform::extendedKey('P');
+inline const std::string kLeft = platform::extendedKey('K');
+inline const std::string kRight = platform::extendedKey('M');
+inline const std::string kPgDn = platform::extendedKey('Q');
+inline const std::string kPgUp = platform::extendedKey('I');
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+
+}  // namespace pf::prnexport::testing
+
+#endif  // PF_PRNEXPORT_PRNEXPORT_HARNESS_H_

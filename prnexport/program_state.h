@@ -1,0 +1,71 @@
+#ifndef PF_PRNEXPORT_PROGRAM_STATE_H_
+#define PF_PRNEXPORT_PROGRAM_STATE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/file_service.h"
+#include "platform/machine.h"
+#include "prnexport/configuration.h"
+#include "prnexport/record_calls.h"
+#include "prnexport/record_layouts.h"
+#include "prnexport/record_service.h"
+
+namespace pf::prnexport {
+
+// The list the selection screen leaves for the export: entry 1 (index 0
+// here) is "**ALL**", then one 7-character symbol per listed position.
+using SymbolList = std::vector<std::string>;
+
+inline constexpr const char* kAllSymbols = "**ALL**";
+inline constexpr const char* kSelectionScreen = "STOCK11.SCR";
+
+// Everything prnexport keeps for its whole run, passed to every step.
+struct ProgramState {
+  ProgramState(platform::Machine& machine, console::Console& console, RecordService* recordManager)
+      : machine(machine), console(console), recordManager(recordManager) {}
+
+  platform::Machine& machine;
+  console::Console& console;
+  // Null when no record manager is resident: every call gives status 20.
+  RecordService* recordManager;
+
+  bool monochrome = false;
+  std::uint16_t displaySegment = 0xB800;
+  Configuration configuration;
+
+  HistoryRecord history;
+  PositionRecord position;
+  std::string historyBlock;    // empty until HISTORY.DAT is opened
+  std::string positionsBlock;  // likewise for PORT.DAT
+  RecordManagerArgs args;
+
+  SymbolList symbolList;
+  int symbolCount = 0;
+  std::int16_t selectedIndex = 2;  // 1-based index into symbolList
+  std::string screenFile = kSelectionScreen;
+
+  // The file or device the operation in hand works on, for the
+  // diagnostic line of a fatal failure.
+  std::string device;
+  std::optional<platform::FileHandle> configFile;
+  std::optional<platform::FileHandle> exportFile;
+
+  // Set when an export has left a text on the message line that the
+  // selection screen must keep until the user's next key.
+  bool holdMessageLine = false;
+
+  // Performs a file or device operation on `what` under the trap in force.
+  template <typename Operation>
+  void perform(std::string_view what, Operation&& operation) {
+    device.assign(what);
+    console.perform(std::forward<Operation>(operation));
+  }
+};
+
+}  // namespace pf::prnexport
+
+#endif  // PF_PRNEXPORT_PROGRAM_STATE_H_

@@ -1,0 +1,92 @@
+#include "prnexport/startup.h"
+
+#include "console/display_detection.h"
+#include "prnexport/error_trap.h"
+#include "prnexport/exit_path.h"
+#include "prnexport/fatal_end.h"
+#include "prnexport/main_loop.h"
+#include "prnexport/number_text.h"
+#include "prnexport/program_state.h"
+#include "prnexport/startup_trap.h"
+
+namespace pf::prnexport {
+
+namespace {
+
+void detectAdapter(ProgramState& state) {
+  const auto choice = console::detectDisplay(state.machine.display.equipmentByte());
+  state.monochrome = choice.monochrome;
+  state.displaySegment = choice.displaySegment;
+  state.console.setDisplaySegment(choice.displaySegment);
+}
+
+[[noreturn]] void filesNotFound(ProgramState& state) {
+  state.console.showMessage(12, 0, 5, "Files not found, check your configuration ", false);
+  closeOpenFiles(state);
+  state.console.startProgram("pfmain");
+}
+
+[[noreturn]] void fatalOpenError(ProgramState& state, const char* firstText, int status) {
+  state.console.setTextColor(12, 0);
+  state.console.moveCursor(console::kMessageRow, 10);
+  state.console.writeText(firstText, false);
+  state.console.writeText("Errf = ", false);
+  state.console.writeText(numberText(status), false);
+  state.console.writeText("program abort.  ", false);
+  state.console.alertBeep(console::kMessageFrequency);
+  closeOpenFiles(state);
+  state.console.endProgram(kFatalExitStatus);
+}
+
+void judgeOpen(ProgramState& state, const char* fatalText) {
+  switch (state.args.status) {
+    case recordmanager::kOk:
+      return;
+    case recordmanager::kInvalidFileName:
+    case recordmanager::kFileNotFound:
+    case recordmanager::kDirectoryError:
+      filesNotFound(state);
+    default:
+      fatalOpenError(state, fatalText, state.args.status);
+  }
+}
+
+void prepareOpen(ProgramState& state, std::string& positionBlock, const char* keyBuffer) {
+  positionBlock.assign(recordmanager::kPositionBlockSize, ' ');
+  state.args.operation = recordmanager::kOpen;
+  state.args.keyBuffer = keyBuffer;
+  state.args.keyNumber = 0;
+}
+
+}  // namespace
+
+void openRecordFiles(ProgramState& state) {
+  state.history = HistoryRecord();
+  state.position = PositionRecord();
+  prepareOpen(state, state.historyBlock, "HISTORY.DAT ");
+  historyCall(state);
+  judgeOpen(state, "Fatal open error for HISTORY.DAT - ");
+  prepareOpen(state, state.positionsBlock, "PORT.DAT ");
+  positionsCall(state);
+  if (state.args.status != recordmanager::kOk) {
+    // HISTORY.DAT is open by now; leave nothing open behind.
+    const std::uint16_t status = state.args.status;
+    state.args.operation = recordmanager::kClose;
+    historyCall(state);
+    state.args.status = status;
+  }
+  judgeOpen(state, "  Fatal open error for PORT.DAT - ");
+}
+
+void runPrnexport(ProgramState& state) {
+  StartupTrap startupTrap(state);
+  RunTimeErrorTrap errorTrap(state);
+  detectAdapter(state);
+  state.console.setTrap(startupTrap);
+  readConfiguration(state);
+  state.console.setTrap(errorTrap);
+  openRecordFiles(state);
+  runMainLoop(state);
+}
+
+}  // namespace pf::prnexport
