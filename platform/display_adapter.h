@@ -24,6 +24,7 @@ inline constexpr std::uint8_t kModeBlink = 0x20;
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
+  bool operator==(const Cell&) const = default;
 };
 
 // A cell's colours as a person sees them: foreground and background 0-15

@@ -155,7 +155,7 @@ void TerminalBackend::State::noteMessageLine(const DisplayAdapter& display) {
 void TerminalBackend::State::showTooSmallNotice() {
   static constexpr const char* kLines[] = {"This program needs", "a terminal of at least",
                                            "80 columns and 25 rows.", "Please enlarge it."};
-  erase();
+  clear();
   attrset(A_NORMAL);
   int row = 0;
   for (const char* line : kLines) mvaddnstr(row++, 0, line, COLS);
@@ -235,7 +235,8 @@ void TerminalBackend::present(const DisplayAdapter& display) {
   }
   terminal_guard::SignalBlock block;
   if (state.fullRedraw) {
-    erase();
+    // After a resize the terminal may hold anything: repaint it whole.
+    clear();
     for (int index = 0; index < static_cast<int>(kCellCount); ++index) {
       state.putCell(index, state.drawn[index]);
     }
@@ -261,7 +262,10 @@ std::string TerminalBackend::readKey(bool wait) {
       if (!wait) return "";
       // Waiting ends with ERR only when the keyboard is gone (a closed
       // input): the program cannot go on.
-      if (errno != EINTR) endProgram(128 + SIGHUP, {});
+      if (errno != EINTR) {
+        const std::string notice = state.programName + ": the keyboard (standard input) is gone";
+        endProgram(128 + SIGHUP, std::span(&notice, 1));
+      }
       continue;
     }
     if (result == KEY_CODE_YES && character == KEY_RESIZE) {

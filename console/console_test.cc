@@ -1,0 +1,203 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/screen_image.h"
+#include "tests/test_util.h"
+
+namespace pf::console {
+namespace {
+
+using platform::Cell;
+using platform::extendedKey;
+using platform::PortWrite;
+using platform::ShownColours;
+
+// A trap that records the error numbers it is handed and gives up by
+// throwing, as a trap that ends the program would not return.
+struct RecordingTrap : ErrorTrap {
+  std::vector<int> errors;
+  void handle(int errorNumber) override {
+    errors.push_back(errorNumber);
+    throw errorNumber;
+  }
+};
+
+struct ConsoleTest : ::testing::Test {
+  testing::TestMachine m;
+  RecordingTrap trap;
+  ConsoleTest() { m.console.setTrap(trap); }
+
+  // Shows `file` written as SHOW.SCR; returns the error number the trap
+  // got, 0 when none.
+  int show(const std::string& file) {
+    m.dir.writeFile("SHOW.SCR", file);
+    try {
+      m.console.showScreen("SHOW.SCR");
+    } catch (int error) {
+      return error;
+    }
+    return 0;
+  }
+};
+
+TEST_F(ConsoleTest, ImageFromAnySegmentAndOffsetLandsAtTheTopLeft) {
+  std::string image = testing::filledScreenImage('.', 0x17);
+  char first = 'A';
+  for (auto [segment, offset] : {std::pair{0xB800, 0}, {0xB000, 0x0FA0}, {0x1234, 0x5678}}) {
+    image[0] = ++first;
+    ASSERT_EQ(show(buildScreenImage(image, segment, offset)), 0);
+    EXPECT_EQ(m.display.cell(1, 1), (Cell{static_cast<std::uint8_t>(first), 0x17})) << std::hex << segment;
+    EXPECT_EQ(m.display.cell(1, 2), (Cell{'.', 0x17}));
+    EXPECT_EQ(m.display.cell(25, 80), (Cell{'.', 0x17}));
+  }
+}
+
+TEST_F(ConsoleTest, ImageFillsTheScreenExactlyAndTrailingBytesChangeNothing) {
+  const std::string image = testing::filledScreenImage('x', 0x1E);
+  ASSERT_EQ(show(buildScreenImage(image) + std::string(500, '\xFF')), 0);
+  for (int row : {1, 24, 25}) {
+    EXPECT_EQ(m.display.cell(row, 1), (Cell{'x', 0x1E})) << row;
+    EXPECT_EQ(m.display.cell(row, 80), (Cell{'x', 0x1E})) << row;
+  }
+}
+
+TEST_F(ConsoleTest, ShowScreenSwitchesVideoOffThenOnAndWritesTheNotice) {
+  for (bool colour : {true, false}) {
+    testing::TestMachine machine(colour);
+    machine.console.setDisplaySegment(colour ? 0xB800 : 0xB000);
+    machine.dir.writeFile("A.SCR", buildScreenImage(testing::filledScreenImage('#', 0x70)));
+    machine.console.showScreen("A.SCR");
+    EXPECT_EQ(machine.display.portWrites(),
+              (std::vector<PortWrite>{{0x3D8, 0x01}, {0x3D8, 0x29}}));
+    // The notice replaces row 23 from column 3 for its length only.
+    EXPECT_EQ(machine.text(23, 1, 2), "##");
+    EXPECT_EQ(machine.text(23, 3, kNoticeText.size()), kNoticeText);
+    EXPECT_EQ(machine.display.cell(23, 3).attribute, 0x1E);
+    EXPECT_EQ(machine.text(23, 3 + kNoticeText.size(), 1), "#");
+    EXPECT_EQ(machine.display.cell(22, 3), (Cell{'#', 0x70}));
+    EXPECT_EQ(machine.display.cursor.row, 24);
+    EXPECT_EQ(machine.display.cursor.column, 1);
+  }
+}
+
+TEST_F(ConsoleTest, FaultyImagesGoToTheTrapAndLeaveTheScreenAlone) {
+  const std::string full = buildScreenImage(testing::filledScreenImage('x', 0x1E));
+  std::string badMarker = full;
+  badMarker[0] = '\xFE';
+  std::string tooLong = buildScreenImage(std::string(platform::kDisplayBytes + 2, 'y'));
+  struct Case {
+    const char* what;
+    std::string file;
+    int error;
+  } cases[] = {
+      {"no marker", badMarker, platform::kBadFileMode},
+      {"empty file", "", platform::kInputPastEnd},
+      {"short header", full.substr(0, 4), platform::kInputPastEnd},
+      {"shorter than its length", full.substr(0, 3000), platform::kInputPastEnd},
+      {"longer than display memory", tooLong, platform::kBadFileMode},
+  };
+  for (const auto& c : cases) {
+    testing::TestMachine machine;
+    RecordingTrap caseTrap;
+    machine.console.setTrap(caseTrap);
+    machine.dir.writeFile("BAD.SCR", c.file);
+    EXPECT_THROW(machine.console.showScreen("BAD.SCR"), int) << c.what;
+    EXPECT_EQ(caseTrap.errors, std::vector<int>{c.error}) << c.what;
+    EXPECT_EQ(machine.display.cell(1, 1), (Cell{' ', 0x07})) << c.what;
+    EXPECT_EQ(machine.display.cell(25, 80), (Cell{' ', 0x07})) << c.what;
+    // The video stays off, as the trap leaves it.
+    EXPECT_FALSE(machine.display.videoEnabled()) << c.what;
+  }
+}
+
+TEST_F(ConsoleTest, MissingImageIsErrorFiftyThree) {
+  EXPECT_THROW(m.console.showScreen("NONE.SCR"), int);
+  EXPECT_EQ(trap.errors, std::vector<int>{platform::kFileNotFound});
+}
+
+TEST_F(ConsoleTest, WithoutATrapOfItsOwnAFailedImageEndsTheProgram) {
+  testing::TestMachine machine;
+  try {
+    machine.console.showScreen("NONE.SCR");
+    FAIL() << "the program did not end";
+  } catch (const platform::ProgramEnded& end) {
+    EXPECT_EQ(end.exitStatus, 1);
+    ASSERT_EQ(end.lastWords.size(), 1u);
+    EXPECT_NE(end.lastWords[0].find("53"), std::string::npos);
+  }
+}
+
+TEST_F(ConsoleTest, KeyTypedAheadEndsAWaitAtOnceAndAnArrowIsOneKey) {
+  m.backend.typeKeys({"x", extendedKey('H'), "y"});
+  m.console.waitAnyKey();
+  EXPECT_EQ(m.backend.keysLeft(), 2u);
+  m.console.waitAnyKey();
+  EXPECT_EQ(m.backend.keysLeft(), 1u);
+  EXPECT_EQ(m.console.pollKey(), "y");
+  EXPECT_EQ(m.console.pollKey(), "");
+}
+
+TEST_F(ConsoleTest, ClearMessageLineKeepsColumnEighty) {
+  m.console.setTextColor(15, 4);
+  m.console.moveCursor(25, 1);
+  m.console.writeText(std::string(80, 'z'), false);
+  m.console.setTextColor(12, 0);
+  m.console.clearMessageLine();
+  EXPECT_EQ(m.text(25, 1, 79), std::string(79, ' '));
+  EXPECT_EQ(m.display.cell(25, 79).attribute, 0x0C);
+  EXPECT_EQ(m.display.cell(25, 80), (Cell{'z', 0x4F}));
+}
+
+TEST_F(ConsoleTest, WritingUpToTheLastCellScrollsOnlyWithALineEnd) {
+  m.console.moveCursor(1, 1);
+  m.console.writeText("top", false);
+  m.console.moveCursor(25, 71);
+  m.console.writeText("0123456789", false);
+  EXPECT_EQ(m.text(1, 1, 3), "top");
+  EXPECT_EQ(m.text(25, 71, 10), "0123456789");
+  m.console.writeText("", true);
+  EXPECT_EQ(m.text(24, 71, 10), "0123456789");
+  EXPECT_EQ(m.row(25), "");
+  EXPECT_EQ(m.display.cursor.row, 25);
+  EXPECT_EQ(m.display.cursor.column, 1);
+}
+
+TEST_F(ConsoleTest, BrightBackgroundsAreSteadyAndBlinkComesFromTheForeground) {
+  m.display.writePort(platform::kModeControlPort, 0x29);
+  struct Case {
+    int foreground, background;
+    ShownColours shown;
+  } cases[] = {
+      {14, 12, {14, 12, false}},  // "PgDn for "
+      {30, 12, {14, 12, true}},   // "< MORE >"
+      {14, 15, {14, 15, false}},  // a slot
+      {28, 0, {12, 0, true}},
+  };
+  for (const auto& c : cases) {
+    m.console.setTextColor(c.foreground, c.background);
+    m.console.moveCursor(5, 5);
+    m.console.writeText("x", false);
+    EXPECT_EQ(m.display.shown(5, 5), c.shown) << c.foreground << " on " << c.background;
+  }
+}
+
+TEST_F(ConsoleTest, ImageAttributeBitSevenBlinksOnlyWhileBlinkingIsOn) {
+  const std::string image(platform::kDisplayBytes, '\xC4');  // 'Ä' in blinking 4 on 4
+  ASSERT_EQ(show(buildScreenImage(image)), 0);
+  EXPECT_EQ(m.display.shown(1, 1), (ShownColours{4, 4, true}));
+  m.display.writePort(platform::kModeControlPort, 0x09);
+  EXPECT_EQ(m.display.shown(1, 1), (ShownColours{4, 12, false}));
+}
+
+TEST_F(ConsoleTest, MessageToAcknowledgeBeepsWaitsAndClearsInItsColours) {
+  m.backend.typeKey(extendedKey('P'));
+  m.console.showMessage(12, 0, 5, "Disk full", true);
+  EXPECT_EQ(m.backend.tones(), (std::vector<platform::Tone>{{500, 2}}));
+  EXPECT_EQ(m.backend.keysLeft(), 0u);
+  EXPECT_EQ(m.row(25), "");
+  EXPECT_EQ(m.display.cell(25, 5).attribute, 0x0C);
+}
+
+}  // namespace
+}  // namespace pf::console

@@ -1,0 +1,52 @@
+#include "platform/host_file_service.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_util.h"
+
+namespace pf::platform {
+namespace {
+
+struct HostFileServiceTest : ::testing::Test {
+  testing::ScopedTempDir dir;
+  DriveTable drives;
+  HostFileService files{drives};
+};
+
+TEST_F(HostFileServiceTest, MissingFilesAndDirectoriesHaveTheirOwnNumbers) {
+  FileHandle handle;
+  EXPECT_EQ(files.openForReading("NONE.DAT", handle), kFileNotFound);
+  EXPECT_EQ(files.openForReading("NODIR\\NONE.DAT", handle), kPathNotFound);
+  EXPECT_EQ(files.create("NODIR\\NEW.PRN", handle), kPathNotFound);
+  EXPECT_EQ(files.remove("NONE.DAT"), kFileNotFound);
+  std::string contents;
+  EXPECT_EQ(readWholeFile(files, "NONE.DAT", contents), kFileNotFound);
+}
+
+TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
+  FileHandle handle;
+  ASSERT_EQ(files.create("OUT.PRN", handle), kNoError);
+  ASSERT_EQ(files.write(handle, "line 1\r\n"), kNoError);
+  ASSERT_EQ(files.write(handle, "line 2\r\n"), kNoError);
+  ASSERT_EQ(files.close(handle), kNoError);
+  std::string contents;
+  ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
+  EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
+  EXPECT_EQ(files.write(handle, "late"), kBadFileNameOrNumber);
+}
+
+// A write that fails leaves its bytes unwritten, so performing it again
+// (as the error trap does) writes them exactly once.
+TEST_F(HostFileServiceTest, AFailedWriteRetriedWritesItsBytesOnce) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  FileHandle handle;
+  ASSERT_EQ(files.create("C:\\dev\\full", handle), kNoError);
+  const std::string block(300 * 1024, 'x');
+  ASSERT_EQ(files.write(handle, block), kNoError);  // buffered
+  EXPECT_EQ(files.write(handle, "more"), kDiskFull);
+  EXPECT_EQ(files.write(handle, "more"), kDiskFull);
+  EXPECT_EQ(files.close(handle), kDiskFull);  // still open: the close can be retried
+}
+
+}  // namespace
+}  // namespace pf::platform
