@@ -218,15 +218,21 @@ TEST_F(BackupRestoreTest, RestoreFromAnIncompleteBackupRestoresNothing) {
   EXPECT_TRUE(log.saw("A:\\PORT.DAT: file not found - nothing restored")) << log.all();
 }
 
-TEST_F(BackupRestoreTest, ListShowsEachSuiteFileAndTheFreeSpace) {
-  run({"L", " ", " ", " ", " ", " ", " "});
-  EXPECT_TRUE(log.saw("L List files")) << log.all();
-  EXPECT_TRUE(log.saw("CONFIG.DAT                14 bytes  ")) << log.all();
-  EXPECT_TRUE(log.saw("(1 of 6)")) << log.all();
-  EXPECT_TRUE(log.saw("STOCK11.SCR  not found")) << log.all();
-  EXPECT_TRUE(log.saw("KVRFILES.SCR           4,007 bytes  ")) << log.all();
-  EXPECT_TRUE(log.saw("Free space: ")) << log.all();
-  EXPECT_TRUE(log.saw("(6 of 6)")) << log.all();
+TEST_F(BackupRestoreTest, ListShowsEachSuiteFileAndTheFreeSpaceInTheBox) {
+  std::vector<std::string> box;  // rows 7-13 while the list is shown
+  log.then = [&] {
+    if (!log.texts().back().starts_with("Press any key to return")) return;
+    for (int row = 7; row <= 13; ++row) box.push_back(m.text(row, 5, 72));
+  };
+  run({"L", " "});
+  ASSERT_EQ(box.size(), 7u) << log.all();
+  EXPECT_TRUE(box[0].starts_with("  CONFIG.DAT                14 bytes  ")) << box[0];
+  EXPECT_TRUE(box[3].starts_with("  STOCK11.SCR  not found  ")) << box[3];
+  EXPECT_TRUE(box[4].starts_with("  KVRFILES.SCR           4,007 bytes  ")) << box[4];
+  EXPECT_TRUE(box[6].starts_with("  Free space on the drive: ")) << box[6];
+  // Back at the operations, the menu is shown again.
+  EXPECT_TRUE(m.text(7, 7, 70).starts_with("L     List the suite's files")) << m.text(7, 7, 70);
+  EXPECT_EQ(m.display.shown(7, 7), (platform::ShownColours{14, 1, false}));
 }
 
 }  // namespace

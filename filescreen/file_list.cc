@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "filescreen/file_transfer.h"
+#include "filescreen/operations_box.h"
 #include "filescreen/suite_files.h"
 
 namespace pf::filescreen {
 namespace {
 
 constexpr std::size_t kNameWidth = 13;
-constexpr std::size_t kPageWidth = 64;  // the page number follows
 
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
@@ -40,13 +40,6 @@ std::string entryText(std::string_view name, const std::vector<platform::Directo
   return text + rightAligned(withThousands(it->size), 15) + " bytes  " + dateText(it->modified);
 }
 
-// Shows one page; false when the user pressed Esc.
-bool showPage(MessageLine& line, const std::string& text, std::size_t page, std::size_t pages) {
-  line.show(padded(text, kPageWidth) + "(" + std::to_string(page) + " of " +
-            std::to_string(pages) + ")");
-  return line.readKey() != std::string(1, kEscape);
-}
-
 }  // namespace
 
 std::string withThousands(std::uint64_t number) {
@@ -59,7 +52,7 @@ std::string withThousands(std::uint64_t number) {
   return grouped;
 }
 
-void listSuiteFiles(MessageLine& line, platform::FileService& files) {
+void listSuiteFiles(console::Console& console, MessageLine& line, platform::FileService& files) {
   std::vector<platform::DirectoryEntry> entries;
   std::uint64_t free = 0;
   platform::ErrorNumber error = files.list(".", entries);
@@ -67,11 +60,12 @@ void listSuiteFiles(MessageLine& line, platform::FileService& files) {
   if (error != platform::kNoError) {
     return line.error("Current directory: " + describeOutcome(error));
   }
-  const std::size_t pages = kSuiteFiles.size() + 1;
-  for (std::size_t i = 0; i < kSuiteFiles.size(); ++i) {
-    if (!showPage(line, entryText(kSuiteFiles[i], entries), i + 1, pages)) return;
-  }
-  showPage(line, "Free space: " + withThousands(free) + " bytes", pages, pages);
+  clearBox(console);
+  int row = 2;
+  for (std::string_view name : kSuiteFiles) writeBoxLine(console, row++, entryText(name, entries));
+  writeBoxLine(console, row + 1, "Free space on the drive: " + withThousands(free) + " bytes");
+  line.show("Press any key to return to the file operations");
+  line.readKey();
 }
 
 }  // namespace pf::filescreen

@@ -6,6 +6,7 @@
 #include "filescreen/backup_restore.h"
 #include "filescreen/file_list.h"
 #include "filescreen/message_line.h"
+#include "filescreen/operations_box.h"
 
 namespace pf::filescreen {
 
@@ -14,12 +15,14 @@ void offerFileOperations(console::Console& console) {
   platform::FileService& files = console.machine().files;
   // Where backups go and come from; the last place typed is offered next.
   std::string place = "A:\\";
+  showOperationsMenu(console);
   for (;;) {
-    line.show("L List files   B Back up data files   R Restore data files   Esc Menu");
+    line.show("Press L, B, R or Esc");
     const std::string key = line.readKey();
     switch (key.size() == 1 ? std::toupper(static_cast<unsigned char>(key[0])) : 0) {
       case 'L':
-        listSuiteFiles(line, files);
+        listSuiteFiles(console, line, files);
+        showOperationsMenu(console);
         break;
       case 'B':
         backUpDataFiles(line, files, place);

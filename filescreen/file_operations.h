@@ -5,9 +5,10 @@
 
 namespace pf::filescreen {
 
-// The menu of the file operations on the message line: L lists the
-// suite's files, B backs the data files up, R restores them; Esc returns
-// to the caller. Keys are taken in either case; other keys beep.
+// The file operations: their menu inside the screen's operations box, the
+// choice on the message line. L lists the suite's files, B backs the data
+// files up, R restores them; Esc returns to the caller. Keys are taken in
+// either case; other keys beep.
 void offerFileOperations(console::Console& console);
 
 }  // namespace pf::filescreen
