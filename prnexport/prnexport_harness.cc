@@ -35,7 +35,7 @@ platform::ErrorNumber FaultyFiles::close(platform::FileHandle h) {
   return target_.close(h);
 }
 
-Harness::Harness() = default;
+Harness::Harness(bool colour) : tm(colour) {}
 
 void Harness::writeConfig(const std::string& exportHost) {
   tm.dir.writeFile("CONFIG.DAT",

@@ -40,7 +40,7 @@ class FaultyFiles : public platform::FileServiceWrapper {
 // real record manager and host files behind a FaultyFiles.
 class Harness {
  public:
-  Harness();
+  explicit Harness(bool colour = true);
 
   pf::testing::TestMachine tm;
   FaultyFiles files{tm.files};
