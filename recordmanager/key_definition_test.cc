@@ -17,8 +17,13 @@ TEST(KeyDefinitionTest, CalendarDates) {
 
 TEST(KeyDefinitionTest, DateSegmentsOrderByYearMonthDayAndShortValuesComeFirst) {
   const KeyDefinition key{2, {{0, 3, SegmentType::kText}, {3, kDateLength, SegmentType::kDate}}};
-  const char* ascending[] = {"AB", "AB 00-00-0000", "AB 12-31-1988", "AB 01-01-1989", "AB 02-01-1989",
-                             "AB 02-02-1989", "AC 01-01-1900"};
+  const char* ascending[] = {"AB",
+                             "AB 00-00-0000",
+                             "AB 12-31-1988",
+                             "AB 01-01-1989",
+                             "AB 02-01-1989",
+                             "AB 02-02-1989",
+                             "AC 01-01-1900"};
   for (std::size_t i = 1; i < std::size(ascending); ++i) {
     EXPECT_LT(encodeKey(key, ascending[i - 1]), encodeKey(key, ascending[i])) << ascending[i];
   }

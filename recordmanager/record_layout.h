@@ -36,13 +36,15 @@ struct RecordLayout {
   const KeyDefinition* key(int number) const;
   // Offset of field `index` in the record.
   std::size_t fieldOffset(std::size_t index) const;
+  // The lowest number of a key with the same segments as key `number`:
+  // keys that order alike share their stored column and index.
+  int storageKey(int number) const;
 
   bool operator==(const RecordLayout&) const = default;
 };
 
 // HistoryRecord, 63 bytes: symbol, date (mm-dd-yyyy), quoteA to quoteE and
-// amount. Key 0: symbol. Key 2: symbol, then date by calendar. Listed by
-// key 2.
+// amount. Keys 0 and 2: symbol, then date by calendar. Listed by key 2.
 RecordLayout historyLayout();
 
 // PositionRecord, 60 bytes: symbol, kind, longText, shortText. Key 0:

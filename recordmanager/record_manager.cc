@@ -26,8 +26,9 @@ std::uint32_t readHandle(const std::string& positionBlock) {
   if (!positionBlock.starts_with(kBlockMark)) return 0;
   std::uint32_t handle = 0;
   for (std::size_t i = 0; i < 4; ++i) {
-    handle |= static_cast<std::uint32_t>(static_cast<unsigned char>(positionBlock[kBlockMark.size() + i]))
-              << (8 * i);
+    handle |=
+        static_cast<std::uint32_t>(static_cast<unsigned char>(positionBlock[kBlockMark.size() + i]))
+        << (8 * i);
   }
   return handle;
 }
@@ -38,7 +39,8 @@ RecordManager::RecordManager() = default;
 RecordManager::~RecordManager() = default;
 
 Status RecordManager::call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
-                           std::uint16_t& dataLength, std::string& keyBuffer, std::int16_t keyNumber) {
+                           std::uint16_t& dataLength, std::string& keyBuffer,
+                           std::int16_t keyNumber) {
   if (positionBlock.size() < kPositionBlockSize) return kPositionBlockTooShort;
   if (operation == kOpen) return open(positionBlock, keyBuffer);
   RecordFile* file = fileFor(positionBlock);

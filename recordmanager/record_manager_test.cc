@@ -50,7 +50,8 @@ class RecordManagerTest : public ::testing::Test {
   RecordManager manager;
 };
 
-std::vector<std::string> positions(const std::vector<std::pair<std::string, std::string>>& symbolKinds) {
+std::vector<std::string> positions(
+    const std::vector<std::pair<std::string, std::string>>& symbolKinds) {
   std::vector<std::string> records;
   for (const auto& [symbol, kind] : symbolKinds) {
     records.push_back(makeRecord(positionsLayout(), {symbol, kind, "position of " + symbol}));
@@ -66,8 +67,14 @@ TEST_F(RecordManagerTest, PositionsKeyOneFromBListsByKindThenSymbolUpToTheEnd) {
   };
   const std::vector<Case> cases = {
       {"all kinds",
-       {{"IBM", "S"}, {"CASH", "A"}, {"T 8 98", "B"}, {"AAPL", "S"}, {"OLD", "Z"}, {"WATCH", "w"},
-        {"GM", "S"}, {"US 7 05", "B"}},
+       {{"IBM", "S"},
+        {"CASH", "A"},
+        {"T 8 98", "B"},
+        {"AAPL", "S"},
+        {"OLD", "Z"},
+        {"WATCH", "w"},
+        {"GM", "S"},
+        {"US 7 05", "B"}},
        {"BT 8 98 ", "BUS 7 05", "SAAPL   ", "SGM     ", "SIBM    ", "ZOLD    ", "wWATCH  "}},
       {"kind after Z without Z", {{"WATCH", "w"}, {"AAPL", "S"}}, {"SAAPL   ", "wWATCH  "}},
       {"Z first", {{"OLD", "Z"}, {"CASH", "A"}}, {"ZOLD    "}},
@@ -101,10 +108,16 @@ TEST_F(RecordManagerTest, EqualKeysComeInInsertionOrder) {
 TEST_F(RecordManagerTest, HistoryKeyTwoRunsThroughASymbolByCalendarThenTheNextSymbol) {
   const RecordLayout layout = historyLayout();
   std::vector<std::string> records;
-  for (const auto& [symbol, date] : std::vector<std::pair<std::string, std::string>>{
-           {"IBM", "03-15-1989"}, {"AAPL", "12-31-1988"}, {"IBM", "12-31-1988"}, {"IBM", "01-02-1990"},
-           {"IBM", "02-01-1989"}, {"MSFT", "01-01-1987"}, {"AAPL", "01-03-1989"}}) {
-    records.push_back(makeRecord(layout, {symbol, date, "12 3/8", "", "", "1 11/16", "99", "1500"}));
+  for (const auto& [symbol, date] :
+       std::vector<std::pair<std::string, std::string>>{{"IBM", "03-15-1989"},
+                                                        {"AAPL", "12-31-1988"},
+                                                        {"IBM", "12-31-1988"},
+                                                        {"IBM", "01-02-1990"},
+                                                        {"IBM", "02-01-1989"},
+                                                        {"MSFT", "01-01-1987"},
+                                                        {"AAPL", "01-03-1989"}}) {
+    records.push_back(
+        makeRecord(layout, {symbol, date, "12 3/8", "", "", "1 11/16", "99", "1500"}));
   }
   writeRecords("HISTORY.DAT", layout, records);
   ProgramFile history;

@@ -17,6 +17,10 @@ int execute(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
+std::string literalPath(const std::string& path) {
+  return path.starts_with("file:") ? "./" + path : path;
+}
+
 Status statusFromSqlite(int rc, Status forBadFile) {
   switch (rc & 0xff) {
     case SQLITE_OK:

@@ -29,6 +29,10 @@ Statement prepare(sqlite3* db, std::string_view sql, int& rc);
 // Runs statements that return no rows. Returns SQLite's result code.
 int execute(sqlite3* db, const std::string& sql);
 
+// `path` as a name that SQLite takes literally even where it is built to
+// read "file:" names as URIs.
+std::string literalPath(const std::string& path);
+
 // The one place where SQLite result codes become statuses: a file busy
 // past our wait is kFileInUse, a failing disk or memory is kIoError, and a
 // file that SQLite cannot make sense of is `forBadFile` (kNotRecordFile

@@ -20,9 +20,10 @@ constexpr int kBatchLimit = 1024;
 
 Status openDatabase(const std::string& path, Database& db) {
   sqlite3* raw = nullptr;
-  // Read-only and without URI parsing: SQLite neither creates the file nor
-  // reads options out of its name.
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+  // Read-only and the name taken literally: SQLite neither creates the
+  // file nor reads options out of its name.
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(literalPath(path).c_str(), &raw, flags, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) return statusFromSqlite(rc, kNotRecordFile);
   // The file may come from anywhere: refuse what could change it or run
@@ -66,12 +67,15 @@ SqliteRecordFile::SqliteRecordFile(Database db, RecordLayout layout)
 
 Status SqliteRecordFile::prepareStatements() {
   for (const KeyDefinition& key : layout_.keys) {
-    // Row values would read better, but this form lets SQLite take the
-    // range straight from the index on key<N> (ties are few).
-    const std::string column = keyColumn(key.number);
-    const std::string sql = "SELECT id, data FROM record INDEXED BY " + keyIndex(key.number) +
-                            " WHERE " + column + " >= ?1 AND NOT (" + column +
-                            " = ?1 AND id <= ?2) ORDER BY " + column + ", id LIMIT ?3";
+    // A plain range lets SQLite seek to the place in the table or index of
+    // key<N> and read on without testing each row; fetchBatch skips the
+    // equal keys already read.
+    const int stored = layout_.storageKey(key.number);
+    const bool clustered = stored == layout_.storageKey(layout_.listingKey);
+    const std::string column = keyColumn(stored);
+    const std::string sql = "SELECT id, data FROM record" +
+                            (clustered ? std::string() : " INDEXED BY " + keyIndex(stored)) +
+                            " WHERE " + column + " >= ?1 ORDER BY " + column + ", id";
     int rc = SQLITE_OK;
     Statement statement = prepare(db_.get(), sql, rc);
     if (!statement) return statusFromSqlite(rc, kNotRecordFile);
@@ -108,7 +112,8 @@ Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
 
 Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKey) {
   if (batchNext_ == batchIds_.size()) return kEndOfFile;
-  std::string_view data = std::string_view(batch_).substr(batchNext_ * recordLength_, recordLength_);
+  std::string_view data =
+      std::string_view(batch_).substr(batchNext_ * recordLength_, recordLength_);
   record.assign(data);
   extractKey(*key_, data, foundKey);
   if (++batchNext_ == batchIds_.size()) {
@@ -119,16 +124,37 @@ Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKe
   return kOk;
 }
 
+namespace {
+
+// True for a row at the place a batch starts from: its key equals
+// `afterKey` and its id is not above `afterId` (read already).
+bool readAlready(sqlite3_stmt* row, const KeyDefinition& key, std::size_t recordLength,
+                 const std::string& afterKey, std::int64_t afterId, std::string& scratch) {
+  if (sqlite3_column_int64(row, 0) > afterId) return false;
+  const char* data = static_cast<const char*>(sqlite3_column_blob(row, 1));
+  std::string_view record(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
+  if (record.size() != recordLength) return false;  // fetchBatch reports it
+  extractKey(key, record, scratch);
+  return encodeKey(key, scratch) == afterKey;
+}
+
+}  // namespace
+
 Status SqliteRecordFile::fetchBatch() {
   sqlite3_stmt* statement = seek_[key_->number].get();
-  sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()), SQLITE_STATIC);
-  sqlite3_bind_int64(statement, 2, afterId_);
-  sqlite3_bind_int(statement, 3, batchLimit_);
+  sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
+                    SQLITE_STATIC);
   batch_.clear();
   batchIds_.clear();
   batchNext_ = 0;
-  int rc;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  int rc = SQLITE_DONE;
+  bool skipping = true;  // only the first rows can have been read already
+  std::string scratch;
+  while (batchIds_.size() < static_cast<std::size_t>(batchLimit_) &&
+         (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (skipping && readAlready(statement, *key_, recordLength_, afterKey_, afterId_, scratch))
+      continue;
+    skipping = false;
     const void* data = sqlite3_column_blob(statement, 1);
     if (static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)) != recordLength_ || !data) {
       rc = SQLITE_CORRUPT;
@@ -136,6 +162,7 @@ Status SqliteRecordFile::fetchBatch() {
     }
     batch_.append(static_cast<const char*>(data), recordLength_);
     batchIds_.push_back(sqlite3_column_int64(statement, 0));
+    rc = SQLITE_DONE;
   }
   // Ending the statement ends the read transaction, so no lock is held
   // between calls.

@@ -29,7 +29,8 @@ std::vector<std::string> historyOf(const std::string& symbol, int count) {
   std::vector<std::string> records;
   for (int i = 0; i < count; ++i) {
     std::string amount = std::to_string(i);
-    records.push_back(makeRecord(historyLayout(), {symbol, "01-01-1990", "1", "", "", "", "", amount}));
+    records.push_back(
+        makeRecord(historyLayout(), {symbol, "01-01-1990", "1", "", "", "", "", amount}));
   }
   return records;
 }
@@ -92,10 +93,12 @@ class DamagedFileTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   std::string alteredBySql(const std::string& sql) {
-    std::filesystem::copy_file("GOOD.DAT", "BAD.DAT", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file("GOOD.DAT", "BAD.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
     sqlite3* db = nullptr;
     sqlite3_open("BAD.DAT", &db);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_close(db);
     return "BAD.DAT";
   }
@@ -112,9 +115,9 @@ TEST_F(DamagedFileTest, ForeignOrBrokenLayoutIsNotARecordFile) {
       "UPDATE key_segment SET type = 'float'",
       "UPDATE field SET width = 'wide' WHERE position = 0",
       "INSERT INTO layout VALUES('HistoryRecord', 63, 2)",
-      "DROP INDEX record_key2",
+      "UPDATE key_segment SET length = 8 WHERE key_number = 0 AND segment = 0",
       "DROP TABLE key_segment",
-      "ALTER TABLE record RENAME COLUMN key2 TO other",
+      "ALTER TABLE record RENAME COLUMN key0 TO other",
   };
   for (const char* change : changes) {
     SCOPED_TRACE(change);
@@ -125,7 +128,8 @@ TEST_F(DamagedFileTest, ForeignOrBrokenLayoutIsNotARecordFile) {
 TEST_F(DamagedFileTest, DamagedBytesGiveAStatusNotACrash) {
   const std::string good = fileBytes("GOOD.DAT");
   std::string scrambled = good;
-  for (std::size_t i = 4096; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
+  for (std::size_t i = 4096; i < scrambled.size(); i += 7)
+    scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
   writeBytes("SCRAMBLED.DAT", scrambled);
   writeBytes("HALF.DAT", good.substr(0, good.size() / 2));
   writeBytes("HEADER.DAT", good.substr(0, 100));

@@ -20,7 +20,8 @@ std::string sqliteError(sqlite3* db, const std::string& what) {
 
 Database openReadWrite(const std::string& path, std::string& error) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(literalPath(path).c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) {
     error = sqliteError(raw, "cannot open " + path);
@@ -89,8 +90,10 @@ SqliteRecordWriter::SqliteRecordWriter(Database db, RecordLayout layout, std::st
     : db_(std::move(db)),
       layout_(std::move(layout)),
       path_(std::move(path)),
-      temporaryPath_(std::move(temporaryPath)),
-      encoded_(layout_.keys.size()) {}
+      temporaryPath_(std::move(temporaryPath)) {
+  for (int number : storedKeys(layout_)) storedKeys_.push_back(layout_.key(number));
+  encoded_.resize(storedKeys_.size());
+}
 
 SqliteRecordWriter::~SqliteRecordWriter() {
   insert_.reset();
@@ -104,7 +107,8 @@ bool SqliteRecordWriter::begin(std::string& error) {
   if (!temporaryPath_.empty()) {
     // Nobody else knows the temporary file and it is thrown away on
     // failure, so it needs no journal; commit() syncs it before renaming.
-    execute(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE");
+    execute(db,
+            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE");
     if (execute(db, "BEGIN") != SQLITE_OK || createSchema(db, layout_) != SQLITE_OK) {
       error = sqliteError(db, "cannot create " + path_);
       return false;
@@ -125,10 +129,11 @@ bool SqliteRecordWriter::begin(std::string& error) {
       return false;
     }
   }
-  std::string columns = "data", values = "?1";
-  for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
-    columns += ", " + keyColumn(layout_.keys[i].number);
-    values += ", ?" + std::to_string(i + 2);
+  if (!readNextId(error)) return false;
+  std::string columns = "id, data", values = "?1, ?2";
+  for (std::size_t i = 0; i < storedKeys_.size(); ++i) {
+    columns += ", " + keyColumn(storedKeys_[i]->number);
+    values += ", ?" + std::to_string(i + 3);
   }
   int rc = SQLITE_OK;
   insert_ = prepare(db, "INSERT INTO record(" + columns + ") VALUES(" + values + ")", rc);
@@ -136,13 +141,27 @@ bool SqliteRecordWriter::begin(std::string& error) {
   return insert_ != nullptr;
 }
 
+bool SqliteRecordWriter::readNextId(std::string& error) {
+  // One pass over the records when adding to a file; ids are not indexed
+  // because only this needs them.
+  int rc = SQLITE_OK;
+  Statement statement = prepare(db_.get(), "SELECT max(id) FROM record", rc);
+  if (statement && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    nextId_ = sqlite3_column_int64(statement.get(), 0) + 1;
+    return true;
+  }
+  error = sqliteError(db_.get(), "cannot read " + path_);
+  return false;
+}
+
 bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
   sqlite3_stmt* insert = insert_.get();
-  sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-  for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
-    extractKey(layout_.keys[i], record, key_);
-    encoded_[i] = encodeKey(layout_.keys[i], key_);
-    sqlite3_bind_blob(insert, static_cast<int>(i + 2), encoded_[i].data(),
+  sqlite3_bind_int64(insert, 1, nextId_++);
+  sqlite3_bind_blob(insert, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  for (std::size_t i = 0; i < storedKeys_.size(); ++i) {
+    extractKey(*storedKeys_[i], record, key_);
+    encoded_[i] = encodeKey(*storedKeys_[i], key_);
+    sqlite3_bind_blob(insert, static_cast<int>(i + 3), encoded_[i].data(),
                       static_cast<int>(encoded_[i].size()), SQLITE_STATIC);
   }
   int rc = sqlite3_step(insert);

@@ -1,6 +1,7 @@
 #ifndef PF_RECORDMANAGER_SQLITE_RECORD_WRITER_H_
 #define PF_RECORDMANAGER_SQLITE_RECORD_WRITER_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,8 @@ class SqliteRecordWriter {
   // is missing, otherwise requires that the file holds that layout. On
   // failure returns null and sets `error` to a sentence.
   // REQUIRES: layoutProblem(layout) is empty.
-  static std::unique_ptr<SqliteRecordWriter> open(const std::string& path, const RecordLayout& layout,
-                                                  std::string& error);
+  static std::unique_ptr<SqliteRecordWriter> open(const std::string& path,
+                                                  const RecordLayout& layout, std::string& error);
   // Without a successful commit() nothing is added and no file is created.
   ~SqliteRecordWriter();
   SqliteRecordWriter(const SqliteRecordWriter&) = delete;
@@ -40,14 +41,17 @@ class SqliteRecordWriter {
  private:
   SqliteRecordWriter(Database db, RecordLayout layout, std::string path, std::string temporaryPath);
   bool begin(std::string& error);
+  bool readNextId(std::string& error);
 
   Database db_;
   RecordLayout layout_;
   std::string path_;
   std::string temporaryPath_;  // empty when adding to an existing file
   Statement insert_;
+  std::vector<const KeyDefinition*> storedKeys_;  // in layout_
   std::string key_;
   std::vector<std::string> encoded_;  // per key, bound until the insert ran
+  std::int64_t nextId_ = 1;
   bool committed_ = false;
 };
 

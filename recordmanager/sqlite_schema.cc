@@ -10,6 +10,14 @@ namespace pf::recordmanager {
 std::string keyColumn(int number) { return "key" + std::to_string(number); }
 std::string keyIndex(int number) { return "record_key" + std::to_string(number); }
 
+std::vector<int> storedKeys(const RecordLayout& layout) {
+  std::vector<int> numbers;
+  for (const KeyDefinition& key : layout.keys) {
+    if (layout.storageKey(key.number) == key.number) numbers.push_back(key.number);
+  }
+  return numbers;
+}
+
 namespace {
 
 const char* typeName(SegmentType type) { return type == SegmentType::kDate ? "date" : "text"; }
@@ -32,7 +40,8 @@ std::string keyProblem(const KeyDefinition& key, std::size_t recordLength) {
 
 std::string fieldProblem(const FieldDefinition& field) {
   if (field.name.empty()) return "a field has no name";
-  if (field.width == 0 || field.width > kMaxRecordLength) return "field " + field.name + " has a bad width";
+  if (field.width == 0 || field.width > kMaxRecordLength)
+    return "field " + field.name + " has a bad width";
   if (field.type == FieldType::kDate && field.width != kDateLength) {
     return "date field " + field.name + " is not 10 bytes";
   }
@@ -49,7 +58,8 @@ std::string layoutProblem(const RecordLayout& layout) {
   if (layout.recordLength() > kMaxRecordLength) return "the record is too long";
   std::set<int> numbers;
   for (const KeyDefinition& key : layout.keys) {
-    if (std::string problem = keyProblem(key, layout.recordLength()); !problem.empty()) return problem;
+    if (std::string problem = keyProblem(key, layout.recordLength()); !problem.empty())
+      return problem;
     if (!numbers.insert(key.number).second) return "a key is defined twice";
   }
   if (layout.key(layout.listingKey) == nullptr) return "the listing key is not defined";
@@ -74,11 +84,13 @@ std::string tableSql(const RecordLayout& layout) {
       "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER NOT NULL,"
       " start INTEGER NOT NULL, length INTEGER NOT NULL, type TEXT NOT NULL,"
       " PRIMARY KEY(key_number, segment)) WITHOUT ROWID;"
-      "CREATE TABLE record(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
-  for (const KeyDefinition& key : layout.keys) sql += ", " + keyColumn(key.number) + " BLOB NOT NULL";
-  sql += ");";
-  for (const KeyDefinition& key : layout.keys) {
-    sql += "CREATE INDEX " + keyIndex(key.number) + " ON record(" + keyColumn(key.number) + ");";
+      "CREATE TABLE record(id INTEGER NOT NULL, data BLOB NOT NULL";
+  const int clustering = layout.storageKey(layout.listingKey);
+  for (int number : storedKeys(layout)) sql += ", " + keyColumn(number) + " BLOB NOT NULL";
+  sql += ", PRIMARY KEY(" + keyColumn(clustering) + ", id)) WITHOUT ROWID;";
+  for (int number : storedKeys(layout)) {
+    if (number == clustering) continue;
+    sql += "CREATE INDEX " + keyIndex(number) + " ON record(" + keyColumn(number) + ", id);";
   }
   return sql;
 }
@@ -157,21 +169,23 @@ int readHeader(sqlite3* db, std::size_t& recordLength, RecordLayout& layout) {
 }
 
 int readFields(sqlite3* db, RecordLayout& layout) {
-  return eachRow(db, "SELECT name, width, type FROM field ORDER BY position", [&](sqlite3_stmt* row) {
-    long long width = smallNumber(row, 1);
-    SegmentType type;
-    if (width <= 0 || !readType(text(row, 2), type)) return false;
-    layout.fields.push_back({text(row, 0), static_cast<std::size_t>(width),
-                             type == SegmentType::kDate ? FieldType::kDate : FieldType::kText});
-    return true;
-  });
+  return eachRow(
+      db, "SELECT name, width, type FROM field ORDER BY position", [&](sqlite3_stmt* row) {
+        long long width = smallNumber(row, 1);
+        SegmentType type;
+        if (width <= 0 || !readType(text(row, 2), type)) return false;
+        layout.fields.push_back({text(row, 0), static_cast<std::size_t>(width),
+                                 type == SegmentType::kDate ? FieldType::kDate : FieldType::kText});
+        return true;
+      });
 }
 
 int readKeys(sqlite3* db, RecordLayout& layout) {
   const char* sql =
       "SELECT key_number, start, length, type FROM key_segment ORDER BY key_number, segment";
   return eachRow(db, sql, [&](sqlite3_stmt* row) {
-    long long number = smallNumber(row, 0), start = smallNumber(row, 1), length = smallNumber(row, 2);
+    long long number = smallNumber(row, 0), start = smallNumber(row, 1),
+              length = smallNumber(row, 2);
     KeySegment segment{static_cast<std::size_t>(start), static_cast<std::size_t>(length)};
     if (number < 0 || number > kMaxKeyNumber || start < 0 || length < 0) return false;
     if (!readType(text(row, 3), segment.type)) return false;
@@ -211,8 +225,10 @@ std::string missingObject(const RecordLayout& layout, const std::set<std::string
   for (const char* table : {"layout", "field", "key_segment", "record"}) {
     if (!tables.count(table)) return std::string("table ") + table + " is missing";
   }
-  for (const KeyDefinition& key : layout.keys) {
-    if (!indexes.count(keyIndex(key.number))) return "the index of key " + std::to_string(key.number) + " is missing";
+  for (int number : storedKeys(layout)) {
+    if (number != layout.storageKey(layout.listingKey) && !indexes.count(keyIndex(number))) {
+      return "the index of key " + std::to_string(number) + " is missing";
+    }
   }
   return {};
 }
@@ -224,8 +240,10 @@ Status loadLayout(sqlite3* db, RecordLayout& layout, std::string& problem) {
   int rc = pragmaValue(db, "PRAGMA application_id", applicationId);
   if (rc == SQLITE_OK) rc = pragmaValue(db, "PRAGMA user_version", version);
   if (rc != SQLITE_OK) return fail(rc, problem, "the file cannot be read as a database");
-  if (applicationId != kApplicationId) return fail(rc, problem, "the database is not a record file");
-  if (version != kFormatVersion) return fail(rc, problem, "the record file's format version is unknown");
+  if (applicationId != kApplicationId)
+    return fail(rc, problem, "the database is not a record file");
+  if (version != kFormatVersion)
+    return fail(rc, problem, "the record file's format version is unknown");
 
   std::set<std::string> tables, indexes;
   std::size_t recordLength = 0;
@@ -235,7 +253,8 @@ Status loadLayout(sqlite3* db, RecordLayout& layout, std::string& problem) {
   if (rc == SQLITE_OK) rc = readKeys(db, layout);
   if (rc != SQLITE_OK) return fail(rc, problem, "the record file's layout tables are damaged");
   std::string why = layoutProblem(layout);
-  if (why.empty() && layout.recordLength() != recordLength) why = "the record length disagrees with the fields";
+  if (why.empty() && layout.recordLength() != recordLength)
+    why = "the record length disagrees with the fields";
   if (why.empty()) why = missingObject(layout, tables, indexes);
   return why.empty() ? kOk : fail(SQLITE_OK, problem, "bad layout: " + why);
 }

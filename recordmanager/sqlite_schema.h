@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "recordmanager/record_layout.h"
 #include "recordmanager/status.h"
@@ -14,18 +15,25 @@ namespace pf::recordmanager {
 //   layout(record_type, record_length, listing_key)       one row
 //   field(position, name, width, type)                     record order
 //   key_segment(key_number, segment, start, length, type)  key definitions
-//   record(id, data, key<N> for each key N)                the records
-// with one index record_key<N> on record(key<N>) per key. data holds the
-// record's bytes; key<N> the sort encoding of its key N (encodeKey), so
-// that the index orders the records by key and, among equal keys, by id,
-// which is insertion order.
+//   record(id, data, key<N> for each stored key N)         the records
+// data holds the record's bytes, key<N> the sort encoding of its key N
+// (encodeKey), id counts the records in insertion order. Keys with the
+// same segments share the lowest one's column (RecordLayout::storageKey).
+// The record table is kept in the order of the listing key, the one the
+// programs read the file by: its primary key is (key<listing>, id). Every
+// other stored key has an index record_key<N> on (key<N>, id). So every
+// key orders the records by key and, among equal keys, by insertion.
 
 inline constexpr int kMaxKeyNumber = 23;
 inline constexpr std::size_t kMaxRecordLength = 4000;
 
-// Column and index names of key `number`.
+// Column and index names of the stored key `number`.
 std::string keyColumn(int number);
 std::string keyIndex(int number);
+
+// The numbers of the keys that have their own column and index (see
+// RecordLayout::storageKey), ascending.
+std::vector<int> storedKeys(const RecordLayout& layout);
 
 // Empty when `layout` is usable for a record file, else what is wrong.
 std::string layoutProblem(const RecordLayout& layout);

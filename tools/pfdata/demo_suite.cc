@@ -1,0 +1,90 @@
+#include "tools/pfdata/demo_suite.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "recordmanager/sqlite_record_writer.h"
+#include "tools/pfdata/demo_history.h"
+
+namespace pf::pfdata {
+
+namespace fs = std::filesystem;
+using recordmanager::RecordLayout;
+
+std::string demoConfig(const std::string& chartsDir) {
+  if (chartsDir.find_first_of(",\r\n") != std::string::npos) return {};
+  std::string dosPath = chartsDir;
+  for (char& c : dosPath) c = c == '/' ? '\\' : c;
+  return "PORTFOLIO SUITE DEMO\r\nDEMO USER\r\n1.0\r\nC\r\n" + dosPath + "\r\n";
+}
+
+namespace {
+
+bool writeRecordFile(const fs::path& path, const RecordLayout& layout,
+                     const std::vector<std::string>& records, std::string& error) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  auto writer = recordmanager::SqliteRecordWriter::open(path.string(), layout, error);
+  if (!writer) return false;
+  for (const std::string& record : records) {
+    if (!writer->add(record, error)) return false;
+  }
+  return writer->commit(error);
+}
+
+std::vector<std::string> positionRecords() {
+  std::vector<std::string> records;
+  for (const DemoPosition& position : demoPositions()) {
+    std::string record = position.symbol;
+    record.resize(7, ' ');
+    record += position.kind;
+    std::string name = position.name, holding = position.holding;
+    name.resize(40, ' ');
+    holding.resize(12, ' ');
+    records.push_back(record + name + holding);
+  }
+  return records;
+}
+
+void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings) {
+  for (const char* name : {"STOCK11.SCR", "KVRFILES.SCR"}) {
+    std::error_code failed;
+    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, failed);
+    if (failed)
+      warnings +=
+          "screen image " + (from / name).string() + " not copied: " + failed.message() + "\n";
+  }
+}
+
+}  // namespace
+
+bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
+                   std::string& error) {
+  std::error_code failed;
+  const fs::path root = fs::absolute(dir, failed).lexically_normal();
+  const fs::path charts = root / "charts";
+  fs::create_directories(charts, failed);
+  if (failed) {
+    error = "cannot create " + charts.string() + ": " + failed.message();
+    return false;
+  }
+  std::string config = demoConfig(charts.string());
+  if (config.empty()) {
+    error = "the path " + charts.string() + " cannot be written in CONFIG.DAT";
+    return false;
+  }
+  if (!(std::ofstream(root / "CONFIG.DAT", std::ios::binary) << config)) {
+    error = "cannot write " + (root / "CONFIG.DAT").string();
+    return false;
+  }
+  if (!writeRecordFile(root / "PORT.DAT", recordmanager::positionsLayout(), positionRecords(),
+                       error) ||
+      !writeRecordFile(root / "HISTORY.DAT", recordmanager::historyLayout(), demoHistory(),
+                       error)) {
+    return false;
+  }
+  copyScreens(screensDir, root, warnings);
+  return true;
+}
+
+}  // namespace pf::pfdata

@@ -1,0 +1,24 @@
+#ifndef PF_TOOLS_PFDATA_DEMO_SUITE_H_
+#define PF_TOOLS_PFDATA_DEMO_SUITE_H_
+
+#include <string>
+
+namespace pf::pfdata {
+
+// Makes a complete demo suite in `dir` (created when missing): CONFIG.DAT
+// naming dir/charts on drive C: (the host's root) as the export
+// directory, that directory, PORT.DAT, HISTORY.DAT (both replaced when
+// present), and copies of the screen images STOCK11.SCR and KVRFILES.SCR
+// from `screensDir`. A missing screen image is named in `warnings` and the
+// rest is made all the same. On failure returns false and sets `error`.
+bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
+                   std::string& error);
+
+// The CONFIG.DAT text for exports into the host directory `chartsDir`
+// (absolute): suite name, user, version, drive C and the path with
+// backslashes, one item a line. Empty when the path cannot be an item.
+std::string demoConfig(const std::string& chartsDir);
+
+}  // namespace pf::pfdata
+
+#endif  // PF_TOOLS_PFDATA_DEMO_SUITE_H_

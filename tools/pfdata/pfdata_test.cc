@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "recordmanager/key_definition.h"
+#include "recordmanager/sqlite_record_file.h"
+#include "recordmanager/test_records.h"
+#include "tests/test_util.h"
+#include "tools/pfdata/demo_history.h"
+#include "tools/pfdata/demo_suite.h"
+#include "tools/pfdata/record_dump.h"
+#include "tools/pfdata/record_import.h"
+
+namespace pf::pfdata {
+namespace {
+
+using recordmanager::historyLayout;
+using recordmanager::positionsLayout;
+using recordmanager::testing::fileBytes;
+
+std::string dumped(const std::string& path) {
+  std::FILE* out = std::tmpfile();
+  std::string error;
+  EXPECT_TRUE(dumpCsv(path, out, error)) << error;
+  std::rewind(out);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  std::fclose(out);
+  return text;
+}
+
+TEST(PfdataTest, ImportAddsAndDumpListsInKeyOrderAsUtf8) {
+  pf::testing::ScopedTempDir dir;
+  std::string error;
+  ASSERT_TRUE(importCsv("PORT.DAT", positionsLayout(),
+                        "symbol,kind,longText,shortText\r\n"
+                        "IBM,S,\"Big Blue, \"\"Inc\"\"\",100\r\n"
+                        "CAFE,B,Café ½ bond,\r\n",
+                        error))
+      << error;
+  ASSERT_TRUE(
+      importCsv("PORT.DAT", positionsLayout(), "symbol,kind,longText,shortText\nAAPL,S,,\n", error))
+      << error;
+  EXPECT_EQ(dumped("PORT.DAT"),
+            "symbol,kind,longText,shortText\r\n"
+            "CAFE,B,Café ½ bond,\r\n"
+            "AAPL,S,,\r\n"
+            "IBM,S,\"Big Blue, \"\"Inc\"\"\",100\r\n");
+  // Stored in code page 437, blank-padded.
+  recordmanager::Status status;
+  auto file = recordmanager::SqliteRecordFile::open("PORT.DAT", status);
+  ASSERT_TRUE(file);
+  std::string record, key;
+  ASSERT_EQ(file->getGreaterOrEqual(1, "B", record, key), recordmanager::kOk);
+  EXPECT_EQ(record.substr(0, 22), "CAFE   BCaf\x82 \xAB bond   ");
+}
+
+TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
+  const std::string header = "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\n";
+  const std::string good = "IBM,03-15-1989,12 3/8,,,12,11 7/8,1500\n";
+  struct Case {
+    std::string csv;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {header + good + "TOOLONGX,03-15-1989,1,,,,,\n",
+       "line 3, field symbol: \"TOOLONGX\" is 8 characters"},
+      {header + good + "IBM,03-16-1989,1,,,,\n", "line 3: 7 fields, 8 expected"},
+      {header + good + "IBM,3-16-1989,1,,,,,\n",
+       "line 3, field date: \"3-16-1989\" is not a date in mm-dd-yyyy"},
+      {header + good + "IBM,02-30-1989,1,,,,,\n",
+       "line 3, field date: \"02-30-1989\" is not a calendar date"},
+      {header + good + "IBM,03-16-1989,1 €,,,,,\n",
+       "line 3, field quoteA: \"€\" is not UTF-8 or has no code page 437"},
+      {header + good + "\"IBM,03-16-1989\n", "line 3: a quoted field has no closing quote"},
+      {"symbol,date\n" + good, "line 1: the header must be symbol,date,quoteA"},
+      {"", "the CSV is empty"},
+  };
+  pf::testing::ScopedTempDir dir;
+  std::string error;
+  ASSERT_TRUE(importCsv("OLD.DAT", historyLayout(), header + good, error)) << error;
+  const std::string before = fileBytes("OLD.DAT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    EXPECT_FALSE(importCsv("OLD.DAT", historyLayout(), c.csv, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_FALSE(importCsv("NEW.DAT", historyLayout(), c.csv, error));
+  }
+  EXPECT_EQ(fileBytes("OLD.DAT"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}),
+            1);  // no NEW.DAT, no leftovers
+  EXPECT_FALSE(importCsv("OLD.DAT", positionsLayout(), "symbol,kind,longText,shortText\n", error));
+  EXPECT_NE(error.find("holds HistoryRecords"), std::string::npos) << error;
+}
+
+TEST(PfdataTest, DemoSuiteHasConfigPositionsAndHistoryThatFitTheirFields) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("STOCK11.SCR", std::string(4007, 'x'));
+  std::string warnings, error;
+  ASSERT_TRUE(makeDemoSuite("demo", dir.path(), warnings, error)) << error;
+  EXPECT_NE(warnings.find("KVRFILES.SCR"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory("demo/charts"));
+  EXPECT_TRUE(std::filesystem::exists("demo/STOCK11.SCR"));
+  std::string charts = (std::filesystem::current_path() / "demo" / "charts").string();
+  std::replace(charts.begin(), charts.end(), '/', '\\');
+  EXPECT_EQ(dir.readFile("demo/CONFIG.DAT"),
+            "PORTFOLIO SUITE DEMO\r\nDEMO USER\r\n1.0\r\nC\r\n" + charts + "\r\n");
+
+  const std::regex price(R"(\d{1,3}( \d{1,2}/(2|4|8|16|32|64))? *)");
+  const std::vector<std::string> history = demoHistory();
+  EXPECT_GT(history.size(), 40000u);
+  for (const std::string& record : history) {
+    ASSERT_EQ(record.size(), 63u);
+    ASSERT_TRUE(recordmanager::isCalendarDate(record.substr(7, 10))) << record;
+    for (std::size_t at = 17; at < 52; at += 7)
+      ASSERT_TRUE(std::regex_match(record.substr(at, 7), price)) << record;
+  }
+  EXPECT_EQ(priceText(12 * 64 + 24), "12 3/8");
+  EXPECT_EQ(priceText(64 + 44), "1 11/16");
+  EXPECT_EQ(priceText(101 * 64), "101");
+  EXPECT_EQ(dumped("demo/PORT.DAT").substr(0, 64),
+            "symbol,kind,longText,shortText\r\nCASH,A,Money market account,cash");
+}
+
+}  // namespace
+}  // namespace pf::pfdata

@@ -1,0 +1,71 @@
+#include "tools/pfdata/record_dump.h"
+
+#include <memory>
+
+#include "platform/cp437.h"
+#include "recordmanager/sqlite_record_file.h"
+
+namespace pf::pfdata {
+
+using recordmanager::RecordLayout;
+using recordmanager::Status;
+
+std::string csvField(const std::string& value) {
+  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+  std::string quoted = "\"";
+  for (char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+namespace {
+
+void appendRecordLine(const RecordLayout& layout, std::string_view record, std::string& out) {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    std::string_view value = record.substr(offset, layout.fields[i].width);
+    offset += layout.fields[i].width;
+    std::size_t end = value.find_last_not_of(' ');
+    value = end == std::string_view::npos ? std::string_view() : value.substr(0, end + 1);
+    if (i > 0) out += ',';
+    out += csvField(platform::cp437ToUtf8(value));
+  }
+  out += "\r\n";
+}
+
+bool flush(std::string& pending, std::FILE* out) {
+  bool written = std::fwrite(pending.data(), 1, pending.size(), out) == pending.size();
+  pending.clear();
+  return written;
+}
+
+}  // namespace
+
+bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
+  Status status;
+  std::string problem;
+  std::unique_ptr<recordmanager::SqliteRecordFile> file =
+      recordmanager::SqliteRecordFile::open(path, status, &problem);
+  if (!file) {
+    error = "cannot read " + path + " (status " + std::to_string(status) + "): " + problem;
+    return false;
+  }
+  const RecordLayout& layout = file->layout();
+  std::string pending, record, key;
+  for (const auto& field : layout.fields) pending += (pending.empty() ? "" : ",") + field.name;
+  pending += "\r\n";
+  bool written = true;
+  for (status = file->getGreaterOrEqual(layout.listingKey, "", record, key);
+       status == recordmanager::kOk && written; status = file->getNext(record, key)) {
+    appendRecordLine(layout, record, pending);
+    if (pending.size() > (1 << 16)) written = flush(pending, out);
+  }
+  if (!written || !flush(pending, out) || std::fflush(out) != 0) {
+    error = "cannot write the output";
+    return false;
+  }
+  if (status == recordmanager::kEndOfFile) return true;
+  error = "reading " + path + " failed with status " + std::to_string(status);
+  return false;
+}
+
+}  // namespace pf::pfdata
