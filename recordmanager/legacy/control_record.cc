@@ -1,5 +1,6 @@
 #include "recordmanager/legacy/control_record.h"
 
+#include <cstdio>
 #include <string>
 
 #include "recordmanager/legacy/file_problem.h"
@@ -16,13 +17,9 @@ constexpr std::uint16_t kFlagsVariable = 0x0001;
 constexpr std::uint16_t kFlagsCompressed = 0x0008;
 
 std::string hex(unsigned value) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  do {
-    text.insert(text.begin(), kDigits[value & 15]);
-    value >>= 4;
-  } while (value != 0);
-  return text + "h";
+  char text[16];
+  std::snprintf(text, sizeof text, "%04Xh", value);
+  return text;
 }
 
 // The 6.x file has two FCR pages; the one with the larger usage count is

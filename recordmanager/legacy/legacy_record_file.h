@@ -46,6 +46,9 @@ class LegacyRecordFile : public RecordFile {
   std::uint16_t version() const { return fcr_.version; }
   std::uint32_t pageSize() const { return fcr_.pageSize; }
   std::size_t recordCount() const { return records_.size(); }
+  // The fixed part of record `index` in slot order (for a file with no
+  // keys, or a copy that needs no order). REQUIRES: index < recordCount().
+  std::string_view record(std::size_t index) const { return records_[index]; }
   int keyCount() const { return static_cast<int>(keys_.size()); }
   // REQUIRES: 0 <= keyNumber < keyCount().
   const KeyDefinition& keyDefinition(int keyNumber) const;

@@ -1,0 +1,220 @@
+#include "tools/pfdata/legacy_commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "recordmanager/legacy/legacy_record_file.h"
+#include "recordmanager/record_layout.h"
+#include "recordmanager/sqlite_record_writer.h"
+#include "tools/pfdata/record_dump.h"
+
+namespace pf::pfdata {
+
+using recordmanager::RecordLayout;
+using recordmanager::Status;
+using recordmanager::legacy::LegacyRecordFile;
+
+const char* const kOriginalFileUsage =
+    "       pfdata dump ORIGINAL [--key N]\n"
+    "       pfdata convert ORIGINAL NEW\n";
+
+const char* const kOriginalFileHelp =
+    "  dump ORIGINAL [--key N]\n"
+    "      Lists a record file of the old DOS suite as it is: history (63-byte\n"
+    "      records) and positions (60-byte records) as the CSV above, any other\n"
+    "      file as one line of hex per record; in key order, of key N when given.\n"
+    "      Of variable-length records only the fixed part is listed.\n"
+    "  convert ORIGINAL NEW\n"
+    "      Makes NEW, one of our record files, from the old suite's history or\n"
+    "      positions file ORIGINAL: our keys (history by symbol and calendar\n"
+    "      date), a file any SQLite tool can open. All or nothing.\n";
+
+namespace {
+
+constexpr std::size_t kHistoryLength = 63;
+constexpr std::size_t kPositionsLength = 60;
+
+// The suite's layout for records of `length` bytes, if it is one of them.
+std::unique_ptr<RecordLayout> suiteLayout(std::size_t length) {
+  if (length == kHistoryLength)
+    return std::make_unique<RecordLayout>(recordmanager::historyLayout());
+  if (length == kPositionsLength) {
+    return std::make_unique<RecordLayout>(recordmanager::positionsLayout());
+  }
+  return nullptr;
+}
+
+std::unique_ptr<LegacyRecordFile> openOriginal(const std::string& path, std::string& error) {
+  Status status;
+  std::string problem;
+  auto file = recordmanager::legacy::openLegacyRecordFile(path, status, &problem);
+  if (!file) error = "cannot read " + path + " (status " + std::to_string(status) + "): " + problem;
+  return file;
+}
+
+std::string hexLine(std::string_view record) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string line;
+  for (char c : record) {
+    line += kDigits[static_cast<unsigned char>(c) >> 4];
+    line += kDigits[c & 15];
+  }
+  return line + "\n";
+}
+
+bool writeAll(const std::string& text, std::FILE* out) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+// Key -1 becomes the listing key of `layout` when the file has it, else 0.
+int chosenKey(const LegacyRecordFile& file, const RecordLayout* layout, int keyNumber) {
+  if (keyNumber >= 0) return keyNumber;
+  return layout && layout->listingKey < file.keyCount() ? layout->listingKey : 0;
+}
+
+}  // namespace
+
+bool isOriginalRecordFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char first[4] = {};
+  in.read(first, sizeof first);
+  return in.gcount() == 4 && recordmanager::legacy::hasLegacySignature({first, 4});
+}
+
+bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::string& notice,
+                  std::string& error) {
+  std::unique_ptr<LegacyRecordFile> file = openOriginal(path, error);
+  if (!file) return false;
+  std::unique_ptr<RecordLayout> layout = suiteLayout(file->recordLength());
+  int key = chosenKey(*file, layout.get(), keyNumber);
+  if (key >= file->keyCount()) {
+    error = path + " has " + std::to_string(file->keyCount()) + " keys, numbered from 0";
+    return false;
+  }
+  if (file->variablePartLeftOut()) {
+    notice = path + " has variable-length records: only their fixed part of " +
+             std::to_string(file->recordLength()) +
+             " bytes is listed, the variable part was left out";
+  }
+  std::string text = layout ? csvHeader(*layout) : std::string(), record, found;
+  bool written = true;
+  for (Status s = file->getFirst(key, record, found); s == recordmanager::kOk && written;
+       s = file->getNext(record, found)) {
+    if (layout) {
+      appendCsvRecord(*layout, record, text);
+    } else {
+      text += hexLine(record);
+    }
+    if (text.size() > (1 << 16)) written = writeAll(text, out), text.clear();
+  }
+  if (!written || !writeAll(text, out) || std::fflush(out) != 0) {
+    error = "cannot write the output";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Why `record` cannot go into a file of `layout`, or empty.
+std::string recordProblem(const RecordLayout& layout, std::string_view record) {
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const recordmanager::FieldDefinition& field = layout.fields[i];
+    std::string_view value = record.substr(layout.fieldOffset(i), field.width);
+    if (field.type == recordmanager::FieldType::kDate && !recordmanager::isCalendarDate(value)) {
+      return field.name + " \"" + std::string(value) + "\" is not a calendar date";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+bool convertOriginal(const std::string& originalPath, const std::string& newPath,
+                     std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::exists(newPath, ignored)) {
+    error = newPath + " already exists; convert makes a new file";
+    return false;
+  }
+  std::unique_ptr<LegacyRecordFile> file = openOriginal(originalPath, error);
+  if (!file) return false;
+  std::unique_ptr<RecordLayout> layout = suiteLayout(file->recordLength());
+  if (!layout) {
+    error = originalPath + " has records of " + std::to_string(file->recordLength()) +
+            " bytes; convert takes history (63) and positions (60) files";
+    return false;
+  }
+  auto writer = recordmanager::SqliteRecordWriter::open(newPath, *layout, error);
+  if (!writer) return false;
+  for (std::size_t i = 0; i < file->recordCount(); ++i) {
+    std::string_view record = file->record(i);
+    if (std::string why = recordProblem(*layout, record); !why.empty()) {
+      error = "record " + std::to_string(i + 1) + " (symbol \"" + std::string(record.substr(0, 7)) +
+              "\"): " + why;
+      return false;
+    }
+    if (!writer->add(record, error)) return false;
+  }
+  // Returning before commit() leaves no file behind.
+  return writer->commit(error);
+}
+
+namespace {
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "pfdata: %s\nusage:\n%s", why.c_str(), kOriginalFileUsage);
+  return 2;
+}
+
+int failure(const std::string& error) {
+  std::fprintf(stderr, "pfdata: %s\n", error.c_str());
+  return 1;
+}
+
+// `dump FILE [--key N]`; false when it is not a dump of an original file.
+bool runDump(int argc, char** argv, int& exitStatus) {
+  std::string path;
+  int key = -1;
+  bool keyGiven = false, bad = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--key" && i + 1 < argc && !keyGiven) {
+      std::string number = argv[++i];
+      keyGiven = true;
+      bad = bad || number.empty() || number.size() > 3 ||
+            number.find_first_not_of("0123456789") != std::string::npos;
+      if (!bad) key = std::stoi(number);
+    } else if (path.empty() && arg != "--key") {
+      path = arg;
+    } else {
+      bad = true;
+    }
+  }
+  if (!keyGiven && !(argc == 3 && isOriginalRecordFile(path))) return false;
+  if (bad || path.empty()) return exitStatus = usageError("dump takes FILE and --key N"), true;
+  if (!isOriginalRecordFile(path)) {
+    return exitStatus = usageError("--key N works on original record files only"), true;
+  }
+  std::string notice, error;
+  bool dumped = dumpOriginal(path, key, stdout, notice, error);
+  if (!notice.empty()) std::fprintf(stderr, "pfdata: %s\n", notice.c_str());
+  exitStatus = dumped ? 0 : failure(error);
+  return true;
+}
+
+}  // namespace
+
+bool runOriginalFileCommand(int argc, char** argv, int& exitStatus) {
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "dump") return runDump(argc, argv, exitStatus);
+  if (command != "convert") return false;
+  if (argc != 4) return exitStatus = usageError("wrong number of arguments for convert"), true;
+  std::string error;
+  exitStatus =
+      convertOriginal(argv[2], argv[3], error) ? 0 : failure(error + "; nothing was converted");
+  return true;
+}
+
+}  // namespace pf::pfdata

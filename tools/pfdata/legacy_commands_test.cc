@@ -1,0 +1,122 @@
+#include "tools/pfdata/legacy_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/samples.h"
+#include "tests/test_util.h"
+#include "tools/pfdata/record_dump.h"
+
+namespace pf::pfdata {
+namespace {
+
+using recordmanager::legacy::testing::OlderFileBuilder;
+using recordmanager::legacy::testing::samplesDir;
+
+// What `write` put into a temporary stream.
+template <typename Write>
+std::string captured(Write write) {
+  std::FILE* out = std::tmpfile();
+  write(out);
+  std::rewind(out);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  std::fclose(out);
+  return text;
+}
+
+std::string dumpedOriginal(const std::string& path, int key, std::string& notice) {
+  return captured([&](std::FILE* out) {
+    std::string error;
+    EXPECT_TRUE(dumpOriginal(path, key, out, notice, error)) << error;
+  });
+}
+
+std::size_t lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+TEST(OriginalDumpTest, OtherFilesAsHexInKeyOrder) {
+  if (samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
+  std::string notice;
+  std::string byKey0 = dumpedOriginal(samplesDir() + "/MBBSEMU.DAT", -1, notice);
+  EXPECT_EQ(lines(byKey0), 4u);
+  EXPECT_EQ(byKey0.substr(0, 14), "00005379736f70");  // \0\0Sysop
+  EXPECT_EQ(byKey0.find('\n'), 2 * 74u);
+  EXPECT_EQ(notice, "");
+  // Key 1 (integer) begins with -615634567 = DB4E2979h at offset 34.
+  std::string byKey1 = dumpedOriginal(samplesDir() + "/MBBSEMU.DAT", 1, notice);
+  EXPECT_EQ(byKey1.substr(2 * 34, 8), "79294edb");
+
+  std::string variable = dumpedOriginal(samplesDir() + "/VARIABLE.DAT", 1, notice);
+  EXPECT_EQ(lines(variable), 1024u);
+  EXPECT_EQ(variable.find('\n'), 16u);
+  EXPECT_NE(notice.find("variable part was left out"), std::string::npos) << notice;
+
+  std::string error;
+  EXPECT_FALSE(dumpOriginal(samplesDir() + "/MBBSEMU.DAT", 4, stdout, notice, error));
+  EXPECT_EQ(error, samplesDir() + "/MBBSEMU.DAT has 4 keys, numbered from 0");
+}
+
+// An original history file as the DOS suite kept it: key 2 compares the
+// date as text, month first.
+std::string originalHistory(const char* thirdDate) {
+  OlderFileBuilder builder(63);
+  builder.key({{0, 7, 1, 0, 0}}).key({{7, 10, 1, 0, 0}}).key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}});
+  for (const char* date : {"12-31-1989", "01-02-1990", thirdDate}) {
+    std::string record = std::string("IBM    ") + date + "101.5";
+    record.resize(63, ' ');
+    builder.record(record);
+  }
+  return builder.build();
+}
+
+TEST(OriginalDumpTest, HistoryAsCsvInTheOriginalKeyOrder) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("HISTORY.DAT", originalHistory("06-15-1989"));
+  std::string notice;
+  EXPECT_EQ(dumpedOriginal("HISTORY.DAT", -1, notice),
+            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
+            "IBM,01-02-1990,101.5,,,,,\r\n"
+            "IBM,06-15-1989,101.5,,,,,\r\n"
+            "IBM,12-31-1989,101.5,,,,,\r\n");
+}
+
+TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("OLD.DAT", originalHistory("06-15-1989"));
+  std::string error;
+  ASSERT_TRUE(convertOriginal("OLD.DAT", "NEW.DAT", error)) << error;
+  std::string converted =
+      captured([&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
+  EXPECT_EQ(converted,
+            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
+            "IBM,06-15-1989,101.5,,,,,\r\n"
+            "IBM,12-31-1989,101.5,,,,,\r\n"
+            "IBM,01-02-1990,101.5,,,,,\r\n");
+
+  EXPECT_FALSE(convertOriginal("OLD.DAT", "NEW.DAT", error));
+  EXPECT_EQ(error, "NEW.DAT already exists; convert makes a new file");
+
+  dir.writeFile("BAD.DAT", originalHistory("02-30-1989"));
+  EXPECT_FALSE(convertOriginal("BAD.DAT", "OTHER.DAT", error));
+  EXPECT_EQ(error, "record 3 (symbol \"IBM    \"): date \"02-30-1989\" is not a calendar date");
+  EXPECT_FALSE(dir.exists("OTHER.DAT"));
+}
+
+TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
+  if (samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
+  pf::testing::ScopedTempDir dir;
+  std::string error;
+  EXPECT_FALSE(convertOriginal(samplesDir() + "/MBBSEMU.DAT", "NEW.DAT", error));
+  EXPECT_NE(error.find("records of 74 bytes"), std::string::npos) << error;
+  dir.writeFile("CUT.DAT",
+                recordmanager::legacy::testing::readSample("MBBSEMU.DAT").substr(0, 2560));
+  EXPECT_FALSE(convertOriginal("CUT.DAT", "NEW.DAT", error));
+  EXPECT_NE(error.find("(status 2): the file is truncated"), std::string::npos) << error;
+  EXPECT_FALSE(dir.exists("NEW.DAT"));
+}
+
+}  // namespace
+}  // namespace pf::pfdata
