@@ -26,7 +26,8 @@ void exportPath(const Configuration& configuration, std::string_view symbol, std
   path += ':';
   path += configuration.exportDir();
   path += '\\';
-  path += symbol;
+  // The blanks that fill a short symbol are not part of the file's name.
+  path += symbol.substr(0, symbol.find_last_not_of(' ') + 1);
   path += ".PRN";
 }
 

@@ -11,10 +11,10 @@ TEST(ExportPathTest, JoinsDriveDirectoryAndEntry) {
   configuration.items[4] = "\\CHARTS";
   std::string path;
   exportPath(configuration, "IBM    ", path);
-  EXPECT_EQ(path, "C:\\CHARTS\\IBM    .PRN");
+  EXPECT_EQ(path, "C:\\CHARTS\\IBM.PRN");
   configuration.items[4] = "";
   exportPath(configuration, "IBM    ", path);
-  EXPECT_EQ(path, "C:\\IBM    .PRN");
+  EXPECT_EQ(path, "C:\\IBM.PRN");
 }
 
 TEST(ExportPathTest, RefusesSymbolsThatCannotNameAFile) {

@@ -1,0 +1,165 @@
+#include "prnexport/export_history.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "prnexport/prnexport_harness.h"
+
+namespace pf::prnexport {
+namespace {
+
+using namespace testing;
+using platform::ShownColours;
+using platform::Tone;
+
+HistoryRow record(const std::string& symbol, const std::string& date, const std::string& amount) {
+  return {symbol, date, "10", "10 1/2", "11", amount};
+}
+
+// The line of record(symbol, date, amount) for a date mm-dd-yyyy.
+std::string lineOf(const std::string& date, const std::string& amountText) {
+  std::string line(60, ' ');
+  line.replace(0, 6, date.substr(8, 2) + date.substr(0, 2) + date.substr(3, 2));
+  line.replace(10, 6, "10.500");
+  line.replace(22, 2, "11");
+  line.replace(34, 2, "10");
+  line.replace(47, amountText.size(), amountText);
+  return line + "\r\n";
+}
+
+const std::vector<HistoryRow> kHistory = {
+    record("AAA", "01-02-1989", "100"), record("AAA", "01-03-1989", "200"),
+    record("CCC", "02-01-1990", "1.5"), record("DDD", "12-31-1999", ""),
+};
+
+class ExportHistoryTest : public ::testing::Test {
+ protected:
+  Harness h;
+  const Tone kBeep{500, 2};
+};
+
+TEST_F(ExportHistoryTest, AllSymbolsSkipsOneWithoutHistory) {
+  h.writeSuite({{"AAA", "S"}, {"BBB", "S"}, {"CCC", "B"}}, kHistory);
+  h.keys({kEnter, kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(h.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
+  EXPECT_EQ(h.exported("BBB.PRN"), "");
+  EXPECT_FALSE(h.tm.dir.exists("out/BBB.PRN"));
+  // CCC's run ends at DDD's record, which is not written.
+  EXPECT_EQ(h.exported("CCC.PRN"), lineOf("02-01-1990", " 1.5"));
+  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep}));
+}
+
+TEST_F(ExportHistoryTest, AnnouncesEachFile) {
+  h.writeSuite({{"AAA", "S"}}, kHistory);
+  h.keys({kDown, kEnter});
+  EXPECT_THROW(h.run(), platform::KeysExhausted);
+  EXPECT_EQ(h.text(25, 5, 33), "Creating .PRN file(s) for Varnock");
+  EXPECT_EQ(h.colours(25, 5), (ShownColours{12, 0, false}));
+  EXPECT_EQ(h.text(25, 45, 11), "AAA    .PRN");
+  EXPECT_EQ(h.colours(25, 45), (ShownColours{14, 0, false}));
+}
+
+TEST_F(ExportHistoryTest, LastRecordOfTheFileGivesAOneLineFile) {
+  h.writeSuite({{"DDD", "S"}}, kHistory);
+  h.keys({kDown, kEnter, kEsc});
+  h.run();
+  EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
+}
+
+TEST_F(ExportHistoryTest, ReplacesAnExistingFile) {
+  h.writeSuite({{"DDD", "S"}}, kHistory);
+  h.tm.dir.writeFile("out/DDD.PRN", std::string(1000, 'x'));
+  h.keys({kDown, kEnter, kDown, kEnter, kEsc});
+  h.run();
+  EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
+}
+
+// The export's last words stay on row 25 until the user's next key.
+TEST_F(ExportHistoryTest, NoHistoryMessageStaysUntilTheNextKey) {
+  h.writeSuite({{"BBB", "S"}}, kHistory);
+  int waits = 0;
+  h.tm.backend.onWait = [&] {
+    if (++waits != 3) return;  // the wait on the second selection screen
+    EXPECT_EQ(h.row(25), "No history for Stock/Bond BBB");
+    EXPECT_EQ(h.colours(25, 1), (ShownColours{15, 0, false}));
+    EXPECT_EQ(h.text(10, 11, 7), "**ALL**");  // the grid is painted
+  };
+  h.keys({kDown, kEnter, "x"});
+  EXPECT_THROW(h.run(), platform::KeysExhausted);
+  EXPECT_GE(waits, 3);
+  EXPECT_EQ(h.row(25), "");
+  EXPECT_EQ(h.colours(25, 1).background, 0);
+  EXPECT_FALSE(h.tm.dir.exists("out/BBB.PRN"));
+  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep}));
+}
+
+TEST_F(ExportHistoryTest, SymbolThatCannotNameAFile) {
+  h.writeSuite({{"../X", "S"}, {"AAA", "S"}}, kHistory);
+  h.writeHistory({record("../X", "01-01-1990", "1")});
+  // **ALL**: skipped silently, the others exported; then the symbol alone:
+  // reported, and nothing written anywhere.
+  h.keys({kEnter, kDown, kEnter});
+  EXPECT_THROW(h.run(), platform::KeysExhausted);
+  EXPECT_NE(h.exported("AAA.PRN"), "");
+  EXPECT_EQ(h.row(25), "Symbol ../X    cannot name a file, no .PRN file written");
+  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep}));
+  EXPECT_FALSE(std::filesystem::exists(h.exportDir() + "/../X.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(h.tm.dir.path() + "/../X.PRN"));
+}
+
+// The drive E: holds only the root, so an empty exportDir writes there.
+TEST_F(ExportHistoryTest, EmptyExportDirWritesToTheDrivesRoot) {
+  h.writeSuite({{"AAA", "S"}}, kHistory);
+  h.tm.drives.mount('E', h.exportDir());
+  h.tm.dir.writeFile("CONFIG.DAT", "a,b,c,E,\r\n");
+  h.keys({kEnter, kEsc});
+  h.run();
+  EXPECT_NE(h.exported("AAA.PRN"), "");
+}
+
+// Fails the `failOn`-th Get Next on HISTORY.DAT with `status`.
+class FailingGetNext : public RecordServiceWrapper {
+ public:
+  FailingGetNext(RecordService& target, int failOn, recordmanager::Status status)
+      : RecordServiceWrapper(target), failOn_(failOn), status_(status) {}
+  recordmanager::Status call(std::uint16_t operation, std::string& block, char* data,
+                             std::uint16_t& length, std::string& key,
+                             std::int16_t keyNumber) override {
+    if (operation == recordmanager::kGetNext && length == HistoryRecord::kLength &&
+        ++getNexts_ == failOn_) {
+      return status_;
+    }
+    return target_.call(operation, block, data, length, key, keyNumber);
+  }
+
+ private:
+  int failOn_;
+  recordmanager::Status status_;
+  int getNexts_ = 0;
+};
+
+TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
+  h.writeSuite({{"AAA", "S"}, {"BBB", "S"}, {"CCC", "S"}},
+               {record("AAA", "01-02-1989", "1"), record("AAA", "01-03-1989", "2"),
+                record("BBB", "01-02-1989", "3"), record("BBB", "01-03-1989", "4"),
+                record("BBB", "01-04-1989", "5"), record("CCC", "01-02-1989", "6")});
+  // AAA takes Get Nexts 1 and 2; BBB's second one fails.
+  FailingGetNext failing(h.records, 4, recordmanager::kDataBufferTooShort);
+  h.state.recordManager = &failing;
+  int waits = 0;
+  h.tm.backend.onWait = [&] {
+    if (++waits != 2) return;  // the key the message waits for
+    EXPECT_EQ(h.text(25, 5, 44), "ERROR on GET NEXT for HISTORY.DAT, RC =  22 ");
+    EXPECT_EQ(h.colours(25, 5), (ShownColours{12, 0, false}));
+  };
+  h.keys({kEnter, "x", kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(waits, 3);
+  EXPECT_EQ(h.exported("BBB.PRN"), lineOf("01-02-1989", " 3") + lineOf("01-03-1989", " 4"));
+  EXPECT_FALSE(h.tm.dir.exists("out/CCC.PRN"));
+}
+
+}  // namespace
+}  // namespace pf::prnexport
