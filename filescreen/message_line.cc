@@ -1,5 +1,6 @@
 #include "filescreen/message_line.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace pf::filescreen {

@@ -1,5 +1,6 @@
 #include "filescreen/operations_box.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pf::filescreen {
