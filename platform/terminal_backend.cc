@@ -78,6 +78,10 @@ void TerminalBackend::State::initialiseColours() {
   const char* noColour = std::getenv("NO_COLOR");
   if ((noColour && *noColour) || !has_colors()) return;
   start_color();
+  // Pair 0 (the terminal's own colours) is then what a cleared screen has,
+  // so clearing costs one sequence instead of 2000 painted blanks; every
+  // cell is drawn with a pair of its own.
+  use_default_colors();
   if (COLORS < 8) return;
   colour = true;
   colours = COLORS >= 16 && COLOR_PAIRS > 256 ? 16 : 8;
