@@ -3,11 +3,14 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,9 @@ namespace pf::platform {
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
+// A wait for a key blocks in the OS but wakes this often to look for a
+// resize whose signal came between two reads.
+constexpr int kWakeMs = 1000;
 
 // A cell as last handed to the terminal library.
 struct DrawnCell {
@@ -44,6 +50,26 @@ std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
   return value;
+}
+
+// Whether the keyboard can give no more keys: the input hung up, or it is
+// at its end (readable with nothing to read).
+bool keyboardGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) <= 0) return false;
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  int waiting = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+// Whether the terminal's size differs from the one the library knows; if
+// so, tells the library (which queues KEY_RESIZE).
+bool resizedUnnoticed() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return false;
+  if (size.ws_row == LINES && size.ws_col == COLS) return false;
+  resize_term(size.ws_row, size.ws_col);
+  return true;
 }
 
 }  // namespace
@@ -189,6 +215,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   }
   chooseLocale();
   terminal_guard::arm(STDOUT_FILENO);
+  // The library watches resizes only where SIGWINCH has its default
+  // handling; a program started with it ignored would never redraw.
+  std::signal(SIGWINCH, SIG_DFL);
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
   State& state = *backend->state_;
   state.programName = name;
@@ -255,31 +284,36 @@ void TerminalBackend::present(const DisplayAdapter& display) {
   refresh();
 }
 
+void TerminalBackend::handleResize() {
+  State& state = *state_;
+  state.tooSmall = LINES < kRows || COLS < kColumns;
+  if (state.tooSmall) {
+    state.showTooSmallNotice();
+  } else {
+    state.fullRedraw = true;
+    if (state.lastDisplay) present(*state.lastDisplay);
+  }
+}
+
 std::string TerminalBackend::readKey(bool wait) {
   State& state = *state_;
   if (!state.active) return "";
   for (;;) {
-    timeout(wait ? -1 : 0);
+    timeout(wait ? kWakeMs : 0);
     wint_t character = 0;
     const int result = get_wch(&character);
     if (result == ERR) {
       if (!wait) return "";
-      // Waiting ends with ERR only when the keyboard is gone (a closed
-      // input): the program cannot go on.
-      if (errno != EINTR) {
+      if (keyboardGone()) {
         const std::string notice = state.programName + ": the keyboard (standard input) is gone";
         endProgram(128 + SIGHUP, std::span(&notice, 1));
       }
+      // A resize signalled while no read was under way is seen here.
+      if (resizedUnnoticed()) handleResize();
       continue;
     }
     if (result == KEY_CODE_YES && character == KEY_RESIZE) {
-      state.tooSmall = LINES < kRows || COLS < kColumns;
-      if (state.tooSmall) {
-        state.showTooSmallNotice();
-      } else {
-        state.fullRedraw = true;
-        if (state.lastDisplay) present(*state.lastDisplay);
-      }
+      handleResize();
       if (!wait) return "";
       continue;
     }

@@ -29,6 +29,9 @@ class TerminalBackend : public Backend {
 
  private:
   TerminalBackend();
+  // Redraws after the terminal changed size, or shows the notice when it
+  // is now too small.
+  void handleResize();
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1,0 +1,232 @@
+#include "platform/terminal_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+namespace pf::platform {
+namespace {
+
+// Runs `program` in a child process on a pseudo-terminal of `rows` x
+// `columns` and lets the test read what it sends to the terminal, type,
+// resize and signal it.
+class PtyRun {
+ public:
+  PtyRun(int rows, int columns, const std::function<void()>& program) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    child_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ == 0) {
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::unsetenv("NO_COLOR");
+      program();
+      ::_exit(99);  // the program should have ended through its back end
+    }
+  }
+  ~PtyRun() {
+    if (child_ > 0 && !reaped_) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+
+  // Reads until the output so far holds `text` or 5 s pass.
+  bool readUntil(std::string_view text) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (output.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > limit || readSome(100) < 0) return false;
+    }
+    return true;
+  }
+  // Reads to the end and returns the child's wait status.
+  int finish() {
+    while (readSome(5000) > 0) {
+    }
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    reaped_ = true;
+    return status;
+  }
+  void type(std::string_view keys) { (void)!::write(master_, keys.data(), keys.size()); }
+  void resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void signal(int number) { ::kill(child_, number); }
+
+  std::string output;
+
+ private:
+  // 1 when it read something, 0 when nothing came in time, -1 at the end.
+  int readSome(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) == 0) return 0;
+    char buffer[4096];
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) return -1;
+    output.append(buffer, static_cast<std::size_t>(got));
+    return 1;
+  }
+
+  int master_ = -1;
+  pid_t child_ = -1;
+  bool reaped_ = false;
+};
+
+// Marks a point in what the program sends, so that the test can cut the
+// output into the parts each step sent.
+void mark(char name) {
+  const std::string text = std::string("<mark ") + name + ">";
+  (void)!::write(STDOUT_FILENO, text.data(), text.size());
+}
+
+std::string between(const std::string& output, char from, char to) {
+  const std::string start = std::string("<mark ") + from + ">";
+  const std::string end = std::string("<mark ") + to + ">";
+  const auto a = output.find(start);
+  const auto b = output.find(end);
+  if (a == std::string::npos || b == std::string::npos) return "<missing mark>";
+  return output.substr(a + start.size(), b - a - start.size());
+}
+
+// Display memory that holds an escape sequence and other control codes.
+void fillWithControlCodes(DisplayAdapter& display) {
+  const std::string hostile = "\x1b]0;PWNED\x07\r\x9b";
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
+    bytes.push_back(static_cast<std::uint8_t>(hostile[cell % hostile.size()]));
+    bytes.push_back(0x1E);
+  }
+  display.copyToMemory(kColourSegment, 0, bytes);
+}
+
+TEST(TerminalBackendTest, DrawsOnlyChangesAndNothingWhileVideoIsOff) {
+  PtyRun run(25, 80, [] {
+    auto backend = TerminalBackend::start("t");
+    DisplayAdapter display(!backend->colourCapable());
+    backend->present(display);
+    mark('A');
+    backend->present(display);  // nothing changed
+    mark('B');
+    display.writePort(kModeControlPort, 0x01);
+    fillWithControlCodes(display);
+    backend->present(display);  // video off
+    mark('C');
+    display.writePort(kModeControlPort, 0x29);
+    backend->present(display);
+    mark('D');
+    backend->endProgram(3, std::vector<std::string>{"last words"});
+  });
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(between(run.output, 'A', 'B'), "");
+  EXPECT_EQ(between(run.output, 'B', 'C'), "");
+  const std::string screen = between(run.output, 'C', 'D');
+  // Every byte is drawn as its glyph: ← ] 0 ; P W N E D • ♪ ¢.
+  EXPECT_NE(screen.find("←]0;PWNED•♪¢"), std::string::npos) << screen.substr(0, 200);
+  EXPECT_EQ(screen.find("\x1b]0;"), std::string::npos);
+  EXPECT_EQ(screen.find('\x07'), std::string::npos);
+  // Yellow on blue.
+  EXPECT_NE(screen.find("\x1b[93m"), std::string::npos);
+  EXPECT_NE(screen.find("\x1b[44m"), std::string::npos);
+  const std::string end = run.output.substr(run.output.find("<mark D>"));
+  EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);  // alternate screen left
+  EXPECT_NE(end.find("last words"), std::string::npos);
+}
+
+TEST(TerminalBackendTest, TooSmallTerminalGetsANoticeUntilEnlarged) {
+  PtyRun run(20, 60, [] {
+    auto backend = TerminalBackend::start("t");
+    DisplayAdapter display(!backend->colourCapable());
+    display.putCharacter(1, 1, 0xC9, 14, 1);
+    display.putCharacter(25, 80, 0xBC, 14, 1);
+    backend->present(display);
+    mark('A');
+    const std::string key = backend->readKey(true);
+    mark('B');
+    backend->endProgram(key == "x" ? 0 : 1, {});
+  });
+  ASSERT_TRUE(run.readUntil("<mark A>"));
+  EXPECT_NE(run.output.find("Please enlarge it."), std::string::npos);
+  EXPECT_EQ(run.output.find("╔"), std::string::npos);
+  run.type("y");  // not taken while the screen cannot be seen
+  run.resize(25, 80);
+  ASSERT_TRUE(run.readUntil("╝")) << run.output.substr(run.output.find("<mark A>"));
+  EXPECT_NE(run.output.find("╔"), std::string::npos);
+  run.type("x");
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminalBackendTest, KeysArriveAsPcKeyTextsInOrder) {
+  PtyRun run(25, 80, [] {
+    auto backend = TerminalBackend::start("t");
+    std::string keys;
+    mark('A');
+    for (int i = 0; i < 5; ++i) keys += backend->readKey(true);
+    // The answer goes out as the exit status: 0 when all came right.
+    using namespace std::string_literals;
+    backend->endProgram(keys == "a\0H\r\x1b\0;"s ? 0 : 1, {});
+  });
+  ASSERT_TRUE(run.readUntil("<mark A>"));
+  run.type("a\x1bOA\r");  // a, Up, Enter typed ahead
+  ::usleep(200 * 1000);
+  run.type("\x1b");  // Esc alone
+  ::usleep(200 * 1000);
+  run.type("\x1bOP");  // F1
+  const int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminalBackendTest, SignalRestoresTheTerminalAndLeavesTheMessageLine) {
+  PtyRun run(25, 80, [] {
+    auto backend = TerminalBackend::start("t");
+    DisplayAdapter display(!backend->colourCapable());
+    for (unsigned char c : std::string("Printer not ready")) {
+      static int column = 5;
+      display.putCharacter(25, column++, c, 12, 0);
+    }
+    backend->present(display);
+    mark('A');
+    backend->readKey(true);
+    backend->endProgram(0, {});
+  });
+  ASSERT_TRUE(run.readUntil("<mark A>"));
+  run.signal(SIGTERM);
+  const int status = run.finish();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const std::string end = run.output.substr(run.output.find("<mark A>"));
+  EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(end.find("Printer not ready\r\n"), std::string::npos);
+}
+
+TEST(TerminalBackendDeathTest, StandardOutputNotATerminalEndsWithStatusTwo) {
+  EXPECT_EXIT(
+      {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        TerminalBackend::start("prog");
+      },
+      ::testing::ExitedWithCode(2), "prog: standard output is not a terminal");
+}
+
+}  // namespace
+}  // namespace pf::platform
