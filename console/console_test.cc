@@ -47,7 +47,8 @@ TEST_F(ConsoleTest, ImageFromAnySegmentAndOffsetLandsAtTheTopLeft) {
   for (auto [segment, offset] : {std::pair{0xB800, 0}, {0xB000, 0x0FA0}, {0x1234, 0x5678}}) {
     image[0] = ++first;
     ASSERT_EQ(show(buildScreenImage(image, segment, offset)), 0);
-    EXPECT_EQ(m.display.cell(1, 1), (Cell{static_cast<std::uint8_t>(first), 0x17})) << std::hex << segment;
+    EXPECT_EQ(m.display.cell(1, 1), (Cell{static_cast<std::uint8_t>(first), 0x17}))
+        << std::hex << segment;
     EXPECT_EQ(m.display.cell(1, 2), (Cell{'.', 0x17}));
     EXPECT_EQ(m.display.cell(25, 80), (Cell{'.', 0x17}));
   }
@@ -68,8 +69,7 @@ TEST_F(ConsoleTest, ShowScreenSwitchesVideoOffThenOnAndWritesTheNotice) {
     machine.console.setDisplaySegment(colour ? 0xB800 : 0xB000);
     machine.dir.writeFile("A.SCR", buildScreenImage(testing::filledScreenImage('#', 0x70)));
     machine.console.showScreen("A.SCR");
-    EXPECT_EQ(machine.display.portWrites(),
-              (std::vector<PortWrite>{{0x3D8, 0x01}, {0x3D8, 0x29}}));
+    EXPECT_EQ(machine.display.portWrites(), (std::vector<PortWrite>{{0x3D8, 0x01}, {0x3D8, 0x29}}));
     // The notice replaces row 23 from column 3 for its length only.
     EXPECT_EQ(machine.text(23, 1, 2), "##");
     EXPECT_EQ(machine.text(23, 3, kNoticeText.size()), kNoticeText);

@@ -44,10 +44,8 @@ TEST(DriveTableTest, RefusesUnreadyDrivesAndBadNames) {
   } cases[] = {
       {"Q:\\X.DAT", kDiskNotReady},  // not mapped
       {"E:\\X.DAT", kDiskNotReady},  // mapped, directory missing
-      {"a/b.DAT", kBadFileName},
-      {"BAD\x01.DAT", kBadFileName},
-      {"C:\\...", kBadFileName},
-      {"   ", kBadFileName},
+      {"a/b.DAT", kBadFileName},    {"BAD\x01.DAT", kBadFileName},
+      {"C:\\...", kBadFileName},    {"   ", kBadFileName},
   };
   for (const auto& c : cases) {
     std::string host;
@@ -58,9 +56,10 @@ TEST(DriveTableTest, RefusesUnreadyDrivesAndBadNames) {
 TEST(DriveTableTest, ReadsMountLinesAndReportsTheBadOnes) {
   DriveTable drives;
   std::string problems;
-  drives.readMounts("# drives\n\nmount A /media/floppy\nmount g: /srv/g\nmount H relative\n"
-                    "attach B /x\nmount 7 /x\n",
-                    problems);
+  drives.readMounts(
+      "# drives\n\nmount A /media/floppy\nmount g: /srv/g\nmount H relative\n"
+      "attach B /x\nmount 7 /x\n",
+      problems);
   EXPECT_EQ(drives.hostDirectory('a'), "/media/floppy");
   EXPECT_EQ(drives.hostDirectory('G'), "/srv/g");
   EXPECT_FALSE(drives.hostDirectory('H'));

@@ -15,20 +15,38 @@ char scanCodeOf(int keyCode) {
     return static_cast<char>(';' + (keyCode - KEY_F(1)));  // F1 is 3Bh
   }
   switch (keyCode) {
-    case KEY_UP: return 'H';
-    case KEY_DOWN: return 'P';
-    case KEY_LEFT: return 'K';
-    case KEY_RIGHT: return 'M';
-    case KEY_PPAGE: case KEY_A3: return 'I';
-    case KEY_NPAGE: case KEY_C3: return 'Q';
-    case KEY_HOME: case KEY_A1: return 'G';
-    case KEY_END: case KEY_C1: return 'O';
-    case KEY_IC: return 'R';
-    case KEY_DC: return 'S';
-    case KEY_BTAB: return '\x0F';  // Shift-Tab
-    case KEY_F(11): return '\x85';
-    case KEY_F(12): return '\x86';
-    default: return 0;
+    case KEY_UP:
+      return 'H';
+    case KEY_DOWN:
+      return 'P';
+    case KEY_LEFT:
+      return 'K';
+    case KEY_RIGHT:
+      return 'M';
+    case KEY_PPAGE:
+    case KEY_A3:
+      return 'I';
+    case KEY_NPAGE:
+    case KEY_C3:
+      return 'Q';
+    case KEY_HOME:
+    case KEY_A1:
+      return 'G';
+    case KEY_END:
+    case KEY_C1:
+      return 'O';
+    case KEY_IC:
+      return 'R';
+    case KEY_DC:
+      return 'S';
+    case KEY_BTAB:
+      return '\x0F';  // Shift-Tab
+    case KEY_F(11):
+      return '\x85';
+    case KEY_F(12):
+      return '\x86';
+    default:
+      return 0;
   }
 }
 
@@ -42,10 +60,15 @@ std::string decodeTerminalKey(TerminalKey key) {
     return scanCode ? extended(scanCode) : std::string();
   }
   switch (key.value) {
-    case '\n': case '\r': return "\r";
-    case 0x7F: return "\b";
-    case 0: return extended('\x03');  // Ctrl-2 / Ctrl-@
-    default: break;
+    case '\n':
+    case '\r':
+      return "\r";
+    case 0x7F:
+      return "\b";
+    case 0:
+      return extended('\x03');  // Ctrl-2 / Ctrl-@
+    default:
+      break;
   }
   if (key.value >= 0 && key.value < 0x80) return std::string(1, static_cast<char>(key.value));
   const auto byte = cp437Byte(static_cast<char32_t>(key.value));

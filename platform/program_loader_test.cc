@@ -14,7 +14,8 @@ struct ProgramLoaderTest : ::testing::Test {
   testing::ScopedTempDir dir;  // also the current directory
 
   std::string makeProgram(const std::string& path, bool executable = true) {
-    std::filesystem::create_directories(std::filesystem::path(dir.path() + "/" + path).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(dir.path() + "/" + path).parent_path());
     dir.writeFile(path, "#!/bin/sh\n");
     ::chmod((dir.path() + "/" + path).c_str(), executable ? 0755 : 0644);
     return dir.path() + "/" + path;

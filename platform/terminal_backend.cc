@@ -77,9 +77,9 @@ bool resizedUnnoticed() {
 struct TerminalBackend::State {
   std::string programName;
   SCREEN* screen = nullptr;
-  bool active = false;         // the terminal is ours (not yet restored)
-  bool colour = false;         // colours are in use
-  int colours = 0;             // 8 or 16 colours drawn
+  bool active = false;  // the terminal is ours (not yet restored)
+  bool colour = false;  // colours are in use
+  int colours = 0;      // 8 or 16 colours drawn
   bool tooSmall = false;
   bool fullRedraw = true;
   const DisplayAdapter* lastDisplay = nullptr;
@@ -225,13 +225,12 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   if (state.screen == nullptr) {
     terminal_guard::disarm();
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(),
-                 type ? type : "");
+    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(), type ? type : "");
     std::exit(2);
   }
   state.active = true;
-  terminal_guard::setRestoreSequence(capability("sgr0") + capability("cnorm") +
-                                     capability("rmkx") + capability("rmcup"));
+  terminal_guard::setRestoreSequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                                     capability("rmcup"));
   raw();
   noecho();
   nonl();
@@ -322,8 +321,7 @@ std::string TerminalBackend::readKey(bool wait) {
       if (!wait) return "";
       continue;
     }
-    std::string key =
-        decodeTerminalKey({result == KEY_CODE_YES, static_cast<int>(character)});
+    std::string key = decodeTerminalKey({result == KEY_CODE_YES, static_cast<int>(character)});
     if (!key.empty() || !wait) return key;
   }
 }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+
+#include "tests/test_util.h"
 
 namespace pf::platform {
 namespace {
@@ -129,6 +132,9 @@ TEST(TerminalBackendTest, DrawsOnlyChangesAndNothingWhileVideoIsOff) {
     display.writePort(kModeControlPort, 0x29);
     backend->present(display);
     mark('D');
+    display.putCharacter(20, 64, '<', 30, 12);  // blinking yellow on light red
+    backend->present(display);
+    mark('E');
     backend->endProgram(3, std::vector<std::string>{"last words"});
   });
   const int status = run.finish();
@@ -144,7 +150,12 @@ TEST(TerminalBackendTest, DrawsOnlyChangesAndNothingWhileVideoIsOff) {
   // Yellow on blue.
   EXPECT_NE(screen.find("\x1b[93m"), std::string::npos);
   EXPECT_NE(screen.find("\x1b[44m"), std::string::npos);
-  const std::string end = run.output.substr(run.output.find("<mark D>"));
+  // One cell changed: a short update, its background bright and blinking on.
+  const std::string cell = between(run.output, 'D', 'E');
+  EXPECT_LT(cell.size(), 60u) << cell;
+  EXPECT_NE(cell.find("\x1b[101m"), std::string::npos) << cell;
+  EXPECT_NE(cell.find(";5m"), std::string::npos) << cell;
+  const std::string end = run.output.substr(run.output.find("<mark E>"));
   EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);  // alternate screen left
   EXPECT_NE(end.find("last words"), std::string::npos);
 }
@@ -216,6 +227,56 @@ TEST(TerminalBackendTest, SignalRestoresTheTerminalAndLeavesTheMessageLine) {
   const std::string end = run.output.substr(run.output.find("<mark A>"));
   EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);
   EXPECT_NE(end.find("Printer not ready\r\n"), std::string::npos);
+}
+
+TEST(TerminalBackendTest, ColourOnlyWhereTheTerminalHasItAndNoColorIsUnset) {
+  struct Case {
+    const char* term;
+    const char* noColour;
+    bool colour;
+  } cases[] = {
+      {"xterm-256color", nullptr, true},
+      {"xterm", nullptr, true},
+      {"xterm-256color", "1", false},
+      {"vt100", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(25, 80, [&c] {
+      ::setenv("TERM", c.term, 1);
+      if (c.noColour) ::setenv("NO_COLOR", c.noColour, 1);
+      auto backend = TerminalBackend::start("t");
+      backend->endProgram(backend->colourCapable() ? 10 : 20, {});
+    });
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.colour ? 10 : 20) << c.term << " " << (c.noColour != nullptr);
+  }
+}
+
+TEST(TerminalBackendTest, StartsTheNextProgramAfterRestoringTheTerminal) {
+  testing::ScopedTempDir dir;
+  dir.writeFile("PFMENU", "#!/bin/sh\necho \"menu started\"\n");
+  ::chmod((dir.path() + "/PFMENU").c_str(), 0755);
+  for (const char* name : {"PFMENU", "PFNOSUCH"}) {
+    PtyRun run(25, 80, [&] {
+      ::setenv("PATH", (dir.path() + ":/usr/bin:/bin").c_str(), 1);
+      auto backend = TerminalBackend::start("t");
+      mark('A');
+      backend->startProgram(name, std::vector<std::string>{"Message line"});
+    });
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+    const std::string end = run.output.substr(run.output.find("<mark A>"));
+    const auto restored = end.find("\x1b[?1049l");
+    const auto words = end.find("Message line");
+    const auto next =
+        end.find(name == std::string("PFMENU") ? "menu started" : "PFNOSUCH: program not found");
+    EXPECT_NE(restored, std::string::npos) << name;
+    EXPECT_LT(restored, words) << name;
+    EXPECT_LT(words, next) << name;
+    EXPECT_NE(next, std::string::npos) << end;
+  }
 }
 
 TEST(TerminalBackendDeathTest, StandardOutputNotATerminalEndsWithStatusTwo) {

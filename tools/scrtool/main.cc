@@ -37,7 +37,8 @@ int fail(const std::string& message) {
 int build(const std::string& sourcePath, const std::string& outPath) {
   std::string source, image, error;
   if (!readFile(sourcePath, source)) return fail(sourcePath + ": cannot be read");
-  if (!pf::scrtool::compileScreenSource(source, image, error)) return fail(sourcePath + ": " + error);
+  if (!pf::scrtool::compileScreenSource(source, image, error))
+    return fail(sourcePath + ": " + error);
   std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
   out << pf::console::buildScreenImage(image);
   out.close();
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "build" && argc == 4) return build(argv[2], argv[3]);
   if (command == "show" && argc == 3) return show(argv[2], false);
-  if (command == "show" && argc == 4 && std::string(argv[2]) == "--colour") return show(argv[3], true);
+  if (command == "show" && argc == 4 && std::string(argv[2]) == "--colour")
+    return show(argv[3], true);
   if (command == "source" && argc == 3) return source(argv[2]);
   if (command == "view" && argc == 3) pf::scrtool::viewScreen(argv[2]);
   std::fputs(kUsage, stderr);

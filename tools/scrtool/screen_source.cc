@@ -80,8 +80,8 @@ bool readColours(Parser& parser, std::map<char, std::uint8_t>& keys) {
           "expected \"KEY FOREGROUND(0-15) on BACKGROUND(0-7) [blink]\" (a background of 8-15 "
           "in an image is a blinking cell; write \"blink\" for that)");
     }
-    keys[key[0]] = static_cast<std::uint8_t>((blink.empty() ? 0 : 0x80) | background << 4 |
-                                             foreground);
+    keys[key[0]] =
+        static_cast<std::uint8_t>((blink.empty() ? 0 : 0x80) | background << 4 | foreground);
   }
 }
 
@@ -92,7 +92,8 @@ bool readRows(Parser& parser, std::string_view what, CellReader cell) {
   for (int row = 1; row <= kRows; ++row) {
     auto line = parser.nextLine();
     const auto body = line ? rowBody(*line) : std::nullopt;
-    if (!body) return parser.fail(std::string(what) + " row " + std::to_string(row) + " is missing");
+    if (!body)
+      return parser.fail(std::string(what) + " row " + std::to_string(row) + " is missing");
     std::size_t badOffset = 0;
     auto bytes = platform::utf8ToCp437(*body, &badOffset);
     if (!bytes) {
@@ -158,8 +159,9 @@ std::optional<std::string> decompileScreenImage(std::string_view image) {
   }
   std::string out = "colours\n";
   for (const auto& [attribute, key] : keyOf) {
-    out += "  " + platform::cp437ToUtf8(std::string(1, key)) + " " + std::to_string(attribute & 0x0F) + " on " +
-           std::to_string((attribute >> 4) & 0x07) + ((attribute & 0x80) ? " blink" : "") + "\n";
+    out += "  " + platform::cp437ToUtf8(std::string(1, key)) + " " +
+           std::to_string(attribute & 0x0F) + " on " + std::to_string((attribute >> 4) & 0x07) +
+           ((attribute & 0x80) ? " blink" : "") + "\n";
   }
   out += "text\n";
   for (int row = 1; row <= kRows; ++row) {

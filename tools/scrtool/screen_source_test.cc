@@ -22,7 +22,8 @@ TEST(ScreenSourceTest, CompilesGlyphsAndKeysIntoCells) {
   std::string image, error;
   ASSERT_TRUE(compileScreenSource(source, image, error)) << error;
   ASSERT_EQ(image.size(), platform::kDisplayBytes);
-  EXPECT_EQ(image.substr(0, 6), std::string("\xC9\x1E\xCD\xCF" "A\x1E"));
+  EXPECT_EQ(image.substr(0, 6), std::string("\xC9\x1E\xCD\xCF"
+                                            "A\x1E"));
   EXPECT_EQ(image[3999], '\x1E');
 }
 

@@ -12,8 +12,8 @@ std::string colourSequence(std::uint8_t attribute) {
                                      (attribute & 0x80) != 0};
   const auto style = platform::colourStyleFor(shown, 16);
   const int foreground = style.foreground < 8 ? 30 + style.foreground : 90 + style.foreground - 8;
-  std::string sequence = "\x1b[0;" + std::to_string(foreground) + ";" +
-                         std::to_string(40 + style.background);
+  std::string sequence =
+      "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(40 + style.background);
   if (style.blink) sequence += ";5";
   return sequence + "m";
 }
