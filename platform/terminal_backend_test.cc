@@ -229,6 +229,28 @@ TEST(TerminalBackendTest, SignalRestoresTheTerminalAndLeavesTheMessageLine) {
   EXPECT_NE(end.find("Printer not ready\r\n"), std::string::npos);
 }
 
+TEST(TerminalBackendTest, AnEndPastTheBackEndRestoresTheTerminalToo) {
+  for (bool viaExit : {true, false}) {
+    PtyRun run(25, 80, [viaExit] {
+      auto backend = TerminalBackend::start("t");
+      mark('A');
+      if (viaExit) std::exit(5);
+      std::abort();
+    });
+    const int status = run.finish();
+    if (viaExit) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 5);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    }
+    const auto mark = run.output.find("<mark A>");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_NE(run.output.find("\x1b[?1049l", mark), std::string::npos) << viaExit;
+  }
+}
+
 TEST(TerminalBackendTest, ColourOnlyWhereTheTerminalHasItAndNoColorIsUnset) {
   struct Case {
     const char* term;

@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace pf::platform::terminal_guard {
 namespace {
 
-constexpr int kGuardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals that end the program from outside; blocked while drawing.
+constexpr int kGuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Faults of the program itself: the terminal is restored before the
+// default action (a core dump) goes on.
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // Everything the handler touches is prepared beforehand in plain storage.
 struct Prepared {
@@ -32,13 +37,16 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+void restoreIfArmed() {
+  if (!armed) return;
+  armed = 0;
+  writeAll(prepared.fd, prepared.restore, prepared.restoreLength);
+  ::tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
+  writeAll(STDERR_FILENO, prepared.lastWords, prepared.lastWordsLength);
+}
+
 void onEndingSignal(int signalNumber) {
-  if (armed) {
-    armed = 0;
-    writeAll(prepared.fd, prepared.restore, prepared.restoreLength);
-    ::tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
-    writeAll(STDERR_FILENO, prepared.lastWords, prepared.lastWordsLength);
-  }
+  restoreIfArmed();
   ::signal(signalNumber, SIG_DFL);
   sigset_t unblock;
   sigemptyset(&unblock);
@@ -64,6 +72,10 @@ void arm(int fd) {
   sigemptyset(&action.sa_mask);
   for (int s : kGuardedSignals) sigaddset(&action.sa_mask, s);
   for (int s : kGuardedSignals) ::sigaction(s, &action, nullptr);
+  for (int s : kFaultSignals) ::sigaction(s, &action, nullptr);
+  static bool exitHookInstalled = false;
+  if (!exitHookInstalled) std::atexit(restoreIfArmed);
+  exitHookInstalled = true;
   armed = 1;
 }
 

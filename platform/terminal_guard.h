@@ -7,8 +7,10 @@
 
 namespace pf::platform {
 
-// Puts the terminal back as the shell had it when the program is ended by
-// SIGINT, SIGTERM or SIGHUP, and leaves the message line readable.
+// Puts the terminal back as the shell had it when the program ends in any
+// way but through its back end: by SIGINT, SIGTERM, SIGHUP or SIGQUIT, by a
+// fault (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL), or by exit() - and
+// leaves the message line readable.
 //
 // The handler only writes prepared bytes and restores the saved terminal
 // modes (both safe in a signal handler), then lets the signal end the
