@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace pf::prnexport {
@@ -81,6 +82,18 @@ void exponential(const Decimal& d, char sign, AmountText& out) {
   for (int i = 0; i < n; ++i) text.put(digits[i]);
 }
 
+void wholeNumber(long number, char sign, AmountText& out) {
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  TextBuilder text(out);
+  text.put(sign);
+  while (n > 0) text.put(digits[--n]);
+}
+
 bool fits(const AmountText& text) { return text.length <= kAmountSlotWidth; }
 
 // The most significant digits (1 to 7) with which `form` fits the slot;
@@ -108,6 +121,36 @@ void writeFitting(double magnitude, char sign, Form form, AmountText& out) {
   for (int digits = kMostDigits; digits >= 1; --digits) {
     if (form(decompose(magnitude, digits), sign, out) && fits(out)) return;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a plain decimal (sign, digits, point, digits) exactly, without
+// strtod: an integer of up to 15 digits divided by a power of ten is the
+// correctly rounded double. False for anything else.
+bool readPlainDecimal(const char* number, std::size_t n, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = -1;
+  std::size_t i = number[0] == '-' || number[0] == '+' ? 1 : 0;
+  for (; i < n; ++i) {
+    if (number[i] == '.') {
+      decimals = 0;
+    } else if (isDigit(number[i]) && digits < 15) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(number[i] - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else {
+      return false;
+    }
+  }
+  value = static_cast<double>(mantissa) / kPowers[decimals < 0 ? 0 : decimals];
+  if (number[0] == '-') value = -value;
+  return true;
 }
 
 }  // namespace
@@ -143,7 +186,9 @@ float readAmount(std::string_view field) {
     while (n > 0 && number[n - 1] != 'E') --n;
     number[--n] = '\0';
   }
-  return static_cast<float>(std::strtod(number, nullptr));
+  double value = 0;
+  if (!readPlainDecimal(number, n, value)) value = std::strtod(number, nullptr);
+  return static_cast<float>(value);
 }
 
 AmountText amountText(float value) {
@@ -161,7 +206,12 @@ AmountText amountText(float value) {
     for (char c : std::string_view("Overflow")) out.characters[out.length++] = c;
     return out;
   }
-  // The usual case: the full seven-digit plain text fits.
+  // The usual case, a whole amount below 10,000,000, needs no rounding.
+  if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
+    wholeNumber(static_cast<long>(magnitude), sign, out);
+    return out;
+  }
+  // Next: the full seven-digit plain text fits.
   if (plain(decompose(magnitude, kMostDigits), sign, out) && fits(out)) return out;
   if (mostDigitsThatFit(magnitude, sign, plainForm) >=
       mostDigitsThatFit(magnitude, sign, exponentForm)) {

@@ -79,6 +79,7 @@ void readFraction(console::Console& console, std::string_view price, int p,
 ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
   ConvertedPrice result;
   bool fraction = false;
+  bool showCursor = false;
   for (int p = 1; p <= kPricePositions; ++p) {
     const char c = at(price, p);
     if (fraction) {
@@ -90,9 +91,12 @@ ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
     } else if (c == '/') {
       fraction = true;
     } else {
-      console.moveCursor(std::nullopt, std::nullopt, true);
+      showCursor = true;
     }
   }
+  // Showing the cursor once stands for every position that shows it:
+  // nothing between them looks at the cursor.
+  if (showCursor) console.moveCursor(std::nullopt, std::nullopt, true);
   if (result.length == 0) reject(console, price, result);
   return result;
 }

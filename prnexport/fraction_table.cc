@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace pf::prnexport {
 
@@ -68,11 +69,50 @@ const std::array<FractionEntry, kFractionCount>& fractionTable() {
   return table;
 }
 
-std::string_view lookUpFraction(std::string_view fraction) {
-  for (const FractionEntry& entry : fractionTable()) {
-    if (entry.fraction == fraction) return entry.decimal;
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The table index of n/d, found by rule rather than by search: the
+// eighths group is ordered by value, the others by numerator. -1 when the
+// fraction is not in lowest terms or has another denominator.
+int indexOf(int numerator, int denominator, std::size_t length) {
+  if (numerator % 2 == 0 || numerator >= denominator) return -1;
+  if (length == 3) {
+    if (denominator != 2 && denominator != 4 && denominator != 8) return -1;
+    return numerator * 8 / denominator - 1;
   }
-  return {};
+  switch (denominator) {
+    case 16: return 7 + numerator / 2;
+    case 32: return 15 + numerator / 2;
+    case 64: return 31 + numerator / 2;
+    default: return -1;
+  }
+}
+
+// The numerator and denominator a fraction text spells, or -1 for both.
+std::pair<int, int> parse(std::string_view f) {
+  if (f.size() == 3 && isDigit(f[0]) && f[1] == '/' && isDigit(f[2])) {
+    return {f[0] - '0', f[2] - '0'};
+  }
+  if (f.size() != 5 || f[2] != '/' || !isDigit(f[1]) || !isDigit(f[3]) || !isDigit(f[4])) {
+    return {-1, -1};
+  }
+  const int denominator = (f[3] - '0') * 10 + (f[4] - '0');
+  if (f[0] == ' ') return {f[1] - '0', denominator};
+  if (f[0] >= '1' && f[0] <= '9') return {(f[0] - '0') * 10 + (f[1] - '0'), denominator};
+  return {-1, -1};
+}
+
+}  // namespace
+
+std::string_view lookUpFraction(std::string_view fraction) {
+  const auto [numerator, denominator] = parse(fraction);
+  if (numerator < 0) return {};
+  const int index = indexOf(numerator, denominator, fraction.size());
+  if (index < 0) return {};
+  const FractionEntry& entry = fractionTable()[index];
+  return entry.fraction == fraction ? entry.decimal : std::string_view{};
 }
 
 }  // namespace pf::prnexport

@@ -26,11 +26,12 @@ TEST(FractionTableTest, DecimalsAreRoundedHalfUp) {
       {"31/32", ".9688"}, {" 1/64", ".0156"}, {" 3/64", ".0469"}, {"63/64", ".9844"},
   };
   for (const auto& [fraction, decimal] : cases) EXPECT_EQ(lookUpFraction(fraction), decimal);
+  for (const auto& entry : fractionTable()) EXPECT_EQ(lookUpFraction(entry.fraction), entry.decimal);
 }
 
 TEST(FractionTableTest, FractionsNotInLowestTermsOrOtherDenominatorsAreAbsent) {
   for (const char* fraction : {"2/8", "4/8", "6/8", " 2/16", "16/32", " 3/10", " 3/17", "9/8",
-                               "1/16", "3/16 ", "17/16"}) {
+                               "1/16", "3/16 ", "17/16", "03/16", " 3/1a", "1/0"}) {
     EXPECT_TRUE(lookUpFraction(fraction).empty()) << fraction;
   }
 }

@@ -1,0 +1,184 @@
+// Measures the export of "**ALL**" against reading the same history
+// records in the same order through the record manager alone.
+//
+//   prn_export_bench generate DIR RECORDS   a suite of 72 symbols in DIR
+//   prn_export_bench compare DIR RUNS       both, alternating, best of RUNS
+//   prn_export_bench export DIR             the export once, with peak memory
+//   prn_export_bench read DIR               the reading alone, likewise
+//
+// Output lines are "name value" pairs for the run script.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/headless_backend.h"
+#include "platform/host_file_service.h"
+#include "prnexport/export_history.h"
+#include "prnexport/program_state.h"
+#include "prnexport/record_service.h"
+#include "prnexport/startup.h"
+#include "prnexport/suite_files.h"
+#include "prnexport/symbol_list.h"
+#include "recordmanager/record_layout.h"
+#include "recordmanager/sqlite_record_writer.h"
+
+namespace {
+
+using namespace pf;
+
+constexpr int kSymbols = 72;
+
+std::string symbolOf(int i) { return "SYM" + std::to_string(100 + i); }
+
+std::string dateOf(int day) {
+  // Days from 01-01-1950 in a calendar of 28-day months keeps every date
+  // valid and ordered.
+  const int year = 1950 + day / (12 * 28);
+  const int month = 1 + day / 28 % 12;
+  const int dayOfMonth = 1 + day % 28;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, dayOfMonth, year % 10000);
+  return text;
+}
+
+const char* const kPrices[] = {"12 3/8", "101", "1 11/16", "5 1/32", "44 1/2", "7 63/64"};
+
+int generate(const std::string& dir, long records) {
+  std::filesystem::create_directories(dir + "/charts");
+  std::string error;
+  std::vector<prnexport::PositionRow> positions;
+  for (int s = 0; s < kSymbols; ++s) positions.push_back({symbolOf(s), s % 2 ? "S" : "B"});
+  if (!prnexport::writePositionsFile(dir + "/PORT.DAT", positions, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  auto writer = recordmanager::SqliteRecordWriter::open(dir + "/HISTORY.DAT",
+                                                        recordmanager::historyLayout(), error);
+  if (!writer) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const long perSymbol = (records + kSymbols - 1) / kSymbols;
+  for (long r = 0; r < records; ++r) {
+    const int s = static_cast<int>(r / perSymbol);
+    const int day = static_cast<int>(r % perSymbol);
+    const prnexport::HistoryRow row{symbolOf(s), dateOf(day), kPrices[r % 6], kPrices[(r + 1) % 6],
+                                   kPrices[(r + 2) % 6], std::to_string(r % 100000)};
+    if (!writer->add(prnexport::historyRecordOf(row), error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!writer->commit(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::ofstream(dir + "/CONFIG.DAT") << "BENCH,USER,1.0\r\nC,"
+                                     << [&] {
+                                          std::string dos;
+                                          for (char c : dir + "/charts") dos += c == '/' ? '\\' : c;
+                                          return dos;
+                                        }()
+                                     << "\r\n";
+  return 0;
+}
+
+// A headless machine running prnexport's own start-up and export code.
+struct HeadlessPrnexport {
+  platform::DisplayAdapter display{false};
+  platform::HeadlessBackend backend;
+  platform::DriveTable drives;
+  platform::HostFileService files{drives};
+  platform::Machine machine{display, backend, files, drives};
+  console::Console console{machine};
+  prnexport::ResidentRecordManager records;
+  prnexport::ProgramState state{machine, console, &records};
+
+  HeadlessPrnexport() {
+    prnexport::readConfiguration(state);
+    prnexport::openRecordFiles(state);
+    prnexport::readSymbolList(state);
+  }
+  void exportAll() {
+    state.selectedIndex = 1;
+    prnexport::exportHistory(state);
+  }
+};
+
+// Reads what the export reads, in the same order and with the same calls.
+long readAll(prnexport::ProgramState& state) {
+  long count = 0;
+  auto& args = state.args;
+  for (int i = 2; i <= state.symbolCount; ++i) {
+    args.operation = recordmanager::kGetGreaterOrEqual;
+    args.keyBuffer = state.symbolList[i - 1] + "00-00-0000";
+    args.keyNumber = 2;
+    prnexport::historyCall(state);
+    const std::string symbol(state.history.symbol());
+    while (args.status == recordmanager::kOk && state.history.symbol() == symbol) {
+      ++count;
+      args.operation = recordmanager::kGetNext;
+      prnexport::historyCall(state);
+    }
+  }
+  return count;
+}
+
+double secondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+int compare(int runs) {
+  HeadlessPrnexport program;
+  double bestExport = 1e30;
+  double bestRead = 1e30;
+  long lines = 0;
+  for (int run = 0; run < runs; ++run) {
+    bestRead = std::min(bestRead, secondsOf([&] { lines = readAll(program.state); }));
+    bestExport = std::min(bestExport, secondsOf([&] { program.exportAll(); }));
+  }
+  std::printf("records %ld\nread_seconds %.3f\nexport_seconds %.3f\nratio %.2f\nlines_per_second %.0f\n",
+              lines, bestRead, bestExport, bestExport / bestRead, lines / bestExport);
+  return 0;
+}
+
+// One pass of `what` ("export" or "read") with the process's peak memory.
+int measureOnce(const std::string& what) {
+  HeadlessPrnexport program;
+  const double seconds = secondsOf([&] {
+    if (what == "export") program.exportAll();
+    if (what == "read") readAll(program.state);
+  });
+  std::printf("%s_seconds %.3f\npeak_kilobytes %ld\n", what.c_str(), seconds, peakKilobytes());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "generate" && argc == 4) return generate(argv[2], std::atol(argv[3]));
+  if ((command == "compare" || command == "export" || command == "read") && argc >= 3) {
+    std::filesystem::current_path(argv[2]);
+    return command == "compare" ? compare(argc > 3 ? std::atoi(argv[3]) : 3) : measureOnce(command);
+  }
+  std::fprintf(stderr, "usage: prn_export_bench generate DIR RECORDS | compare DIR [RUNS] | export DIR | read DIR\n");
+  return 2;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Measures prnexport's export of "**ALL**" over a generated history of
+# RECORDS records (default 1,000,000) of 72 symbols, on a headless machine
+# writing real .PRN files:
+#  (a) time: the export through the program's own code against reading the
+#      same records in the same order through the record manager alone,
+#      alternating in one process, best of RUNS (default 5);
+#      target: ratio <= 1.5; also lines per second;
+#  (b) peak memory (ru_maxrss) of the export in a process of its own at
+#      RECORDS records against one at 10,000; target: ratio <= 1.2. The
+#      same for the reading alone, to show the record manager's share.
+#
+# usage: bench/run_prnexport.sh [RECORDS]
+# environment: PF_BUILD_DIR (default build), RUNS, PF_BENCH_DIR (scratch
+# directory, default a new one under /tmp, removed afterwards).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+records="${1:-1000000}"
+runs="${RUNS:-5}"
+build="${PF_BUILD_DIR:-$root/build}"
+bench="$build/bin/prn_export_bench"
+
+if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } ||
+   ! cmake --build "$build" -j2 --target prn_export_bench >/dev/null; then
+  [ -x "$bench" ] || { echo "run_prnexport: build failed" >&2; exit 1; }
+  echo "run_prnexport: build failed; measuring the program already in $build/bin" >&2
+fi
+
+work="${PF_BENCH_DIR:-$(mktemp -d /tmp/pf-prn-bench.XXXXXX)}"
+mkdir -p "$work"
+[ -n "${PF_BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+
+value() { sed -n "s/^$1 //p"; }
+
+echo "generating suites of $records and 10000 history records over 72 symbols in $work"
+"$bench" generate "$work/large" "$records"
+"$bench" generate "$work/small" 10000
+
+compare=$("$bench" compare "$work/large" "$runs")
+lines=$(echo "$compare" | value records)
+[ "$lines" -eq "$records" ] || { echo "run_prnexport: read $lines records, not $records" >&2; exit 1; }
+exported=$(cat "$work/large/charts/"*.PRN | wc -l)
+[ "$exported" -eq "$records" ] || { echo "run_prnexport: exported $exported lines, not $records" >&2; exit 1; }
+
+printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= 1.50)   %s lines/s\n' \
+  "$(echo "$compare" | value export_seconds)" "$(echo "$compare" | value read_seconds)" \
+  "$(echo "$compare" | value ratio)" "$(echo "$compare" | value lines_per_second)"
+
+for what in export read; do
+  small=$("$bench" "$what" "$work/small" | value peak_kilobytes)
+  large=$("$bench" "$what" "$work/large" | value peak_kilobytes)
+  printf 'memory: %-6s %8d KB at %d records, %8d KB at 10000, ratio %.2f%s\n' "$what" "$large" \
+    "$records" "$small" "$(echo "scale=4; $large / $small" | bc)" \
+    "$([ "$what" = export ] && echo ' (target <= 1.20)' || echo ' (record manager alone)')"
+done
