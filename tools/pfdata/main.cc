@@ -10,6 +10,7 @@
 
 #include "recordmanager/record_layout.h"
 #include "tools/pfdata/demo_suite.h"
+#include "tools/pfdata/legacy_commands.h"
 #include "tools/pfdata/record_dump.h"
 #include "tools/pfdata/record_import.h"
 
@@ -42,7 +43,7 @@ constexpr const char* kHelp =
     "      HISTORY.DAT and the screen images found beside this program.\n";
 
 int usageError(const std::string& why) {
-  std::fprintf(stderr, "pfdata: %s\n%s", why.c_str(), kUsage);
+  std::fprintf(stderr, "pfdata: %s\n%s%s", why.c_str(), kUsage, pf::pfdata::kOriginalFileUsage);
   return 2;
 }
 
@@ -88,9 +89,11 @@ int demo(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int status; pf::pfdata::runOriginalFileCommand(argc, argv, status)) return status;
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "--help" || command == "-h") {
     std::fputs(kHelp, stdout);
+    std::fputs(pf::pfdata::kOriginalFileHelp, stdout);
     return 0;
   }
   if (command == "import" && argc == 5) return import(argv[2], argv[3], argv[4]);

@@ -17,9 +17,13 @@ std::string csvField(const std::string& value) {
   return quoted + "\"";
 }
 
-namespace {
+std::string csvHeader(const RecordLayout& layout) {
+  std::string header;
+  for (const auto& field : layout.fields) header += (header.empty() ? "" : ",") + field.name;
+  return header + "\r\n";
+}
 
-void appendRecordLine(const RecordLayout& layout, std::string_view record, std::string& out) {
+void appendCsvRecord(const RecordLayout& layout, std::string_view record, std::string& out) {
   std::size_t offset = 0;
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     std::string_view value = record.substr(offset, layout.fields[i].width);
@@ -31,6 +35,8 @@ void appendRecordLine(const RecordLayout& layout, std::string_view record, std::
   }
   out += "\r\n";
 }
+
+namespace {
 
 bool flush(std::string& pending, std::FILE* out) {
   bool written = std::fwrite(pending.data(), 1, pending.size(), out) == pending.size();
@@ -50,13 +56,11 @@ bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
     return false;
   }
   const RecordLayout& layout = file->layout();
-  std::string pending, record, key;
-  for (const auto& field : layout.fields) pending += (pending.empty() ? "" : ",") + field.name;
-  pending += "\r\n";
+  std::string pending = csvHeader(layout), record, key;
   bool written = true;
   for (status = file->getGreaterOrEqual(layout.listingKey, "", record, key);
        status == recordmanager::kOk && written; status = file->getNext(record, key)) {
-    appendRecordLine(layout, record, pending);
+    appendCsvRecord(layout, record, pending);
     if (pending.size() > (1 << 16)) written = flush(pending, out);
   }
   if (!written || !flush(pending, out) || std::fflush(out) != 0) {

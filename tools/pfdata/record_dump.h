@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "recordmanager/record_layout.h"
 
 namespace pf::pfdata {
 
@@ -12,6 +15,13 @@ namespace pf::pfdata {
 // and converted from code page 437 to UTF-8. On failure returns false and
 // sets `error`; records written before a failure stay written.
 bool dumpCsv(const std::string& path, std::FILE* out, std::string& error);
+
+// The CSV header line of `layout` (its field names) and the CSV line of
+// one `record` of it, appended to `out`: values without their trailing pad
+// blanks, in UTF-8, CRLF at the end.
+std::string csvHeader(const recordmanager::RecordLayout& layout);
+void appendCsvRecord(const recordmanager::RecordLayout& layout, std::string_view record,
+                     std::string& out);
 
 // `value` as one CSV field: quoted when it holds a comma, a quote or a
 // line end.
