@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 
 #include "recordmanager/legacy/file_problem.h"
 
@@ -46,10 +45,15 @@ std::uint32_t FileBytes::sw32(std::uint64_t offset) const {
 
 Status readWholeFile(const std::string& path, std::string& data) {
   errno = 0;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kIoError;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? kIoError : kOk;
+  std::streamoff size = in.tellg();
+  if (size < 0) return kIoError;
+  // One read into a buffer of the file's size: no growth, no second copy.
+  data.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(data.data(), size);
+  return in.gcount() == size ? kOk : kIoError;
 }
 
 }  // namespace pf::recordmanager::legacy

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/record_manager.h"
 #include "recordmanager/legacy/testing/samples.h"
 
 namespace pf::recordmanager::legacy {
@@ -209,6 +210,31 @@ TEST(LegacyRecordFileTest, DispatchesFromOpenRecordFile) {
   std::string record, found;
   EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
   EXPECT_EQ(found.substr(0, 6), std::string("Sysop\0", 6));
+}
+
+TEST(LegacyRecordFileTest, TheRecordManagerServesAnOriginalFileReadOnly) {
+  if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
+  std::string path = testing::samplesDir() + "/MBBSEMU.DAT";
+  std::string before = readSample("MBBSEMU.DAT");
+  RecordManager manager;
+  std::string block(kPositionBlockSize, ' '), key = path + " ";
+  char buffer[80];
+  std::uint16_t length = sizeof buffer;
+  ASSERT_EQ(manager.call(kOpen, block, buffer, length, key, 0), kOk);
+  std::int32_t zero = 0;
+  key.assign(reinterpret_cast<char*>(&zero), 4);
+  ASSERT_EQ(manager.call(kGetGreaterOrEqual, block, buffer, length, key, 1), kOk);
+  EXPECT_EQ(length, 74);
+  EXPECT_EQ(int32At(std::string(buffer, 74), 34), 3444);
+  EXPECT_EQ(int32At(key, 0), 3444);
+  ASSERT_EQ(manager.call(kGetNext, block, buffer, length, key, 1), kOk);
+  EXPECT_EQ(int32At(std::string(buffer, 74), 34), 7776);
+  ASSERT_EQ(manager.call(kGetNext, block, buffer, length, key, 1), kOk);
+  EXPECT_EQ(manager.call(kGetNext, block, buffer, length, key, 1), kEndOfFile);
+  length = 60;
+  EXPECT_EQ(manager.call(kGetGreaterOrEqual, block, buffer, length, key, 1), kDataBufferTooShort);
+  EXPECT_EQ(manager.call(kClose, block, buffer, length, key, 0), kOk);
+  EXPECT_EQ(readSample("MBBSEMU.DAT"), before);
 }
 
 // --- Built files: the cases the samples do not hold ----------------------
