@@ -37,10 +37,12 @@ struct DrawnCell {
   bool operator==(const DrawnCell&) const = default;
 };
 
-// Makes wide characters work: the user's locale, or a UTF-8 one when the
-// user's does not use UTF-8 (the glyphs of code page 437 need it).
+// Makes wide characters work: the user's character set, or UTF-8 when the
+// user's is not (the glyphs of code page 437 need it). Only the character
+// type is taken from the locale: numbers in the programs' files keep their
+// decimal point whatever the user's locale says.
 void chooseLocale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
@@ -93,7 +95,7 @@ struct TerminalBackend::State {
   short pairFor(const TerminalStyle& style) const;
   TerminalStyle styleFor(const ShownColours& shown) const;
   void putCell(int index, const DrawnCell& cell);
-  bool drawChanges(const DisplayAdapter& display);
+  void drawChanges(const DisplayAdapter& display);
   void placeCursor(const Cursor& cursor);
   void noteMessageLine(const DisplayAdapter& display);
   void showTooSmallNotice();
@@ -147,9 +149,8 @@ void TerminalBackend::State::putCell(int index, const DrawnCell& cell) {
 }
 
 // Hands the terminal library every cell that differs from what it was last
-// given. Returns whether any did.
-bool TerminalBackend::State::drawChanges(const DisplayAdapter& display) {
-  bool changed = false;
+// given.
+void TerminalBackend::State::drawChanges(const DisplayAdapter& display) {
   const auto memory = display.memory();
   for (int index = 0; index < static_cast<int>(kCellCount); ++index) {
     const DrawnCell cell{glyphs[memory[2 * index]],
@@ -157,9 +158,7 @@ bool TerminalBackend::State::drawChanges(const DisplayAdapter& display) {
     if (cell == drawn[index]) continue;
     drawn[index] = cell;
     putCell(index, cell);
-    changed = true;
   }
-  return changed;
 }
 
 void TerminalBackend::State::placeCursor(const Cursor& cursor) {
