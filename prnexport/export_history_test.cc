@@ -119,6 +119,16 @@ TEST_F(ExportHistoryTest, EmptyExportDirWritesToTheDrivesRoot) {
   EXPECT_NE(h.exported("AAA.PRN"), "");
 }
 
+TEST_F(ExportHistoryTest, AllSymbolsCoversPositionsBeyondTheGrid) {
+  std::vector<PositionRow> positions;
+  for (int i = 0; i < 80; ++i) positions.push_back({"S" + std::to_string(100 + i), "S"});
+  h.writeSuite(positions, {record("S179", "05-06-1991", "7")});
+  h.keys({kEnter, kEsc});
+  h.run();
+  EXPECT_EQ(h.state.symbolCount, 81);
+  EXPECT_EQ(h.exported("S179.PRN"), lineOf("05-06-1991", " 7"));
+}
+
 // Fails the `failOn`-th Get Next on HISTORY.DAT with `status`.
 class FailingGetNext : public RecordServiceWrapper {
  public:
