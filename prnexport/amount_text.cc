@@ -127,35 +127,44 @@ void writeFitting(double magnitude, char sign, Form form, AmountText& out) {
 
 namespace {
 
-// Reads a plain decimal (sign, digits, point, digits) exactly, without
-// strtod: an integer of up to 15 digits divided by a power of ten is the
-// correctly rounded double. False for anything else.
-bool readPlainDecimal(const char* number, std::size_t n, double& value) {
+// Reads a field that holds a plain decimal (sign, digits, point, digits,
+// blanks anywhere) in one pass and exactly: an integer of up to 15 digits
+// divided by a power of ten is the correctly rounded double. False when
+// the field needs the general reading (an exponent, more digits).
+bool readPlainField(std::string_view field, double& value) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::uint64_t mantissa = 0;
   int digits = 0;
   int decimals = -1;
-  std::size_t i = number[0] == '-' || number[0] == '+' ? 1 : 0;
-  for (; i < n; ++i) {
-    if (number[i] == '.') {
-      decimals = 0;
-    } else if (isDigit(number[i]) && digits < 15) {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(number[i] - '0');
-      ++digits;
+  bool started = false;
+  bool negative = false;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if (isDigit(c)) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
       if (decimals >= 0) ++decimals;
-    } else {
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else if ((c == '-' || c == '+') && !started) {
+      negative = c == '-';
+    } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       return false;
+    } else {
+      break;
     }
+    started = true;
   }
   value = static_cast<double>(mantissa) / kPowers[decimals < 0 ? 0 : decimals];
-  if (number[0] == '-') value = -value;
+  if (negative) value = -value;
   return true;
 }
 
 }  // namespace
 
 float readAmount(std::string_view field) {
+  if (double value = 0; readPlainField(field, value)) return static_cast<float>(value);
   char number[24];
   std::size_t n = 0;
   bool mantissaDigits = false;
@@ -186,9 +195,7 @@ float readAmount(std::string_view field) {
     while (n > 0 && number[n - 1] != 'E') --n;
     number[--n] = '\0';
   }
-  double value = 0;
-  if (!readPlainDecimal(number, n, value)) value = std::strtod(number, nullptr);
-  return static_cast<float>(value);
+  return static_cast<float>(std::strtod(number, nullptr));
 }
 
 AmountText amountText(float value) {
