@@ -36,7 +36,7 @@ e2e_keys F10
 e2e_wait_for 'Key: 0 68 *$' 5 || e2e_fail "F10 was not read as 0 68"
 
 # Waiting for a key costs no CPU: at most 0.2 s over 2 s of waiting.
-viewer=$(pgrep -P "$(e2e_pane '#{pane_pid}')" scrtool)
+viewer=$(e2e_child_pid scrtool)
 [ -n "$viewer" ] || e2e_fail "viewer process not found"
 ticks() { awk '{ print $14 + $15 }' "/proc/$viewer/stat"; }
 before=$(ticks); sleep 2; after=$(ticks)
@@ -62,7 +62,7 @@ e2e_type clear
 e2e_type "'$scrtool' view STOCK11.SCR; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
 e2e_wait_for 'Portfolio Series - Stock and Bond Management' 10 || e2e_fail "the image did not appear again"
 e2e_wait_for 'Esc ends the view' 5 || e2e_fail "message line missing"
-viewer=$(pgrep -P "$(e2e_pane '#{pane_pid}')" scrtool)
+viewer=$(e2e_child_pid scrtool)
 kill -TERM "$viewer"
 e2e_wait_for 'ENDED-143 same' 10 || e2e_fail "no clean end after SIGTERM"
 # The message line stays readable after the end.

@@ -77,6 +77,18 @@ e2e_wait_pane() {
   done
 }
 
+# The process id of the pane shell's child named $1 (read from /proc, so
+# that no process tools are needed); empty when there is none.
+e2e_child_pid() {
+  local shell stat pid
+  shell=$(e2e_pane '#{pane_pid}')
+  for stat in /proc/[0-9]*/stat; do
+    pid=$(awk -v parent="$shell" -v name="($1)" '$4 == parent && $2 == name { print $1 }' \
+      "$stat" 2>/dev/null)
+    if [ -n "$pid" ]; then echo "$pid"; return; fi
+  done
+}
+
 e2e_fail() {
   echo "FAIL: $*"
   echo "---- screen ----"
