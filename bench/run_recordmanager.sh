@@ -35,42 +35,57 @@ csv="$work/history.csv"
 ours="$work/HISTORY.DAT"
 plain="$work/plain.db"
 
-# Seconds taken by the command, to the millisecond.
-seconds() {
+# "WALL CPU": the seconds the command took and the processor seconds
+# (user and system) it used, as numbers with three decimals.
+measure() {
   local start end
   start=$(date +%s%N)
-  "$@" >/dev/null
+  /usr/bin/time -f "%U %S" -o "$work/cpu" "$@" >/dev/null
   end=$(date +%s%N)
-  echo "scale=3; ($end - $start) / 1000000000" | bc
+  read -r user system <"$work/cpu"
+  echo "$(echo "scale=3; ($end - $start) / 1000000000" | bc) $(echo "$user + $system" | bc)"
 }
 lesser() { if (( $(echo "$1 < $2" | bc) )); then echo "$1"; else echo "$2"; fi; }
 
-import_ours() { rm -f "$ours"; "$bin/pfdata" import history "$ours" "$csv"; }
-import_cli() { rm -f "$plain"; sqlite3 "$plain" ".mode csv" ".import '$csv' history"; }
-read_ours() { "$bin/rm_read_history" "$ours"; }
-read_cli() { sqlite3 "$ours" "SELECT data FROM record ORDER BY key0, id" >/dev/null; }
+# best_of NAME COMMAND...: runs COMMAND and keeps the least wall and
+# processor seconds in NAME_wall and NAME_cpu.
+best_of() {
+  local name=$1 wall cpu
+  shift
+  read -r wall cpu < <(measure "$@")
+  eval "${name}_wall=\$(lesser $wall \${${name}_wall:-999999})"
+  eval "${name}_cpu=\$(lesser $cpu \${${name}_cpu:-999999})"
+}
 
 echo "generating $records history records over 72 symbols"
 "$bin/rm_history_csv" "$records" 72 >"$csv"
 
-best_import_ours=999999 best_import_cli=999999
 for ((i = 0; i < runs; i++)); do
-  best_import_ours=$(lesser "$(seconds import_ours)" "$best_import_ours")
-  best_import_cli=$(lesser "$(seconds import_cli)" "$best_import_cli")
+  best_of import_ours "$bin/pfdata" import history "$ours.$i" "$csv"
+  best_of import_cli sqlite3 "$plain.$i" ".mode csv" ".import '$csv' history"
+  [ "$i" = 0 ] || rm -f "$ours.$i" "$plain.$i"
+done
+mv "$ours.0" "$ours"
+mv "$plain.0" "$plain"
+
+"$bin/rm_read_history" "$ours" | grep -q "^$records records" ||
+  { echo "run_recordmanager: the reader did not read $records records" >&2; exit 1; }
+# Keys 0 and 2 of the history share the column key0 (doc/record-files.md).
+query="SELECT data FROM record ORDER BY key0, id"
+echo "sqlite3 plan: $(sqlite3 "$ours" "EXPLAIN QUERY PLAN $query" | tail -1)"
+for ((i = 0; i < runs; i++)); do
+  best_of read_ours "$bin/rm_read_history" "$ours"
+  best_of read_cli sqlite3 "$ours" "$query"
 done
 
-read_ours | grep -q "^$records records" || { echo "run_recordmanager: the reader did not read $records records" >&2; exit 1; }
-echo "sqlite3 plan: $(sqlite3 "$ours" "EXPLAIN QUERY PLAN SELECT data FROM record ORDER BY key0, id" | tail -1)"
-best_read_ours=999999 best_read_cli=999999
-for ((i = 0; i < runs; i++)); do
-  best_read_ours=$(lesser "$(seconds read_ours)" "$best_read_ours")
-  best_read_cli=$(lesser "$(seconds read_cli)" "$best_read_cli")
-done
-
+ratio() { echo "scale=4; $1 / $2" | bc; }
 size=$(stat -c %s "$ours")
-printf 'read   key 2 order: recordCall %6.3f s   sqlite3 %6.3f s   ratio %.2f (target <= 1.20)\n' \
-  "$best_read_ours" "$best_read_cli" "$(echo "scale=4; $best_read_ours / $best_read_cli" | bc)"
-printf 'import:             pfdata     %6.3f s   sqlite3 %6.3f s   ratio %.2f (target <= 2.00)\n' \
-  "$best_import_ours" "$best_import_cli" "$(echo "scale=4; $best_import_ours / $best_import_cli" | bc)"
-printf 'HISTORY.DAT: %d bytes, %.1f bytes per record (plain table: %.1f)\n' \
+echo "best of $runs runs; seconds elapsed (processor seconds)"
+printf 'read, key 2 order: recordCall %6.3f (%6.3f)  sqlite3 %6.3f (%6.3f)  ratio %.2f (%.2f), target <= 1.20\n' \
+  "$read_ours_wall" "$read_ours_cpu" "$read_cli_wall" "$read_cli_cpu" \
+  "$(ratio "$read_ours_wall" "$read_cli_wall")" "$(ratio "$read_ours_cpu" "$read_cli_cpu")"
+printf 'import:            pfdata     %6.3f (%6.3f)  sqlite3 %6.3f (%6.3f)  ratio %.2f (%.2f), target <= 2.00\n' \
+  "$import_ours_wall" "$import_ours_cpu" "$import_cli_wall" "$import_cli_cpu" \
+  "$(ratio "$import_ours_wall" "$import_cli_wall")" "$(ratio "$import_ours_cpu" "$import_cli_cpu")"
+printf 'HISTORY.DAT: %d bytes, %.1f bytes per record (the plain table: %.1f)\n' \
   "$size" "$(echo "scale=2; $size / $records" | bc)" "$(echo "scale=2; $(stat -c %s "$plain") / $records" | bc)"

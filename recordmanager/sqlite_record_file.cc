@@ -103,7 +103,7 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
 
 Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
   if (!key_) return kInvalidPositioning;
-  if (batchNext_ == batchIds_.size()) {
+  if (batchNext_ == batchCount_) {
     Status status = fetchBatch();
     if (status != kOk) return status;
   }
@@ -111,15 +111,15 @@ Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
 }
 
 Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKey) {
-  if (batchNext_ == batchIds_.size()) return kEndOfFile;
+  if (batchNext_ == batchCount_) return kEndOfFile;
   std::string_view data =
       std::string_view(batch_).substr(batchNext_ * recordLength_, recordLength_);
   record.assign(data);
   extractKey(*key_, data, foundKey);
-  if (++batchNext_ == batchIds_.size()) {
+  if (++batchNext_ == batchCount_) {
     // Remember the place: the next batch starts after this record.
     afterKey_ = encodeKey(*key_, foundKey);
-    afterId_ = batchIds_.back();
+    afterId_ = batchLastId_;
   }
   return kOk;
 }
@@ -145,12 +145,12 @@ Status SqliteRecordFile::fetchBatch() {
   sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
                     SQLITE_STATIC);
   batch_.clear();
-  batchIds_.clear();
+  batchCount_ = 0;
   batchNext_ = 0;
   int rc = SQLITE_DONE;
   bool skipping = true;  // only the first rows can have been read already
   std::string scratch;
-  while (batchIds_.size() < static_cast<std::size_t>(batchLimit_) &&
+  while (batchCount_ < static_cast<std::size_t>(batchLimit_) &&
          (rc = sqlite3_step(statement)) == SQLITE_ROW) {
     if (skipping && readAlready(statement, *key_, recordLength_, afterKey_, afterId_, scratch))
       continue;
@@ -161,7 +161,8 @@ Status SqliteRecordFile::fetchBatch() {
       break;
     }
     batch_.append(static_cast<const char*>(data), recordLength_);
-    batchIds_.push_back(sqlite3_column_int64(statement, 0));
+    batchLastId_ = sqlite3_column_int64(statement, 0);
+    ++batchCount_;
     rc = SQLITE_DONE;
   }
   // Ending the statement ends the read transaction, so no lock is held
@@ -170,7 +171,7 @@ Status SqliteRecordFile::fetchBatch() {
   batchLimit_ = std::min(batchLimit_ * 4, kBatchLimit);
   if (rc == SQLITE_DONE) return kOk;
   batch_.clear();
-  batchIds_.clear();
+  batchCount_ = 0;
   return statusFromSqlite(rc, kIoError);
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "recordmanager/record_file.h"
 #include "recordmanager/record_layout.h"
@@ -61,9 +60,10 @@ class SqliteRecordFile final : public RecordFile {
   const KeyDefinition* key_ = nullptr;
   std::string afterKey_;
   std::int64_t afterId_ = 0;
-  // Records read ahead: `batchIds_[i]` and bytes i * recordLength_ on.
+  // Records read ahead, one after another, and the id of the last one.
   std::string batch_;
-  std::vector<std::int64_t> batchIds_;
+  std::size_t batchCount_ = 0;
+  std::int64_t batchLastId_ = 0;
   std::size_t batchNext_ = 0;
   int batchLimit_ = 0;
 };

@@ -239,6 +239,9 @@ Status loadLayout(sqlite3* db, RecordLayout& layout, std::string& problem) {
   long long applicationId = 0, version = 0;
   int rc = pragmaValue(db, "PRAGMA application_id", applicationId);
   if (rc == SQLITE_OK) rc = pragmaValue(db, "PRAGMA user_version", version);
+  if (rc == SQLITE_READONLY_ROLLBACK) {
+    return fail(rc, problem, "an interrupted write left a journal that only a writer can undo");
+  }
   if (rc != SQLITE_OK) return fail(rc, problem, "the file cannot be read as a database");
   if (applicationId != kApplicationId)
     return fail(rc, problem, "the database is not a record file");
