@@ -89,7 +89,9 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
   std::unique_ptr<RecordLayout> layout = suiteLayout(file->recordLength());
   int key = chosenKey(*file, layout.get(), keyNumber);
   if (key >= file->keyCount()) {
-    error = path + " has " + std::to_string(file->keyCount()) + " keys, numbered from 0";
+    error = file->keyCount() == 0
+                ? path + " has no key to list it by"
+                : path + " has " + std::to_string(file->keyCount()) + " keys, numbered from 0";
     return false;
   }
   if (file->variablePartLeftOut()) {
