@@ -96,12 +96,15 @@ ErrorNumber HostFileService::writePending(OpenFile& file) {
 ErrorNumber HostFileService::write(FileHandle handle, std::string_view bytes) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kBadFileNameOrNumber;
-  // Write out what is pending before taking more, so that a failure leaves
-  // `bytes` unwritten and performing the write again adds them once.
-  if (it->second.pending.size() >= kWriteBlock) {
-    if (ErrorNumber e = writePending(it->second)) return e;
+  OpenFile& file = it->second;
+  // Write out what is pending before it would outgrow its block, so that a
+  // failure leaves `bytes` unwritten (performing the write again adds them
+  // once) and the buffer never grows past one block for ordinary writes.
+  if (!file.pending.empty() && file.pending.size() + bytes.size() > kWriteBlock) {
+    if (ErrorNumber e = writePending(file)) return e;
   }
-  it->second.pending.append(bytes);
+  if (file.pending.capacity() < kWriteBlock) file.pending.reserve(kWriteBlock);
+  file.pending.append(bytes);
   return kNoError;
 }
 
