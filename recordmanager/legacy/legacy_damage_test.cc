@@ -120,7 +120,7 @@ TEST(LegacyDamageTest, FlippedBytesNeverCrashOrLoop) {
   if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
   std::mt19937 random(6);
   auto start = std::chrono::steady_clock::now();
-  for (const char* sample : {"MBBSEMU.DAT", "GALTELA.DAT"}) {
+  for (const char* sample : {"MBBSEMU.DAT", "GALTELA.DAT", "VARIABLE.DAT"}) {
     const std::string original = testing::readSample(sample);
     // Most of what matters sits in the first pages: control records,
     // tables and the first data pages.
