@@ -10,7 +10,7 @@ namespace pf::recordmanager::legacy {
 namespace {
 
 constexpr std::uint64_t kMinimumPageSize = 512;
-constexpr std::uint64_t kSegmentSpecSize = 30;
+constexpr std::uint64_t kSegmentDescriptorSize = 30;
 constexpr std::uint64_t kOlderFirstSegment = 0x110;
 constexpr std::uint16_t kFirstUnreadVersion = 0x0700;
 constexpr std::uint16_t kFlagsVariable = 0x0001;
@@ -58,18 +58,18 @@ void checkVersion(const ControlRecord& fcr) {
   }
 }
 
-KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uint64_t spec,
+KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uint64_t descriptor,
                        std::size_t key, std::size_t number) {
   std::string name = "key " + std::to_string(key) + " segment " + std::to_string(number);
-  if (spec + kSegmentSpecSize > fcr.offset + fcr.pageSize) {
+  if (descriptor + kSegmentDescriptorSize > fcr.offset + fcr.pageSize) {
     refuseDamaged("the definition of " + name + " runs past the control record");
   }
   KeySegment s;
-  s.flags = file.le16(spec + 0x08);
-  std::size_t offset = file.le16(spec + 0x14);
-  s.length = file.le16(spec + 0x16);
-  s.nullValue = file.u8(spec + 0x1D);
-  std::uint8_t type = file.u8(spec + 0x1C);
+  s.flags = file.le16(descriptor + 0x08);
+  std::size_t offset = file.le16(descriptor + 0x14);
+  s.length = file.le16(descriptor + 0x16);
+  s.nullValue = file.u8(descriptor + 0x1D);
+  std::uint8_t type = file.u8(descriptor + 0x1C);
   if (!(s.flags & kFlagExtendedType)) type = (s.flags & kFlagOldBinary) ? 14 : 0;
   if (!isKnownSegmentType(type)) {
     refuseUnsupported(name + " has data type " + std::to_string(type) + ", which is not read");
@@ -88,22 +88,23 @@ KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uin
   return s;
 }
 
-// Reads the segments of one key from `spec` on; returns the offset after them.
-std::uint64_t readKey(const FileBytes& file, ControlRecord& fcr, std::uint64_t spec) {
+// Reads the segments of one key from `descriptor` on; returns the offset after them.
+std::uint64_t readKey(const FileBytes& file, ControlRecord& fcr, std::uint64_t descriptor) {
   KeyDefinition key;
   do {
-    key.segments.push_back(readSegment(file, fcr, spec, fcr.keys.size(), key.segments.size()));
-    spec += kSegmentSpecSize;
+    key.segments.push_back(
+        readSegment(file, fcr, descriptor, fcr.keys.size(), key.segments.size()));
+    descriptor += kSegmentDescriptorSize;
   } while (key.segments.back().flags & kFlagMoreSegments);
   fcr.keys.push_back(std::move(key));
-  return spec;
+  return descriptor;
 }
 
 void readKeys(const FileBytes& file, ControlRecord& fcr, std::size_t keyCount) {
   if (fcr.format == Format::kOlder) {
-    std::uint64_t spec = kOlderFirstSegment;
-    for (std::size_t k = 0; k < keyCount; ++k) spec = readKey(file, fcr, spec);
-    fcr.olderCollatingOffset = spec;
+    std::uint64_t descriptor = kOlderFirstSegment;
+    for (std::size_t k = 0; k < keyCount; ++k) descriptor = readKey(file, fcr, descriptor);
+    fcr.olderCollatingOffset = descriptor;
     return;
   }
   std::uint64_t table = fcr.offset + file.le16(fcr.offset + 0x78);

@@ -20,7 +20,7 @@ struct ControlRecord {
   Format format = Format::kOlder;
   std::uint16_t version = 0;  // major version in the high byte
   std::uint32_t pageSize = 0;
-  std::uint64_t offset = 0;   // of the active FCR page in the file
+  std::uint64_t offset = 0;      // of the active FCR page in the file
   std::size_t recordLength = 0;  // fixed part
   std::size_t slotLength = 0;
   std::uint32_t recordCount = 0;

@@ -11,7 +11,8 @@ namespace {
 const ByteMap& upperCaseMap() {
   static const ByteMap map = [] {
     ByteMap m;
-    for (int b = 0; b < 256; ++b) m[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b);
+    for (int b = 0; b < 256; ++b)
+      m[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b);
     return m;
   }();
   return map;

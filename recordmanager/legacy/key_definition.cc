@@ -21,8 +21,8 @@ namespace {
 
 const char* typeName(SegmentType type) {
   static const char* const kNames[] = {
-      "string", "integer", "float",   "date",    "time",    "decimal", "money",   "logical",
-      "numeric", "bfloat", "lstring", "zstring", "type12", "type13",  "unsigned", "autoinc"};
+      "string",  "integer", "float",   "date",    "time",   "decimal", "money",    "logical",
+      "numeric", "bfloat",  "lstring", "zstring", "type12", "type13",  "unsigned", "autoinc"};
   return kNames[static_cast<int>(type) & 15];
 }
 

@@ -29,7 +29,7 @@ enum class SegmentType : std::uint8_t {
 // True for the type numbers above.
 bool isKnownSegmentType(std::uint8_t type);
 
-// Segment flag bits as stored in a key segment spec.
+// Segment flag bits as stored in a key segment descriptor.
 inline constexpr std::uint16_t kFlagDuplicates = 0x0001;
 inline constexpr std::uint16_t kFlagModifiable = 0x0002;
 inline constexpr std::uint16_t kFlagOldBinary = 0x0004;

@@ -29,10 +29,9 @@ std::string_view KeyOrder::sortFormOf(std::uint32_t record) const {
 std::size_t KeyOrder::lowerBound(std::string_view rawKey) const {
   std::string wanted;
   collation_.appendSortForm(rawKey, wanted);
-  auto it = std::lower_bound(order_.begin(), order_.end(), wanted,
-                             [&](std::uint32_t record, const std::string& value) {
-                               return sortFormOf(record) < value;
-                             });
+  auto it = std::lower_bound(
+      order_.begin(), order_.end(), wanted,
+      [&](std::uint32_t record, const std::string& value) { return sortFormOf(record) < value; });
   return static_cast<std::size_t>(it - order_.begin());
 }
 

@@ -33,8 +33,8 @@ TEST(LegacyDamageTest, DamagedCopiesAreRefusedWithTheirProblem) {
        "truncated"},
       {"older format record count raised", "MBBSEMU.DAT", [](std::string& f) { put16(f, 0x1C, 6); },
        kIoError, "hold 5 records where the control record counts 6"},
-      {"older format record count lowered", "MBBSEMU.DAT", [](std::string& f) { put16(f, 0x1C, 2); },
-       kIoError, "control record counts 2"},
+      {"older format record count lowered", "MBBSEMU.DAT",
+       [](std::string& f) { put16(f, 0x1C, 2); }, kIoError, "control record counts 2"},
       {"key segment outside the record", "MBBSEMU.DAT", [](std::string& f) { put16(f, 0x142, 72); },
        kIoError, "key 1 segment 0 (slot offset 72, length 4) lies outside the record of 74 bytes"},
       {"deleted chain loops", "MBBSEMU.DAT",
@@ -108,8 +108,7 @@ std::size_t openAndReadAll(const std::string& bytes) {
   std::size_t read = 0;
   std::string record, key;
   for (int k = 0; k < file->keyCount(); ++k) {
-    for (Status s = file->getFirst(k, record, key); s == kOk;
-         s = file->getNext(record, key)) {
+    for (Status s = file->getFirst(k, record, key); s == kOk; s = file->getNext(record, key)) {
       if (++read > bytes.size()) return read;  // a loop: fail below
     }
   }
@@ -124,11 +123,13 @@ TEST(LegacyDamageTest, FlippedBytesNeverCrashOrLoop) {
     const std::string original = testing::readSample(sample);
     // Most of what matters sits in the first pages: control records,
     // tables and the first data pages.
-    std::uniform_int_distribution<std::size_t> where(0, std::min<std::size_t>(original.size(), 0xD000) - 1);
+    std::uniform_int_distribution<std::size_t> where(
+        0, std::min<std::size_t>(original.size(), 0xD000) - 1);
     std::uniform_int_distribution<int> value(0, 255), count(1, 4);
     for (int round = 0; round < 300; ++round) {
       std::string bytes = original;
-      for (int n = count(random); n > 0; --n) bytes[where(random)] = static_cast<char>(value(random));
+      for (int n = count(random); n > 0; --n)
+        bytes[where(random)] = static_cast<char>(value(random));
       if (round % 10 == 0) bytes.resize(where(random));
       EXPECT_LE(openAndReadAll(bytes), bytes.size()) << sample << " round " << round;
     }

@@ -16,7 +16,7 @@ constexpr std::size_t kLinkPairSize = 8;
 
 // The collating sequence of the file, when a key uses one: 6.x keeps it on
 // the first collating-sequence page. For the older format we look right
-// after the last key segment spec in the control record (no sample shows
+// after the last key segment descriptor in the control record (no sample shows
 // it); a file that does not hold it there is refused rather than read in a
 // wrong order.
 std::unique_ptr<CollatingSequence> readFileCollatingSequence(const FileBytes& file,
@@ -49,8 +49,8 @@ std::optional<std::size_t> linkOffset(const ControlRecord& fcr, std::size_t keyN
     before += k < keyNumber;
     ++total;
   }
-  std::size_t links = fcr.recordInSlot() + fcr.recordLength +
-                      (fcr.variableLength ? kVariablePointer : 0);
+  std::size_t links =
+      fcr.recordInSlot() + fcr.recordLength + (fcr.variableLength ? kVariablePointer : 0);
   if (links + total * kLinkPairSize != fcr.slotLength) return std::nullopt;
   return links + before * kLinkPairSize;
 }
@@ -91,8 +91,8 @@ const KeyDefinition& LegacyRecordFile::keyDefinition(int keyNumber) const {
   return keys_[keyNumber].collation().key();
 }
 
-Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key,
-                                           std::string& record, std::string& foundKey) {
+Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
+                                           std::string& foundKey) {
   if (keyNumber < 0 || keyNumber >= keyCount()) return kInvalidKeyNumber;
   std::string search(key.substr(0, keyLength(keyNumber)));
   search.resize(keyLength(keyNumber), '\0');

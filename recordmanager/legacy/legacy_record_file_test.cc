@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "recordmanager/legacy/testing/older_file_builder.h"
-#include "recordmanager/record_manager.h"
 #include "recordmanager/legacy/testing/samples.h"
+#include "recordmanager/record_manager.h"
 
 namespace pf::recordmanager::legacy {
 namespace {
@@ -26,8 +26,8 @@ std::unique_ptr<LegacyRecordFile> openSample(const std::string& name) {
   return file;
 }
 
-#define OPEN_SAMPLE_OR_SKIP(var, name)                                     \
-  auto var = openSample(name);                                             \
+#define OPEN_SAMPLE_OR_SKIP(var, name)                                    \
+  auto var = openSample(name);                                            \
   if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples"; \
   ASSERT_NE(var, nullptr)
 
@@ -35,8 +35,7 @@ std::unique_ptr<LegacyRecordFile> openSample(const std::string& name) {
 std::vector<std::string> readAll(LegacyRecordFile& file, int key) {
   std::vector<std::string> records;
   std::string record, found;
-  for (Status s = file.getFirst(key, record, found); s == kOk;
-       s = file.getNext(record, found)) {
+  for (Status s = file.getFirst(key, record, found); s == kOk; s = file.getNext(record, found)) {
     records.push_back(record);
   }
   return records;
@@ -70,15 +69,33 @@ struct SampleFacts {
   std::vector<std::string> keys;
 };
 
-TEST(LegacySampleTest, ControlRecordAndKeySpecs) {
+TEST(LegacySampleTest, ControlRecordAndKeyDescriptors) {
   const SampleFacts samples[] = {
-      {"MBBSEMU.DAT", Format::kOlder, 0x0400, 512, 74, 4, false,
+      {"MBBSEMU.DAT",
+       Format::kOlder,
+       0x0400,
+       512,
+       74,
+       4,
+       false,
        {"2/32 zstring, duplicates", "34/4 integer, modifiable",
         "38/32 zstring, duplicates, modifiable", "70/4 autoinc"}},
-      {"GALTELA.DAT", Format::kVersion6, 0x0600, 4096, 950, 73, false,
+      {"GALTELA.DAT",
+       Format::kVersion6,
+       0x0600,
+       4096,
+       950,
+       73,
+       false,
        {"0/16 zstring acs + 16/16 zstring acs", "0/16 zstring acs, duplicates",
         "16/16 zstring acs, duplicates"}},
-      {"VARIABLE.DAT", Format::kOlder, 0x0400, 512, 8, 1024, true,
+      {"VARIABLE.DAT",
+       Format::kOlder,
+       0x0400,
+       512,
+       8,
+       1024,
+       true,
        {"4/2 integer, duplicates", "6/2 integer"}},
   };
   for (const SampleFacts& facts : samples) {
@@ -114,8 +131,7 @@ TEST(LegacySampleTest, OlderFormatOrdersEveryKey) {
 
   std::vector<std::string> key2Values;
   for (const auto& r : readAll(*file, 2)) key2Values.push_back(zstringAt(r, 38, 32));
-  EXPECT_EQ(key2Values,
-            (std::vector<std::string>{"3444", "7776", "StringValue", "stringValue"}));
+  EXPECT_EQ(key2Values, (std::vector<std::string>{"3444", "7776", "StringValue", "stringValue"}));
 
   std::vector<std::int32_t> key3Values;
   for (const auto& r : readAll(*file, 3)) key3Values.push_back(int32At(r, 70));
@@ -184,7 +200,8 @@ TEST(LegacySampleTest, PositioningAndStatuses) {
   // Key 1 (integer): between two values, exactly on one, past the last.
   std::int32_t between = 4000;
   ASSERT_EQ(file->getGreaterOrEqual(1, std::string_view(reinterpret_cast<char*>(&between), 4),
-                                    record, found), kOk);
+                                    record, found),
+            kOk);
   EXPECT_EQ(int32At(record, 34), 7776);
   EXPECT_EQ(int32At(found, 0), 7776);
   ASSERT_EQ(file->getNext(record, found), kOk);
@@ -194,7 +211,8 @@ TEST(LegacySampleTest, PositioningAndStatuses) {
 
   std::int32_t past = 1052234074;
   EXPECT_EQ(file->getGreaterOrEqual(1, std::string_view(reinterpret_cast<char*>(&past), 4), record,
-                                    found), kEndOfFile);
+                                    found),
+            kEndOfFile);
   EXPECT_EQ(file->getNext(record, found), kEndOfFile);
 
   // A short string search value is padded with zero bytes.
@@ -253,11 +271,16 @@ TEST(LegacyRecordFileTest, DescendingNullKeysAndDuplicatesInInsertionOrder) {
                          .key({{0, 4, 0x40 | 1, 0, 0}})
                          .key({{4, 1, 0x08, 14, 0}})
                          .key({{0, 4, 0x200, 0, ' '}, {4, 1, 0x200, 14, 0}})
-                         .record(rec("bbbb\x02" "1"))
-                         .record(rec("aaaa\x00" "2"))
-                         .record(rec("cccc\x01" "3"))
-                         .record(rec("bbbb\x03" "4"))
-                         .record(rec("    \x05" "5"))
+                         .record(rec("bbbb\x02"
+                                     "1"))
+                         .record(rec("aaaa\x00"
+                                     "2"))
+                         .record(rec("cccc\x01"
+                                     "3"))
+                         .record(rec("bbbb\x03"
+                                     "4"))
+                         .record(rec("    \x05"
+                                     "5"))
                          .build();
   Status status;
   std::string problem;
@@ -274,10 +297,9 @@ TEST(LegacyRecordFileTest, DescendingNullKeysAndDuplicatesInInsertionOrder) {
 }
 
 void putSw32(std::string& file, std::size_t at, std::uint32_t value) {
-  const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 16),
-                                  static_cast<unsigned char>(value >> 24),
-                                  static_cast<unsigned char>(value),
-                                  static_cast<unsigned char>(value >> 8)};
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24),
+      static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
   std::memcpy(file.data() + at, bytes, 4);
 }
 
@@ -310,7 +332,8 @@ TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceAndCaseInsensitiveKeys) {
   EXPECT_EQ(status, kNotRecordFile);
   EXPECT_NE(problem.find("collating sequence"), std::string::npos) << problem;
 
-  auto f = openLegacyBytes(builder.collatingSequence("REVERSE", reversed).build(), status, &problem);
+  auto f =
+      openLegacyBytes(builder.collatingSequence("REVERSE", reversed).build(), status, &problem);
   ASSERT_EQ(status, kOk) << problem;
   EXPECT_EQ(f->collatingSequenceName(), "REVERSE ");
   auto order = [&](int key) {

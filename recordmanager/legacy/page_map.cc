@@ -39,8 +39,8 @@ std::uint32_t referencedPage(const FileBytes& file, std::uint64_t at) {
 std::uint64_t activeTable(const FileBytes& file, const ControlRecord& fcr, std::uint64_t pair) {
   std::uint64_t first = (kFirstTablePage + pair * (fcr.pageSize / 4)) * fcr.pageSize;
   std::uint64_t second = first + fcr.pageSize;
-  if (!file.contains(first, 2 * std::uint64_t{fcr.pageSize}) ||
-      file.bytes(first, 2) != "PP" || file.bytes(second, 2) != "PP") {
+  if (!file.contains(first, 2 * std::uint64_t{fcr.pageSize}) || file.bytes(first, 2) != "PP" ||
+      file.bytes(second, 2) != "PP") {
     refuseDamaged("page allocation table " + std::to_string(pair) +
                   " is missing or lies past the end of the file");
   }

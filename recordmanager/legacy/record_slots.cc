@@ -20,7 +20,8 @@ std::vector<RecordSlot> allSlots(const PageMap& pages, const ControlRecord& fcr)
   for (const DataPage& page : pages.dataPages) {
     for (std::uint64_t s = 0; s < slotsPerPage(fcr); ++s) {
       std::uint64_t inPage = kFirstSlot + s * fcr.slotLength;
-      slots.push_back({page.offset + inPage, std::uint64_t{page.addressPage} * fcr.pageSize + inPage});
+      slots.push_back(
+          {page.offset + inPage, std::uint64_t{page.addressPage} * fcr.pageSize + inPage});
     }
   }
   return slots;
@@ -52,8 +53,8 @@ long pageWithUnusedTail(const FileBytes& file, const ControlRecord& fcr, const P
   for (std::size_t p = pages.dataPages.size(); p-- > 0;) {
     bool zero = true;
     for (std::uint64_t s = slotsPerPage(fcr) - unused; zero && s < slotsPerPage(fcr); ++s) {
-      zero = allZero(file.bytes(pages.dataPages[p].offset + kFirstSlot + s * fcr.slotLength,
-                                fcr.slotLength));
+      zero = allZero(
+          file.bytes(pages.dataPages[p].offset + kFirstSlot + s * fcr.slotLength, fcr.slotLength));
     }
     if (zero) return static_cast<long>(p);
   }
@@ -81,7 +82,8 @@ std::vector<RecordSlot> olderLiveRecords(const FileBytes& file, const ControlRec
   }
   std::vector<RecordSlot> live;
   for (std::uint64_t i = 0; i < slots.size(); ++i) {
-    if ((i < tailStart || i >= tailEnd) && !deleted.count(slots[i].offset)) live.push_back(slots[i]);
+    if ((i < tailStart || i >= tailEnd) && !deleted.count(slots[i].offset))
+      live.push_back(slots[i]);
   }
   return live;
 }

@@ -30,8 +30,10 @@ void appendFloat(std::string_view bytes, std::string& out) {
   bool negative = at(bytes, bytes.size() - 1) & 0x80;
   for (std::size_t i = bytes.size(); i-- > 0;) {
     std::uint8_t b = at(bytes, i);
-    if (negative) b = ~b;
-    else if (i + 1 == bytes.size()) b ^= 0x80;
+    if (negative)
+      b = ~b;
+    else if (i + 1 == bytes.size())
+      b ^= 0x80;
     out += static_cast<char>(b);
   }
 }

@@ -18,7 +18,7 @@ struct SegmentSpec {
 };
 
 // Builds files in the older layout (version 5.0): the
-// control record on page 0 with the key specs from 0x110 and, when given,
+// control record on page 0 with the key descriptors from 0x110 and, when given,
 // an alternate collating sequence right after them, then data pages of
 // records in the given order. No index pages: the reader does not use
 // them. Records of keys with duplicates get their links in insertion

@@ -9,9 +9,8 @@ namespace pf::recordmanager::legacy::testing {
 
 std::string samplesDir() {
   const char* source = std::getenv("PF_SOURCE_DIR");
-  std::filesystem::path dir =
-      std::filesystem::path(source ? source : PF_DEFAULT_SOURCE_DIR) / ".." / "shared" /
-      "legacy-samples";
+  std::filesystem::path dir = std::filesystem::path(source ? source : PF_DEFAULT_SOURCE_DIR) /
+                              ".." / "shared" / "legacy-samples";
   std::error_code ignored;
   return std::filesystem::is_directory(dir, ignored) ? dir.lexically_normal().string() : "";
 }
