@@ -118,7 +118,7 @@ Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKe
   extractKey(*key_, data, foundKey);
   if (++batchNext_ == batchCount_) {
     // Remember the place: the next batch starts after this record.
-    afterKey_ = encodeKey(*key_, foundKey);
+    afterKey_.swap(batchEndKey_);
     afterId_ = batchLastId_;
   }
   return kOk;
@@ -169,10 +169,22 @@ Status SqliteRecordFile::fetchBatch() {
   // between calls.
   sqlite3_reset(statement);
   batchLimit_ = std::min(batchLimit_ * 4, kBatchLimit);
+  if (rc == SQLITE_DONE && batchCount_ > 0) rc = checkProgress();
   if (rc == SQLITE_DONE) return kOk;
   batch_.clear();
   batchCount_ = 0;
   return statusFromSqlite(rc, kIoError);
+}
+
+int SqliteRecordFile::checkProgress() {
+  // The place after the batch must lie beyond the place before it. In a
+  // file whose stored keys disagree with its records it may not, and
+  // reading on could then go round in circles.
+  std::string key;
+  extractKey(*key_, std::string_view(batch_).substr((batchCount_ - 1) * recordLength_), key);
+  batchEndKey_ = encodeKey(*key_, key);
+  bool beyond = batchEndKey_ > afterKey_ || (batchEndKey_ == afterKey_ && batchLastId_ > afterId_);
+  return beyond ? SQLITE_DONE : SQLITE_CORRUPT;
 }
 
 }  // namespace pf::recordmanager

@@ -48,6 +48,9 @@ class SqliteRecordFile final : public RecordFile {
   // Reads the next batch after (afterKey_, afterId_) along key_.
   Status fetchBatch();
   Status takeFromBatch(std::string& record, std::string& foundKey);
+  // SQLITE_DONE when the batch read moves the place forward, sets
+  // batchEndKey_; SQLITE_CORRUPT otherwise.
+  int checkProgress();
 
   Database db_;
   RecordLayout layout_;
@@ -64,6 +67,7 @@ class SqliteRecordFile final : public RecordFile {
   std::string batch_;
   std::size_t batchCount_ = 0;
   std::int64_t batchLastId_ = 0;
+  std::string batchEndKey_;  // encoded key of the last record read ahead
   std::size_t batchNext_ = 0;
   int batchLimit_ = 0;
 };

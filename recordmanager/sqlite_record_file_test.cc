@@ -36,12 +36,17 @@ std::vector<std::string> historyOf(const std::string& symbol, int count) {
 }
 
 // Reads every record along `keyNumber`; returns them and the last status.
+// Gives up with kInvalidPositioning on a file read round in circles.
 std::vector<std::string> readAll(RecordFile& file, int keyNumber, Status& last) {
   std::vector<std::string> records;
   std::string record, key;
   for (last = file.getGreaterOrEqual(keyNumber, "", record, key); last == kOk;
        last = file.getNext(record, key)) {
     records.push_back(record);
+    if (records.size() > 100000) {
+      last = kInvalidPositioning;
+      break;
+    }
   }
   return records;
 }
@@ -138,6 +143,14 @@ TEST_F(DamagedFileTest, DamagedBytesGiveAStatusNotACrash) {
     Status status = openAndReadAll(path);
     EXPECT_TRUE(status == kNotRecordFile || status == kIoError) << status;
   }
+}
+
+TEST_F(DamagedFileTest, StoredKeysThatDisagreeWithTheRecordsEndTheReadingWithAStatus) {
+  // Every stored key says IBM, while the records' symbols fall as the ids
+  // rise: reading on from the records' keys would go round in circles.
+  const std::string bad =
+      alteredBySql("UPDATE record SET data = printf('%07d', 100000 - id) || substr(data, 8)");
+  EXPECT_EQ(openAndReadAll(bad), kIoError);
 }
 
 TEST(SqliteRecordFileTest, AWriterHoldingTheFileMakesAReadWaitThenReportInUse) {
