@@ -15,8 +15,9 @@ constexpr std::uint8_t kVideoOnBlink = 0x29;
 }  // namespace
 
 void EndingTrap::handle(int errorNumber) {
-  console_.endProgram(1, {"Error " + std::to_string(errorNumber) + ": " +
-                          std::string(platform::describeError(errorNumber))});
+  console_.endProgram(1, {console_.subject() + ": " +
+                          std::string(platform::describeError(errorNumber)) + " (error " +
+                          std::to_string(errorNumber) + ")"});
 }
 
 Console::Console(platform::Machine& machine, std::string notice)
@@ -27,7 +28,7 @@ void Console::showScreen(std::string_view fileName) {
   display.writePort(platform::kModeControlPort, kVideoOffForCopy);
   std::string file;
   std::string_view image;
-  perform([&] {
+  perform(fileName, [&] {
     if (auto e = platform::readWholeFile(machine_.files, fileName, file)) return e;
     ScreenImageHeader header;
     return parseScreenImage(file, header, image);

@@ -52,11 +52,16 @@ class Console {
   // outlives its time in force.
   void setTrap(ErrorTrap& trap) { trap_ = &trap; }
   ErrorTrap& trap() { return *trap_; }
-  // Performs a file or device operation under the trap in force.
+  // Performs a file or device operation on `subject` (the file or device
+  // it works on) under the trap in force.
   template <typename Operation>
-  void perform(Operation&& operation) {
+  void perform(std::string_view subject, Operation&& operation) {
+    subject_.assign(subject);
     performTrapped(*trap_, std::forward<Operation>(operation));
   }
+  // The file or device of the operation performed last, so that a trap can
+  // say what failed.
+  const std::string& subject() const { return subject_; }
 
   // Shows the screen-image file `fileName` (looked up in the current
   // directory) with the video switched off while it is copied, then the
@@ -112,6 +117,7 @@ class Console {
   std::uint16_t displaySegment_ = 0xB800;
   EndingTrap endingTrap_{*this};
   ErrorTrap* trap_ = &endingTrap_;
+  std::string subject_;
   int foreground_ = 7;
   int background_ = 0;
   bool wrapPending_ = false;  // a character was written in column 80

@@ -124,7 +124,7 @@ TEST_F(ConsoleTest, WithoutATrapOfItsOwnAFailedImageEndsTheProgram) {
   } catch (const platform::ProgramEnded& end) {
     EXPECT_EQ(end.exitStatus, 1);
     ASSERT_EQ(end.lastWords.size(), 1u);
-    EXPECT_NE(end.lastWords[0].find("53"), std::string::npos);
+    EXPECT_EQ(end.lastWords[0], "NONE.SCR: file not found (error 53)");
   }
 }
 

@@ -18,7 +18,7 @@ std::string deviceLine(const std::string& device) {
 std::string errorLine(int errorNumber) { return "ERROR # = " + numberText(errorNumber); }
 
 void endWithDiagnostics(ProgramState& state, int errorNumber) {
-  std::vector<std::string> lines = {deviceLine(state.device), errorLine(errorNumber)};
+  std::vector<std::string> lines = {deviceLine(state.console.subject()), errorLine(errorNumber)};
   for (const auto& line : lines) state.console.writeText(line, true);
   state.console.endProgram(kFatalExitStatus, std::move(lines));
 }

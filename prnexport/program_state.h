@@ -48,9 +48,6 @@ struct ProgramState {
   std::int16_t selectedIndex = 2;  // 1-based index into symbolList
   std::string screenFile = kSelectionScreen;
 
-  // The file or device the operation in hand works on, for the
-  // diagnostic line of a fatal failure.
-  std::string device;
   std::optional<platform::FileHandle> configFile;
   std::optional<platform::FileHandle> exportFile;
 
@@ -61,8 +58,7 @@ struct ProgramState {
   // Performs a file or device operation on `what` under the trap in force.
   template <typename Operation>
   void perform(std::string_view what, Operation&& operation) {
-    device.assign(what);
-    console.perform(std::forward<Operation>(operation));
+    console.perform(what, std::forward<Operation>(operation));
   }
 };
 

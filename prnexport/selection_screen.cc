@@ -105,7 +105,6 @@ void runGrid(ProgramState& state, SelectionGrid& grid) {
 // Shows the screen image; when the export's last words are to be kept,
 // row 25 as it was is put back over the image's row 25.
 void showSelectionScreen(ProgramState& state) {
-  state.device = state.screenFile;
   if (!state.holdMessageLine) {
     state.console.showScreen(state.screenFile);
     return;
