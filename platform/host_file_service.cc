@@ -11,7 +11,7 @@
 namespace pf::platform {
 namespace {
 
-constexpr std::size_t kWriteBlock = 256 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 std::string parentOf(const std::string& hostPath) {
   const auto slash = hostPath.rfind('/');

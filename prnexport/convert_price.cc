@@ -1,5 +1,7 @@
 #include "prnexport/convert_price.h"
 
+#include <algorithm>
+
 #include "prnexport/fraction_table.h"
 
 namespace pf::prnexport {
@@ -10,27 +12,36 @@ constexpr int kPricePositions = 7;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The character at 1-based `position`: a blank before the start, '\0'
-// (neither digit nor slash) past the end.
-char at(std::string_view price, int position) {
-  if (position < 1) return ' ';
-  if (position > static_cast<int>(price.size())) return '\0';
-  return price[position - 1];
-}
+// The price laid out so that every position the scan can look at is a
+// plain array read: positions before the start hold blanks, positions past
+// the end '\0' (neither digit nor slash).
+class PaddedPrice {
+ public:
+  explicit PaddedPrice(std::string_view price)
+      : size_(static_cast<int>(std::min<std::size_t>(price.size(), kPricePositions + 2))) {
+    characters_.fill('\0');
+    for (int p = kFirst; p < 1; ++p) characters_[p - kFirst] = ' ';
+    for (int p = 1; p <= size_; ++p) characters_[p - kFirst] = price[p - 1];
+  }
 
-// The `length` characters from `first`; false when the window runs past
-// the end of the text, which matches no fraction.
-bool window(std::string_view price, int first, int length, std::array<char, 5>& out) {
-  if (first + length - 1 > static_cast<int>(price.size())) return false;
-  for (int i = 0; i < length; ++i) out[i] = at(price, first + i);
-  return true;
-}
+  // The character at 1-based `position`. REQUIRES: kFirst <= position <= kLast.
+  char at(int position) const { return characters_[position - kFirst]; }
 
-std::string_view tryFraction(std::string_view price, int first, int length) {
-  std::array<char, 5> text{};
-  if (!window(price, first, length, text)) return {};
-  return lookUpFraction({text.data(), static_cast<std::size_t>(length)});
-}
+  // The decimal text of the `length` characters from `first`; empty when
+  // they are no fraction of the table or run past the end of the text.
+  std::string_view fractionAt(int first, int length) const {
+    if (first + length - 1 > size_) return {};
+    return lookUpFraction({&characters_[first - kFirst], static_cast<std::size_t>(length)});
+  }
+
+ private:
+  // The scan looks from three positions before a slash to one after it,
+  // and a slash is taken at positions 1 to 7.
+  static constexpr int kFirst = -2;
+  static constexpr int kLast = kPricePositions + 2;
+  std::array<char, kLast - kFirst + 1> characters_;
+  int size_;
+};
 
 void append(ConvertedPrice& result, std::string_view text) {
   for (char c : text) result.characters[result.length++] = c;
@@ -55,18 +66,18 @@ void reject(console::Console& console, std::string_view price, ConvertedPrice& r
 
 // Reads the fraction whose slash stands just before `p` (step 2.1 of the
 // scan) and completes `result`.
-void readFraction(console::Console& console, std::string_view price, int p,
-                  ConvertedPrice& result) {
-  if (auto decimal = tryFraction(price, p - 2, 3); !decimal.empty()) {
+void readFraction(console::Console& console, std::string_view price, const PaddedPrice& padded,
+                  int p, ConvertedPrice& result) {
+  if (auto decimal = padded.fractionAt(p - 2, 3); !decimal.empty()) {
     append(result, decimal);
     return;
   }
-  if (auto decimal = tryFraction(price, p - 3, 5); !decimal.empty()) {
+  if (auto decimal = padded.fractionAt(p - 3, 5); !decimal.empty()) {
     // The digits before the five characters, without a numerator's first
     // digit that the scan has taken.
     result.length = 0;
     for (int q = 1; q <= p - 4; ++q) {
-      if (isDigit(at(price, q))) result.characters[result.length++] = at(price, q);
+      if (isDigit(padded.at(q))) result.characters[result.length++] = padded.at(q);
     }
     append(result, decimal);
     return;
@@ -78,16 +89,17 @@ void readFraction(console::Console& console, std::string_view price, int p,
 
 ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
   ConvertedPrice result;
+  const PaddedPrice padded(price);
   bool fraction = false;
   bool showCursor = false;
   for (int p = 1; p <= kPricePositions; ++p) {
-    const char c = at(price, p);
+    const char c = padded.at(p);
     if (fraction) {
-      readFraction(console, price, p, result);
+      readFraction(console, price, padded, p, result);
       break;
     }
     if (isDigit(c)) {
-      if (at(price, p + 1) != '/') result.characters[result.length++] = c;
+      if (padded.at(p + 1) != '/') result.characters[result.length++] = c;
     } else if (c == '/') {
       fraction = true;
     } else {
@@ -97,6 +109,7 @@ ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
   // Showing the cursor once stands for every position that shows it:
   // nothing between them looks at the cursor.
   if (showCursor) console.moveCursor(std::nullopt, std::nullopt, true);
+  result.cursorShown = showCursor;
   if (result.length == 0) reject(console, price, result);
   return result;
 }

@@ -13,6 +13,7 @@ struct ConvertedPrice {
   std::array<char, 16> characters{};
   std::size_t length = 0;
   bool priceRejected = false;
+  bool cursorShown = false;  // the scan made the text cursor visible
 
   std::string_view text() const { return {characters.data(), length}; }
 };

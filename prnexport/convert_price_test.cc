@@ -1,4 +1,5 @@
 #include "prnexport/convert_price.h"
+#include "prnexport/price_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,25 @@ TEST_F(ConvertPriceTest, ABlankShowsTheCursor) {
   tm.console.moveCursor(std::nullopt, std::nullopt, false);
   convert("1234567");
   EXPECT_FALSE(tm.display.cursor.visible);
+}
+
+// Remembered conversions behave as converting again: the same text, the
+// cursor made visible again, and a rejection reported every time.
+TEST_F(ConvertPriceTest, RememberedConversionsHaveTheSameEffect) {
+  PriceConversions prices;
+  for (const char* price : {"12 3/8 ", "101    ", "1234567"}) {
+    const ConvertedPrice direct = convert(price);
+    for (int pass = 0; pass < 2; ++pass) {
+      tm.display.cursor.visible = false;
+      const ConvertedPrice remembered = prices.convert(tm.console, price);
+      EXPECT_EQ(remembered.text(), direct.text()) << price;
+      EXPECT_EQ(tm.display.cursor.visible, direct.cursorShown) << price;
+    }
+  }
+  const std::size_t before = beeps();
+  EXPECT_TRUE(prices.convert(tm.console, "12 2/8 ").priceRejected);
+  EXPECT_TRUE(prices.convert(tm.console, "12 2/8 ").priceRejected);
+  EXPECT_EQ(beeps(), before + 2);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct ExportRun {
   std::string path;
   std::string rememberedSymbol;
   PrnLine line;
+  PriceConversions prices;
 };
 
 std::string_view entry(const ProgramState& state) {
@@ -61,7 +62,7 @@ void createFile(ProgramState& state, ExportRun& run) {
 }
 
 void writeLine(ProgramState& state, ExportRun& run) {
-  buildPrnLine(state.console, state.history, run.line);
+  buildPrnLine(state.console, run.prices, state.history, run.line);
   const platform::FileHandle handle = *state.exportFile;
   state.perform(run.path, [&] { return state.machine.files.write(handle, run.line.text()); });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "prnexport/amount_text.h"
-#include "prnexport/convert_price.h"
 
 namespace pf::prnexport {
 
@@ -20,21 +19,22 @@ void place(PrnLine& line, std::size_t column, std::string_view text) {
   std::copy_n(text.begin(), std::min(text.size(), kSlotWidth), line.bytes.begin() + column - 1);
 }
 
-void placePrice(console::Console& console, PrnLine& line, std::size_t column,
-                std::string_view price) {
-  const ConvertedPrice converted = convertPrice(console, price);
+void placePrice(console::Console& console, PriceConversions& prices, PrnLine& line,
+                std::size_t column, std::string_view price) {
+  const ConvertedPrice converted = prices.convert(console, price);
   if (!converted.priceRejected) place(line, column, converted.text());
 }
 
 }  // namespace
 
-void buildPrnLine(console::Console& console, const HistoryRecord& record, PrnLine& line) {
+void buildPrnLine(console::Console& console, PriceConversions& prices, const HistoryRecord& record,
+                  PrnLine& line) {
   const std::string_view date = record.date();
   line.bytes.fill(' ');
   const char yymmdd[] = {date[8], date[9], date[0], date[1], date[3], date[4]};
   std::copy(std::begin(yymmdd), std::end(yymmdd), line.bytes.begin());
-  placePrice(console, line, kQuoteDColumn, record.quoteD());
-  placePrice(console, line, kQuoteEColumn, record.quoteE());
+  placePrice(console, prices, line, kQuoteDColumn, record.quoteD());
+  placePrice(console, prices, line, kQuoteEColumn, record.quoteE());
   place(line, kQuoteAColumn, record.quoteA());
   place(line, kAmountColumn, amountText(readAmount(record.amount())).text());
   line.bytes[PrnLine::kWidth] = '\r';

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "prnexport/price_conversions.h"
 #include "prnexport/record_layouts.h"
 
 namespace pf::prnexport {
@@ -19,11 +20,12 @@ struct PrnLine {
 };
 
 // Fills `line` from `record`: yymmdd from the date, quoteD and quoteE
-// through convertPrice in columns 11-18 and 23-30 (blank when rejected;
+// through convertPrice (by way of `prices`) in columns 11-18 and 23-30 (blank when rejected;
 // a rejection is reported on the message line), quoteA as stored in
 // columns 35-42, and the amount's number text in 48-55. Each value is
 // written from its slot's first column and cut to 8 characters.
-void buildPrnLine(console::Console& console, const HistoryRecord& record, PrnLine& line);
+void buildPrnLine(console::Console& console, PriceConversions& prices, const HistoryRecord& record,
+                  PrnLine& line);
 
 }  // namespace pf::prnexport
 

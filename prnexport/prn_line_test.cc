@@ -13,7 +13,8 @@ std::string lineOf(console::Console& console, const HistoryRow& row) {
   const std::string bytes = historyRecordOf(row);
   std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
   PrnLine line;
-  buildPrnLine(console, record, line);
+  PriceConversions prices;
+  buildPrnLine(console, prices, record, line);
   return std::string(line.text());
 }
 

@@ -66,6 +66,17 @@ std::string dosPathOf(std::string_view hostPath) {
   return dos;
 }
 
+std::string capturedOutput(const std::function<void(std::FILE*)>& write) {
+  std::FILE* out = std::tmpfile();
+  write(out);
+  std::rewind(out);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  std::fclose(out);
+  return text;
+}
+
 std::string filledScreenImage(char fill, std::uint8_t attribute) {
   std::string image;
   for (std::size_t i = 0; i < platform::kCellCount; ++i) {

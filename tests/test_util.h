@@ -1,6 +1,8 @@
 #ifndef PF_TESTS_TEST_UTIL_H_
 #define PF_TESTS_TEST_UTIL_H_
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,9 @@ struct TestMachine {
 
 // The DOS path (drive C:) of a host path: /tmp/x -> C:\tmp\x.
 std::string dosPathOf(std::string_view hostPath);
+
+// What `write` put into a temporary stream.
+std::string capturedOutput(const std::function<void(std::FILE*)>& write);
 
 // A screen image of 4000 bytes: every cell `fill` in `attribute`.
 std::string filledScreenImage(char fill, std::uint8_t attribute);

@@ -15,21 +15,8 @@ namespace {
 using recordmanager::legacy::testing::OlderFileBuilder;
 using recordmanager::legacy::testing::samplesDir;
 
-// What `write` put into a temporary stream.
-template <typename Write>
-std::string captured(Write write) {
-  std::FILE* out = std::tmpfile();
-  write(out);
-  std::rewind(out);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-  std::fclose(out);
-  return text;
-}
-
 std::string dumpedOriginal(const std::string& path, int key, std::string& notice) {
-  return captured([&](std::FILE* out) {
+  return pf::testing::capturedOutput([&](std::FILE* out) {
     std::string error;
     EXPECT_TRUE(dumpOriginal(path, key, out, notice, error)) << error;
   });
@@ -89,7 +76,7 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
   std::string error;
   ASSERT_TRUE(convertOriginal("OLD.DAT", "NEW.DAT", error)) << error;
   std::string converted =
-      captured([&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
+      pf::testing::capturedOutput([&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
   EXPECT_EQ(converted,
             "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
             "IBM,06-15-1989,101.5,,,,,\r\n"

@@ -21,15 +21,10 @@ using recordmanager::positionsLayout;
 using recordmanager::testing::fileBytes;
 
 std::string dumped(const std::string& path) {
-  std::FILE* out = std::tmpfile();
-  std::string error;
-  EXPECT_TRUE(dumpCsv(path, out, error)) << error;
-  std::rewind(out);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-  std::fclose(out);
-  return text;
+  return pf::testing::capturedOutput([&](std::FILE* out) {
+    std::string error;
+    EXPECT_TRUE(dumpCsv(path, out, error)) << error;
+  });
 }
 
 TEST(PfdataTest, ImportAddsAndDumpListsInKeyOrderAsUtf8) {
