@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,17 @@ std::string dateOf(int day) {
   return text;
 }
 
-const char* const kPrices[] = {"12 3/8", "101", "1 11/16", "5 1/32", "44 1/2", "7 63/64"};
+// Prices of a daily history: a few thousand distinct values, whole
+// numbers and every kind of fraction the suite writes.
+std::string priceOf(long r) {
+  static const char* const kFractions[] = {"",      " 1/2",  " 1/4",  " 3/4",   " 1/8",  " 3/8",
+                                           " 5/8",  " 7/8",  " 1/16", " 11/16", " 3/32", " 17/32",
+                                           " 1/64", " 9/64", " 27/64", " 63/64"};
+  const char* fraction = kFractions[r * 13 % 16];
+  // A two-digit numerator leaves room for one digit of whole number.
+  const long whole = std::strlen(fraction) == 6 ? 1 + r % 9 : 1 + r * 7 % 97;
+  return std::to_string(whole) + fraction;
+}
 
 int generate(const std::string& dir, long records) {
   std::filesystem::create_directories(dir + "/charts");
@@ -71,8 +82,8 @@ int generate(const std::string& dir, long records) {
   for (long r = 0; r < records; ++r) {
     const int s = static_cast<int>(r / perSymbol);
     const int day = static_cast<int>(r % perSymbol);
-    const prnexport::HistoryRow row{symbolOf(s), dateOf(day), kPrices[r % 6], kPrices[(r + 1) % 6],
-                                   kPrices[(r + 2) % 6], std::to_string(r % 100000)};
+    const prnexport::HistoryRow row{symbolOf(s), dateOf(day), priceOf(r), priceOf(r + 1), priceOf(r + 2),
+                                   std::to_string(r % 100000)};
     if (!writer->add(prnexport::historyRecordOf(row), error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
