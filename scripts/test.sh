@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test.
+# Builds everything with warnings as errors and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh -DPF_WERROR=ON
+PF_CMAKE_ARGS=-DPF_WERROR=ON scripts/build.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
