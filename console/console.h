@@ -56,7 +56,7 @@ class Console {
   // it works on) under the trap in force.
   template <typename Operation>
   void perform(std::string_view subject, Operation&& operation) {
-    subject_.assign(subject);
+    if (subject_ != subject) subject_.assign(subject);  // one file, written line by line
     performTrapped(*trap_, std::forward<Operation>(operation));
   }
   // The file or device of the operation performed last, so that a trap can

@@ -1,8 +1,8 @@
 #ifndef PF_PLATFORM_HOST_FILE_SERVICE_H_
 #define PF_PLATFORM_HOST_FILE_SERVICE_H_
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/drive_table.h"
 #include "platform/file_service.h"
@@ -38,7 +38,7 @@ class HostFileService : public FileService {
   static ErrorNumber errorFor(const std::string& hostPath, int hostErrno);
 
   const DriveTable& drives_;
-  std::map<FileHandle, OpenFile> files_;
+  std::unordered_map<FileHandle, OpenFile> files_;
 };
 
 }  // namespace pf::platform

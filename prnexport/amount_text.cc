@@ -229,4 +229,22 @@ AmountText amountText(float value) {
   return out;
 }
 
+AmountText amountFieldText(std::string_view field) {
+  // A whole number below 10,000,000 is exact in single precision and its
+  // text is its digits, so such a field needs no arithmetic.
+  AmountText out;
+  char* const digits = out.characters.data() + 1;
+  std::size_t count = 0;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if (!isDigit(c) || count == kMostDigits) return amountText(readAmount(field));
+    if (c == '0' && count == 0) continue;  // a leading zero
+    digits[count++] = c;
+  }
+  if (count == 0) digits[count++] = '0';
+  out.characters[0] = ' ';
+  out.length = count + 1;
+  return out;
+}
+
 }  // namespace pf::prnexport

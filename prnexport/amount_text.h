@@ -34,6 +34,10 @@ float readAmount(std::string_view field);
 // exponent notation (" 1.235E7", " 1.2E-12"); an amount beyond single precision is "Overflow".
 AmountText amountText(float value);
 
+// amountText(readAmount(field)), reading the usual field (blanks and a
+// whole number of up to seven digits) directly.
+AmountText amountFieldText(std::string_view field);
+
 }  // namespace pf::prnexport
 
 #endif  // PF_PRNEXPORT_AMOUNT_TEXT_H_

@@ -35,5 +35,13 @@ TEST(AmountTextTest, WritesAtMostSevenDigitsThatFitTheSlot) {
   }
 }
 
+// The direct reading of the usual field gives what the general one does.
+TEST(AmountTextTest, FieldTextAgreesWithReadingThenWriting) {
+  for (const char* field : {"       1500", "    0001500", "           ", "00000000000", "1 500",
+                            "9999999", "10000000", "  12345678 ", "-5", "12.50", "7x", "0.5"}) {
+    EXPECT_EQ(amountFieldText(field).text(), amountText(readAmount(field)).text()) << field;
+  }
+}
+
 }  // namespace
 }  // namespace pf::prnexport

@@ -11,7 +11,9 @@ ConvertedPrice PriceConversions::convert(console::Console& console, std::string_
   std::memcpy(&key, price.data(), kPriceWidth);
   Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> 52 & (kSlots - 1)];
   if (slot.key == key) {
-    if (slot.value.cursorShown) console.moveCursor(std::nullopt, std::nullopt, true);
+    if (slot.value.cursorShown && !console.machine().display.cursor.visible) {
+      console.moveCursor(std::nullopt, std::nullopt, true);
+    }
     return slot.value;
   }
   const ConvertedPrice converted = convertPrice(console, price);

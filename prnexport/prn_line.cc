@@ -36,7 +36,7 @@ void buildPrnLine(console::Console& console, PriceConversions& prices, const His
   placePrice(console, prices, line, kQuoteDColumn, record.quoteD());
   placePrice(console, prices, line, kQuoteEColumn, record.quoteE());
   place(line, kQuoteAColumn, record.quoteA());
-  place(line, kAmountColumn, amountText(readAmount(record.amount())).text());
+  place(line, kAmountColumn, amountFieldText(record.amount()).text());
   line.bytes[PrnLine::kWidth] = '\r';
   line.bytes[PrnLine::kWidth + 1] = '\n';
 }
