@@ -127,9 +127,8 @@ ErrorNumber DriveTable::currentDirectory(char letter, std::string& directory) co
 }
 
 ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath) const {
-  std::string base;  // host directory the path starts from; "" for relative
   std::string_view rest = dosPath;
-  bool driveGiven = rest.size() >= 2 && rest[1] == ':' &&
+  const bool driveGiven = rest.size() >= 2 && rest[1] == ':' &&
                     std::isalpha(static_cast<unsigned char>(rest[0]));
   std::optional<std::string> root;
   if (driveGiven) {
@@ -140,10 +139,10 @@ ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath)
     root = hostDirectory(currentDrive());
   }
   const bool absolute = !rest.empty() && rest[0] == '\\';
-  std::vector<std::string> names;
   if (root && !absolute && std::toupper(static_cast<unsigned char>(dosPath[0])) == currentDrive()) {
     root.reset();  // relative to the current directory of the current drive
   }
+  std::vector<std::string> names;
   for (std::string_view part : splitOnBackslash(rest)) {
     if (!isAcceptableName(part)) return kBadFileName;
     if (part == ".") continue;
@@ -159,10 +158,8 @@ ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath)
     if (name.empty() || name.find_first_not_of('.') == std::string::npos) return kBadFileName;
     names.push_back(std::move(name));
   }
-  if (root) {
-    base = *root;
-  }
-  hostPath = base;
+  // Without a root the path stays relative to the host's current directory.
+  hostPath = root ? *root : std::string();
   for (const auto& name : names) {
     if (!hostPath.empty() && hostPath.back() != '/') hostPath += '/';
     hostPath += name;

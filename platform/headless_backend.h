@@ -43,14 +43,13 @@ class HeadlessBackend : public Backend {
   std::size_t keysLeft() const { return keys_.size(); }
 
   const std::vector<Tone>& tones() const { return tones_; }
-  int presentCount() const { return presents_; }
 
   // Called at each readKey, before the key is taken: lets a test change the
   // world while the program waits (insert a diskette, create a directory).
   std::function<void()> onWait;
 
   bool colourCapable() const override { return colour_; }
-  void present(const DisplayAdapter&) override { ++presents_; }
+  void present(const DisplayAdapter&) override {}
   std::string readKey(bool wait) override;
   void tone(int hertz, int ticks) override { tones_.push_back({hertz, ticks}); }
   [[noreturn]] void startProgram(const std::string& name,
@@ -61,7 +60,6 @@ class HeadlessBackend : public Backend {
   bool colour_;
   std::deque<std::string> keys_;
   std::vector<Tone> tones_;
-  int presents_ = 0;
 };
 
 // The key text of an extended key with `scanCode` ('H' for Up, ...).
