@@ -1,0 +1,104 @@
+#include "chart/chart_files.h"
+
+#include <algorithm>
+
+#include "prnexport/configuration.h"
+#include "prnexport/program_state.h"
+
+namespace pf::chart {
+namespace {
+
+// Gives up on the first failure instead of retrying: the chart reports
+// it and goes on without the file.
+struct GiveUp {
+  int errorNumber;
+};
+class GiveUpTrap : public console::ErrorTrap {
+ public:
+  void handle(int errorNumber) override { throw GiveUp{errorNumber}; }
+};
+
+bool isPrnName(const std::string& name) {
+  if (name.size() <= 4 || name.find('\\') != std::string::npos) return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  std::string extension = name.substr(name.size() - 4);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return extension == ".PRN";
+}
+
+std::string failureText(std::string_view subject, int errorNumber) {
+  return std::string(subject) + ": " + std::string(platform::describeError(errorNumber));
+}
+
+}  // namespace
+
+bool exportDirectory(console::Console& console, std::string& directory, std::string& problem) {
+  prnexport::ProgramState state(console.machine(), console, nullptr);
+  GiveUpTrap trap;
+  console::ErrorTrap& previous = console.trap();
+  console.setTrap(trap);
+  bool read = true;
+  try {
+    prnexport::readConfiguration(state);
+  } catch (const GiveUp& failure) {
+    if (state.configFile) console.machine().files.close(*state.configFile);
+    problem = failureText(prnexport::kConfigurationFile, failure.errorNumber) +
+              " - it names the directory of the .PRN files";
+    read = false;
+  }
+  console.setTrap(previous);
+  if (!read) return false;
+  const auto& configuration = state.configuration;
+  directory = configuration.exportDrive() + ":" + configuration.exportDir() + "\\";
+  return true;
+}
+
+ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory) {
+  ChartFiles found;
+  std::vector<platform::DirectoryEntry> entries;
+  if (auto e = files.list(directory, entries)) {
+    found.problem = failureText(directory, e);
+    return found;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : entries) {
+    if (!entry.directory && isPrnName(entry.name)) names.push_back(entry.name);
+  }
+  // In the order a person reads a list of names: letters in either case
+  // together.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const auto upper = [](const std::string& s) {
+      std::string u = s;
+      for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return u;
+    };
+    const std::string ua = upper(a), ub = upper(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+  if (names.empty()) found.problem = "No .PRN files in " + directory;
+  if (names.size() > kMostFiles) {
+    found.problem = "Only the first " + std::to_string(kMostFiles) + " of " +
+                    std::to_string(names.size()) + " .PRN files are shown";
+    names.resize(kMostFiles);
+  }
+  for (const auto& name : names) found.paths.push_back(directory + name);
+  return found;
+}
+
+std::string dosPathOfHostPath(std::string_view hostPath) {
+  if (hostPath.empty() || hostPath.find('\\') != std::string_view::npos) return "";
+  // A relative path is kept from being read as "C:name" or the like.
+  std::string dos = hostPath.front() == '/' ? "C:" : ".\\";
+  for (char c : hostPath) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+std::string fileNameOf(std::string_view dosPath) {
+  const auto slash = dosPath.find_last_of("\\:");
+  return std::string(slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1));
+}
+
+}  // namespace pf::chart

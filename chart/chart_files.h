@@ -1,0 +1,44 @@
+#ifndef PF_CHART_CHART_FILES_H_
+#define PF_CHART_CHART_FILES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/file_service.h"
+
+namespace pf::chart {
+
+// The .PRN files the chart goes through, by DOS path, and what to say
+// when there are none.
+struct ChartFiles {
+  std::vector<std::string> paths;
+  std::string problem;  // why there are none, for the message line
+};
+
+// No directory holds more .PRN files than this many that anyone reads
+// through; the rest are left out, and the message line says so.
+inline constexpr std::size_t kMostFiles = 10000;
+
+// The DOS directory the export writes into: exportDrive, ":", exportDir
+// and "\", from items 4 and 5 of CONFIG.DAT in the current directory, read
+// by the export's own reader. False, with `problem` set, when CONFIG.DAT
+// cannot be read.
+bool exportDirectory(console::Console& console, std::string& directory, std::string& problem);
+
+// The .PRN files (".PRN" in either case) of the DOS `directory` (ending
+// in "\" or ":"), sorted by name, at most kMostFiles of them.
+ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory);
+
+// The DOS path of a host path given on the command line: "/x/IBM.PRN"
+// is "C:\x\IBM.PRN", a relative path stays relative. Empty when the path
+// holds a backslash, which no DOS name can.
+std::string dosPathOfHostPath(std::string_view hostPath);
+
+// The name of the file at the end of a DOS path.
+std::string fileNameOf(std::string_view dosPath);
+
+}  // namespace pf::chart
+
+#endif  // PF_CHART_CHART_FILES_H_

@@ -1,0 +1,95 @@
+#include "chart/chart_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+namespace pf::chart {
+namespace {
+
+double niceStep(double span, int ticks) {
+  const double raw = span / std::max(ticks, 1);
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0}) {
+    if (factor * magnitude >= raw * (1 - 1e-9)) return factor * magnitude;
+  }
+  return 10 * magnitude;
+}
+
+int decimalsFor(double step) {
+  int decimals = 0;
+  while (decimals < 4 && std::fabs(step * std::pow(10.0, decimals) -
+                                   std::round(step * std::pow(10.0, decimals))) > 1e-6) {
+    ++decimals;
+  }
+  return decimals;
+}
+
+}  // namespace
+
+int PriceScale::pixelOf(double value) const {
+  const double position = (value - low) / (high - low) * pixels;
+  if (!(position >= 0)) return 0;  // NaN too
+  return std::min(static_cast<int>(position), pixels - 1);
+}
+
+std::vector<double> PriceScale::ticks() const {
+  std::vector<double> values;
+  const long count = std::lround((high - low) / step);
+  for (long k = 0; k <= count && k <= 1000; ++k) values.push_back(low + k * step);
+  return values;
+}
+
+std::string PriceScale::label(double value) const {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimalsFor(step), value);
+  return text;
+}
+
+PriceScale priceScaleFor(double minimum, double maximum, int pixels, int ticks) {
+  PriceScale scale;
+  scale.pixels = std::max(pixels, 1);
+  if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum < minimum) {
+    minimum = maximum = 0;
+  }
+  double span = maximum - minimum;
+  if (span <= std::fabs(maximum) * 1e-12) {
+    // One value: a band of a step on either side.
+    span = std::fabs(minimum) > 0 ? std::fabs(minimum) / 10 : 1;
+    minimum -= span / 2;
+    maximum += span / 2;
+  }
+  scale.step = niceStep(maximum - minimum, ticks);
+  scale.low = std::floor(minimum / scale.step) * scale.step;
+  scale.high = std::ceil(maximum / scale.step) * scale.step;
+  if (scale.high <= scale.low) scale.high = scale.low + scale.step;
+  return scale;
+}
+
+int barPixels(double amount, double largest, int pixels) {
+  if (!(amount > 0) || !(largest > 0)) return 0;
+  const int height = static_cast<int>(std::ceil(amount / largest * pixels - 1e-9));
+  return std::clamp(height, 1, pixels);
+}
+
+std::string compactNumber(double value, std::size_t width) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", value);
+  if (std::string(text).size() <= width) return text;
+  static constexpr struct {
+    double unit;
+    char suffix;
+  } kUnits[] = {{1e3, 'K'}, {1e6, 'M'}, {1e9, 'G'}, {1e12, 'T'}};
+  for (auto unit = std::rbegin(kUnits); unit != std::rend(kUnits); ++unit) {
+    if (std::fabs(value) < unit->unit) continue;
+    for (int decimals = 1; decimals >= 0; --decimals) {
+      std::snprintf(text, sizeof text, "%.*f%c", decimals, value / unit->unit, unit->suffix);
+      if (std::string(text).size() <= width) return text;
+    }
+  }
+  std::snprintf(text, sizeof text, "%.0e", value);
+  return text;
+}
+
+}  // namespace pf::chart

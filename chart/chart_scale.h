@@ -1,0 +1,44 @@
+#ifndef PF_CHART_CHART_SCALE_H_
+#define PF_CHART_CHART_SCALE_H_
+
+#include <string>
+#include <vector>
+
+namespace pf::chart {
+
+// A price axis: the values from `low` to `high` spread over `pixels`
+// pixels (pixel 0 at the bottom), both ends whole multiples of `step`,
+// the distance between labelled values.
+struct PriceScale {
+  double low = 0;
+  double high = 1;
+  double step = 1;
+  int pixels = 1;
+
+  // The pixel holding `value`: pixel p holds [low + p * h, low + (p+1) * h)
+  // with h = (high - low) / pixels; values outside land on the first or
+  // last pixel.
+  int pixelOf(double value) const;
+  // The labelled values, low to high.
+  std::vector<double> ticks() const;
+  // `value` written with as many decimals as the step needs (at most 4).
+  std::string label(double value) const;
+};
+
+// The scale for values from `minimum` to `maximum` over `pixels` pixels
+// with about `ticks` labelled values: the step is 1, 2 or 5 times a power
+// of ten. A single value gets a step-wide band around it.
+PriceScale priceScaleFor(double minimum, double maximum, int pixels, int ticks);
+
+// The height in pixels of a bar for `amount` when `largest` fills
+// `pixels`: 0 for nothing (zero, negative or missing), at least 1 for any
+// amount above zero.
+int barPixels(double amount, double largest, int pixels);
+
+// `value` in at most `width` characters: plain when it fits, else with
+// K, M or G (12345678 -> "12.3M" in 5).
+std::string compactNumber(double value, std::size_t width);
+
+}  // namespace pf::chart
+
+#endif  // PF_CHART_CHART_SCALE_H_

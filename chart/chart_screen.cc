@@ -1,0 +1,195 @@
+#include "chart/chart_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "chart/prn_date.h"
+
+namespace pf::chart {
+namespace {
+
+constexpr std::uint8_t kVertical = 0xB3;
+constexpr std::uint8_t kTickLeft = 0xB4;  // ┤
+constexpr std::uint8_t kCorner = 0xC0;    // └
+constexpr std::uint8_t kHorizontal = 0xC4;
+constexpr std::uint8_t kTickDown = 0xC2;  // ┬
+constexpr std::uint8_t kGridDot = 0xFA;
+
+void putCell(console::Console& console, int row, int column, const CellGlyph& glyph) {
+  console.setTextColor(glyph.foreground, glyph.background);
+  console.moveCursor(row, column);
+  const char character = static_cast<char>(glyph.character);
+  console.writeText(std::string_view(&character, 1), false);
+}
+
+std::string rightAligned(std::string text, std::size_t width) {
+  if (text.size() > width) return text.substr(0, width);
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string priceText(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string s = text;
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string valueOrDash(double value) { return hasValue(value) ? priceText(value) : "-"; }
+
+// The text row (0 at the top of an area of `rows`) of pixel y.
+int rowOfPixel(int y, int rows) { return rows - 1 - y / 2; }
+
+void drawTitle(console::Console& console, const ChartTitle& title, const ChartView* view) {
+  writeAt(console, kTitleRow, 1, std::string(platform::kColumns, ' '), 15, 1);
+  std::string left = " " + title.fileName;
+  if (title.fileCount > 1) {
+    left +=
+        "  (" + std::to_string(title.fileNumber) + " of " + std::to_string(title.fileCount) + ")";
+  }
+  writeAt(console, kTitleRow, 1, left, 15, 1);
+  if (!view) return;
+  const int days = view->daysPerColumn();
+  const std::string right = dateText(view->firstDay()) + " to " + dateText(view->lastDay()) + "  " +
+                            std::to_string(days) + (days == 1 ? " day" : " days") + " a column ";
+  writeAt(console, kTitleRow, platform::kColumns + 1 - static_cast<int>(right.size()), right, 14,
+          1);
+}
+
+void clearChartArea(console::Console& console) {
+  for (int row = kPriceTopRow; row <= kDateLabelRow; ++row) {
+    writeAt(console, row, 1, std::string(platform::kColumns, ' '), kAxisColour, kChartBackground);
+  }
+  for (int row = kPriceTopRow; row < kDateAxisRow; ++row) {
+    putCell(console, row, kAxisColumn, {kVertical, kAxisColour, kChartBackground});
+  }
+  putCell(console, kDateAxisRow, kAxisColumn, {kCorner, kAxisColour, kChartBackground});
+  writeAt(console, kDateAxisRow, kPlotColumn,
+          std::string(kPlotColumns, static_cast<char>(kHorizontal)), kAxisColour, kChartBackground);
+}
+
+// The rows of the price area that carry a label, as pixels of the canvas.
+void drawPriceAxis(console::Console& console, const PriceScale& scale, std::vector<int>& tickRows) {
+  int lastRow = -10;
+  for (double tick : scale.ticks()) {
+    const int row = kPriceTopRow + rowOfPixel(scale.pixelOf(tick), kPriceRows);
+    if (lastRow - row < 2 && lastRow >= 0) continue;
+    lastRow = row;
+    tickRows.push_back(row);
+    writeAt(console, row, 1, rightAligned(scale.label(tick), kLabelWidth), kAxisColour,
+            kChartBackground);
+    putCell(console, row, kAxisColumn, {kTickLeft, kAxisColour, kChartBackground});
+  }
+}
+
+void drawPlot(console::Console& console, const PixelCanvas& canvas, int topRow, int rows,
+              const std::vector<int>& gridRows) {
+  for (int row = 0; row < rows; ++row) {
+    const bool grid = std::find(gridRows.begin(), gridRows.end(), topRow + row) != gridRows.end();
+    for (int x = 0; x < canvas.width(); ++x) {
+      CellGlyph glyph = canvas.cellAt(x, row, kChartBackground);
+      if (glyph.character == ' ' && grid && x % 2 == 1)
+        glyph = {kGridDot, kGridColour, kChartBackground};
+      putCell(console, topRow + row, kPlotColumn + x, glyph);
+    }
+  }
+}
+
+void drawAmountAxis(console::Console& console, double largest) {
+  if (!(largest > 0)) return;
+  writeAt(console, kAmountTopRow, 1, rightAligned(compactNumber(largest, kLabelWidth), kLabelWidth),
+          kAxisColour, kChartBackground);
+  putCell(console, kAmountTopRow, kAxisColumn, {kTickLeft, kAxisColour, kChartBackground});
+}
+
+void drawDateAxis(console::Console& console, const std::vector<DateLabel>& labels) {
+  for (const DateLabel& label : labels) {
+    putCell(console, kDateAxisRow, kPlotColumn + label.column,
+            {kTickDown, kAxisColour, kChartBackground});
+    writeAt(console, kDateLabelRow, kPlotColumn + label.column, label.text, kAxisColour,
+            kChartBackground);
+  }
+}
+
+// The values of the last line in view, or of nothing.
+void drawValues(console::Console& console, const PrnSeries& series, const ChartView* view) {
+  writeAt(console, kValuesRow, 1, std::string(platform::kColumns, ' '), 7, 0);
+  if (!view) return;
+  const auto& points = series.points;
+  auto it = std::upper_bound(points.begin(), points.end(), view->lastDay(),
+                             [](int day, const PrnPoint& p) { return day < p.day; });
+  if (it == points.begin() || (it - 1)->day < view->firstDay()) return;
+  const PrnPoint& last = *(it - 1);
+  const std::string text = " " + dateText(last.day) + "   prices " + valueOrDash(last.first) + " " +
+                           valueOrDash(last.second) + "   stored " + valueOrDash(last.stored) +
+                           "   amount " + (hasValue(last.amount) ? priceText(last.amount) : "-");
+  writeAt(console, kValuesRow, 1, text, 7, 0);
+}
+
+}  // namespace
+
+PixelCanvas priceCanvas(const ChartFrame& frame) {
+  PixelCanvas canvas(static_cast<int>(frame.columns.size()), kPriceRows);
+  const PriceScale& scale = frame.prices;
+  for (int x = 0; x < canvas.width(); ++x) {
+    const ChartColumn& column = frame.columns[x];
+    if (hasValue(column.low)) {
+      canvas.fill(x, scale.pixelOf(column.low), scale.pixelOf(column.high), kRangeColour);
+    }
+  }
+  int previous = PixelCanvas::kEmpty;
+  for (int x = 0; x < canvas.width(); ++x) {
+    const double stored = frame.columns[x].stored;
+    if (!hasValue(stored)) {
+      previous = PixelCanvas::kEmpty;
+      continue;
+    }
+    const int y = scale.pixelOf(stored);
+    if (previous == PixelCanvas::kEmpty || previous == y) {
+      canvas.set(x, y, kLineColour);
+    } else {
+      canvas.fill(x, previous < y ? previous + 1 : previous - 1, y, kLineColour);
+    }
+    previous = y;
+  }
+  return canvas;
+}
+
+PixelCanvas amountCanvas(const ChartFrame& frame) {
+  PixelCanvas canvas(static_cast<int>(frame.columns.size()), kAmountRows);
+  for (int x = 0; x < canvas.width(); ++x) {
+    const int height = barPixels(frame.columns[x].amount, frame.largestAmount, canvas.height());
+    if (height > 0) canvas.fill(x, 0, height - 1, kAmountColour);
+  }
+  return canvas;
+}
+
+void writeAt(console::Console& console, int row, int column, std::string_view text, int foreground,
+             int background) {
+  if (column < 1 || column > platform::kColumns) return;
+  console.setTextColor(foreground, background);
+  console.moveCursor(row, column);
+  console.writeText(text.substr(0, platform::kColumns + 1 - column), false);
+}
+
+void drawChartScreen(console::Console& console, const ChartTitle& title, const PrnSeries& series,
+                     const ChartView* view) {
+  console.moveCursor(std::nullopt, std::nullopt, false);
+  drawTitle(console, title, view);
+  clearChartArea(console);
+  if (view) {
+    const ChartFrame frame = chartFrame(series, *view, 2 * kPriceRows, kPriceTicks);
+    std::vector<int> tickRows;
+    if (frame.anyPrice) drawPriceAxis(console, frame.prices, tickRows);
+    drawPlot(console, priceCanvas(frame), kPriceTopRow, kPriceRows, tickRows);
+    drawAmountAxis(console, frame.largestAmount);
+    drawPlot(console, amountCanvas(frame), kAmountTopRow, kAmountRows, {});
+    drawDateAxis(console, frame.dateLabels);
+  }
+  writeAt(console, kNoticeRow, 1, std::string(platform::kColumns, ' '), 14, 1);
+  writeAt(console, kNoticeRow, 3, kChartNotice, 14, 1);
+  drawValues(console, series, view);
+}
+
+}  // namespace pf::chart

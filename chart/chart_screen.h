@@ -1,0 +1,79 @@
+#ifndef PF_CHART_CHART_SCREEN_H_
+#define PF_CHART_CHART_SCREEN_H_
+
+#include <string>
+#include <string_view>
+
+#include "chart/chart_frame.h"
+#include "chart/chart_view.h"
+#include "chart/pixel_canvas.h"
+#include "chart/prn_reader.h"
+#include "console/console.h"
+
+namespace pf::chart {
+
+// The screen of the chart, rows and columns counted from 1:
+//   row 1       the file, its place among the files, the dates in view
+//               and the days a column, in bright white on blue
+//   rows 2-16   prices: the range of the two converted prices per column
+//               in cyan, the stored price as a line in yellow, on black
+//   rows 17-20  amounts as bars in green
+//   rows 21-22  the date axis and its labels
+//   row 23      the keys, in yellow on blue (the suite's notice line)
+//   row 24      the values of the last line in view
+//   row 25      the message line
+// Labels of the price axis stand right-aligned in columns 1-9, the axis
+// in column 10, and the chart's 70 columns in 11-80.
+inline constexpr int kTitleRow = 1;
+inline constexpr int kPriceTopRow = 2;
+inline constexpr int kPriceRows = 15;
+inline constexpr int kAmountTopRow = 17;
+inline constexpr int kAmountRows = 4;
+inline constexpr int kDateAxisRow = 21;
+inline constexpr int kDateLabelRow = 22;
+inline constexpr int kNoticeRow = 23;
+inline constexpr int kValuesRow = 24;
+inline constexpr int kLabelWidth = 9;
+inline constexpr int kAxisColumn = 10;
+inline constexpr int kPlotColumn = 11;
+inline constexpr int kPlotColumns = 70;
+inline constexpr int kPriceTicks = 5;
+
+inline constexpr int kChartBackground = 0;
+inline constexpr int kRangeColour = 3;
+inline constexpr int kLineColour = 14;
+inline constexpr int kAmountColour = 2;
+inline constexpr int kAxisColour = 7;
+inline constexpr int kGridColour = 8;
+
+inline constexpr std::string_view kChartNotice =
+    "\x1b\x1a PgUp PgDn move  + - days a column  Home End  N P Tab file  Esc menu";
+
+// The price part of `frame` as pixels: per column the range from low to
+// high, then the line through the stored prices over it, each column
+// joined to the one before by a vertical run. A column without a stored
+// price breaks the line.
+PixelCanvas priceCanvas(const ChartFrame& frame);
+
+// The amount bars of `frame`, scaled so that the largest fills the rows.
+PixelCanvas amountCanvas(const ChartFrame& frame);
+
+// What the title row names.
+struct ChartTitle {
+  std::string fileName;
+  int fileNumber = 1;  // 1-based
+  int fileCount = 1;
+};
+
+// Draws rows 1-24 for `series` seen through `view`; with no view (a file
+// without readable lines) the axes stay empty.
+void drawChartScreen(console::Console& console, const ChartTitle& title, const PrnSeries& series,
+                     const ChartView* view);
+
+// Writes `text` at (row, column) in the colours given, cut at column 80.
+void writeAt(console::Console& console, int row, int column, std::string_view text, int foreground,
+             int background);
+
+}  // namespace pf::chart
+
+#endif  // PF_CHART_CHART_SCREEN_H_

@@ -1,0 +1,61 @@
+#!/bin/bash
+# End-to-end: pfchart on a real terminal. Makes a small export directory
+# named by CONFIG.DAT, runs the program in tmux (80x25), checks the axis
+# labels and the line's cells, moves with a few keys, presses Esc, and
+# checks that the terminal is restored and PFMENU was looked for.
+#
+# usage: e2e_test.sh PFCHART
+set -u
+program=$1
+source "$(dirname "$0")/../tests/e2e/tmux_helpers.sh"
+e2e_start
+
+suite="$E2E_DIR/suite"
+charts="$suite/charts"
+mkdir -p "$charts"
+printf 'E2E,USER,1.0\r\nC,%s\r\n' "$(echo "$charts" | tr / '\\')" >"$suite/CONFIG.DAT"
+# AAA: 70 days from 01-01-1990, the stored price 10 then 20, the range a
+# point above it, as the export writes them.
+line() { printf '%-10s%-12s%-12s%-13s%-8s     \r\n' "$1" "$2" "$3" "$4" "$5"; }
+for d in $(seq 0 69); do
+  date=$(date -u -d "1990-01-01 + $d days" +%y%m%d)
+  if [ "$d" -lt 35 ]; then p=10; else p=20; fi
+  line "$date" "$p" "$((p + 1))" "$p" " 100"
+done >"$charts/AAA.PRN"
+line 900105 "5 1/2" "6" "5" " 1" >"$charts/BBB.PRN"  # no .PRN line: a price not converted
+before=$(cd "$charts" && sha256sum ./*.PRN)
+
+e2e_type "modes=\$(stty -g); cd '$suite'"
+e2e_type "'$program'; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
+e2e_wait_for 'AAA\.PRN' 10 || e2e_fail "the chart did not appear"
+
+export LC_ALL=C.UTF-8
+screen=$(e2e_screen)
+row() { echo "$screen" | sed -n "${1}p"; }
+row 1 | grep -q 'AAA.PRN  (1 of 2) .*01-01-1990 to 03-11-1990  1 day a column' || e2e_fail "title: $(row 1)"
+# Price labels 10 to 25 in columns 1-9, the axis in column 10.
+row 16 | grep -q '^       10┤' || e2e_fail "label 10 not on row 16: $(row 16)"
+row 6 | grep -q '^       20┤' || e2e_fail "label 20 not on row 6: $(row 6)"
+row 22 | grep -q '^          1990   8' || e2e_fail "date labels: $(row 22)"
+# The line: at 10 in the bottom half of row 16 for the first 35 days,
+# at 20 in the bottom half of row 6 for the last 35 (the range above it).
+row 16 | grep -Eq '^       10┤(▄){35}▀( ·)+$' || e2e_fail "line at 10 not on row 16: $(row 16)"
+row 6 | grep -Eq '^       20┤( ·){17} (▄){35}$' || e2e_fail "line at 20 not on row 6: $(row 6)"
+# Its colour: yellow (93) on cyan (46).
+e2e_screen -e -S 15 -E 15 | grep -q $'\e\\[[0-9;]*93[;m][^▄]*46m▄\|\e\\[[0-9;]*46[;m][^▄]*93m▄' ||
+  e2e_fail "the line is not yellow on the cyan range"
+
+e2e_keys +
+e2e_wait_for '2 days a column' 5 || e2e_fail "+ did not double the days a column"
+e2e_keys n
+e2e_wait_for 'BBB\.PRN  \(2 of 2\)' 5 || e2e_fail "N did not go to the next file"
+e2e_wait_for '1 line skipped, not \.PRN lines \(the first is line 1\)' 5 || e2e_fail "no note on row 25"
+
+e2e_keys Escape
+e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
+[ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"
+[ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after Esc"
+e2e_screen | grep -q 'PFMENU: program not found' || e2e_fail "no notice about PFMENU"
+[ "$(cd "$charts" && sha256sum ./*.PRN)" = "$before" ] || e2e_fail "a .PRN file was changed"
+[ "$(ls "$charts" | wc -l)" = 2 ] || e2e_fail "a file was added to the export directory"
+echo "PASS"
