@@ -98,14 +98,23 @@ void PrnSeriesBuilder::skip() {
   if (series_.skippedLines++ == 0) series_.firstSkipped = lineNumber_;
 }
 
-void PrnSeriesBuilder::endLine() {
+void PrnSeriesBuilder::readLine(std::string_view line) {
   ++lineNumber_;
-  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   PrnPoint point;
-  if (!overlong_ && readPrnLine(line_, prices_, point)) {
+  if (readPrnLine(line, prices_, point)) {
     series_.points.push_back(point);
   } else {
     skip();
+  }
+}
+
+void PrnSeriesBuilder::endLine() {
+  if (overlong_) {
+    ++lineNumber_;
+    skip();
+  } else {
+    readLine(line_);
   }
   line_.clear();
   overlong_ = false;
@@ -117,24 +126,27 @@ void PrnSeriesBuilder::add(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto end = bytes.find('\n');
     const std::string_view part = bytes.substr(0, end);
-    if (!overlong_) {
-      if (line_.size() + part.size() <= kHeld) {
-        line_.append(part);
-      } else {
-        overlong_ = true;
-        line_.clear();
-      }
+    if (end != std::string_view::npos && line_.empty() && !overlong_) {
+      readLine(part);  // a whole line in the block: read where it is
+    } else if (!overlong_ && line_.size() + part.size() <= kHeld) {
+      line_.append(part);
+    } else {
+      overlong_ = true;
+      line_.clear();
     }
     if (end == std::string_view::npos) return;
-    endLine();
+    if (!line_.empty() || overlong_) endLine();
     bytes.remove_prefix(end + 1);
   }
 }
 
 PrnSeries PrnSeriesBuilder::finish() {
   if (overlong_ || !line_.empty()) endLine();
-  std::stable_sort(series_.points.begin(), series_.points.end(),
-                   [](const PrnPoint& a, const PrnPoint& b) { return a.day < b.day; });
+  // An export writes in date order, so sorting is mostly a check.
+  const auto byDate = [](const PrnPoint& a, const PrnPoint& b) { return a.day < b.day; };
+  if (std::is_sorted(series_.points.begin(), series_.points.end(), byDate))
+    return std::move(series_);
+  std::stable_sort(series_.points.begin(), series_.points.end(), byDate);
   return std::move(series_);
 }
 

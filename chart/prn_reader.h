@@ -58,6 +58,7 @@ class PrnSeriesBuilder {
   PrnSeries finish();
 
  private:
+  void readLine(std::string_view line);
   void endLine();
   void skip();
 
