@@ -29,7 +29,7 @@ std::string prnLine(int day, const std::string& first, const std::string& second
 }
 
 // 70 days from 01-01-1990: the stored price 10 for 35 days, then 20, the
-// range a point above it, amounts 100 and 200 on the last day. The stored
+// range up to a point above it, amounts 100 and 200 on the last day. The stored
 // price of day 5 is one the conversion rejects.
 std::string seventyDays() {
   const int start = dayNumber({1990, 1, 1});
@@ -72,11 +72,10 @@ TEST_F(ChartTest, DrawsAxesLineRangeAndAmounts) {
 
   EXPECT_NE(machine.row(1).find("IBM.PRN"), std::string::npos);
   EXPECT_NE(machine.row(1).find("01-01-1990 to 03-11-1990  1 day a column"), std::string::npos);
-  // Prices from 10 to 25 in steps of 5 over 30 pixels, two to a row.
+  // Prices from 10 to 21 over 30 pixels, two to a row, labelled every 2.
   EXPECT_EQ(machine.text(16, 1, 10), "       10\xB4");
-  EXPECT_EQ(machine.text(11, 1, 9), "       15");
-  EXPECT_EQ(machine.text(6, 1, 9), "       20");
-  EXPECT_EQ(machine.text(2, 1, 9), "       25");
+  EXPECT_EQ(machine.text(14, 1, 9), "       12");
+  EXPECT_EQ(machine.text(3, 1, 9), "       20");
   // Day 0: the line (yellow) at the bottom pixel, the range (cyan) above.
   expectCell(16, 11, kLowerHalfBlock, kLineColour, kRangeColour);
   expectCell(15, 11, kLowerHalfBlock, kRangeColour, 0);
@@ -84,8 +83,10 @@ TEST_F(ChartTest, DrawsAxesLineRangeAndAmounts) {
   expectCell(16, 16, kFullBlock, kRangeColour, 0);
   // Day 35: the line climbs from 10 to 20 in its column.
   expectCell(10, 46, kFullBlock, kLineColour, 0);
-  // Day 69: the line at 20 (pixel 20, row 6), the range to 21 above.
-  expectCell(6, 80, kLowerHalfBlock, kLineColour, kRangeColour);
+  // Day 69: the line at 20 (pixel 27, the upper half of row 3), the range
+  // to 21 above it.
+  expectCell(3, 80, kUpperHalfBlock, kLineColour, 0);
+  expectCell(2, 80, kFullBlock, kRangeColour, 0);
   // Amounts: 100 fills half of the 4 rows, 200 all of them.
   EXPECT_EQ(machine.text(17, 1, 9), "      200");
   expectCell(20, 11, kFullBlock, kAmountColour, 0);

@@ -8,13 +8,18 @@
 namespace pf::chart {
 namespace {
 
+// The step of 1, 2, 2.5 or 5 times a power of ten nearest to a
+// `ticks`th of `span`.
 double niceStep(double span, int ticks) {
   const double raw = span / std::max(ticks, 1);
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double factor : {1.0, 2.0, 5.0}) {
-    if (factor * magnitude >= raw * (1 - 1e-9)) return factor * magnitude;
+  double best = magnitude;
+  for (double factor : {2.0, 2.5, 5.0, 10.0}) {
+    if (std::fabs(std::log(factor * magnitude / raw)) < std::fabs(std::log(best / raw))) {
+      best = factor * magnitude;
+    }
   }
-  return 10 * magnitude;
+  return best;
 }
 
 int decimalsFor(double step) {
@@ -36,8 +41,12 @@ int PriceScale::pixelOf(double value) const {
 
 std::vector<double> PriceScale::ticks() const {
   std::vector<double> values;
-  const long count = std::lround((high - low) / step);
-  for (long k = 0; k <= count && k <= 1000; ++k) values.push_back(low + k * step);
+  const double first = std::ceil(low / step - 1e-9);
+  for (long k = 0; k <= 1000; ++k) {
+    const double value = (first + k) * step;
+    if (value > high + step * 1e-9) break;
+    values.push_back(value);
+  }
   return values;
 }
 
@@ -55,15 +64,15 @@ PriceScale priceScaleFor(double minimum, double maximum, int pixels, int ticks) 
   }
   double span = maximum - minimum;
   if (span <= std::fabs(maximum) * 1e-12) {
-    // One value: a band of a step on either side.
+    // One value: a band around it.
     span = std::fabs(minimum) > 0 ? std::fabs(minimum) / 10 : 1;
     minimum -= span / 2;
     maximum += span / 2;
   }
+  // The values fill the pixels; the labels fall where they fall.
+  scale.low = minimum;
+  scale.high = maximum;
   scale.step = niceStep(maximum - minimum, ticks);
-  scale.low = std::floor(minimum / scale.step) * scale.step;
-  scale.high = std::ceil(maximum / scale.step) * scale.step;
-  if (scale.high <= scale.low) scale.high = scale.low + scale.step;
   return scale;
 }
 

@@ -7,8 +7,8 @@
 namespace pf::chart {
 
 // A price axis: the values from `low` to `high` spread over `pixels`
-// pixels (pixel 0 at the bottom), both ends whole multiples of `step`,
-// the distance between labelled values.
+// pixels (pixel 0 at the bottom), labelled at the whole multiples of
+// `step` between them.
 struct PriceScale {
   double low = 0;
   double high = 1;
@@ -25,9 +25,10 @@ struct PriceScale {
   std::string label(double value) const;
 };
 
-// The scale for values from `minimum` to `maximum` over `pixels` pixels
-// with about `ticks` labelled values: the step is 1, 2 or 5 times a power
-// of ten. A single value gets a step-wide band around it.
+// The scale for values from `minimum` to `maximum` over `pixels` pixels,
+// so that the values use every pixel, with about `ticks` labelled values:
+// the step is 1, 2, 2.5 or 5 times a power of ten. A single value gets a
+// band around it.
 PriceScale priceScaleFor(double minimum, double maximum, int pixels, int ticks);
 
 // The height in pixels of a bar for `amount` when `largest` fills

@@ -12,10 +12,8 @@ namespace pf::chart {
 namespace {
 
 TEST(ChartScale, PricesToPixels) {
-  const PriceScale scale = priceScaleFor(10.3, 19.9, 30, 5);
+  const PriceScale scale = priceScaleFor(10, 20, 30, 5);
   EXPECT_EQ(scale.step, 2);
-  EXPECT_EQ(scale.low, 10);
-  EXPECT_EQ(scale.high, 20);
   EXPECT_EQ(scale.pixelOf(10), 0);
   EXPECT_EQ(scale.pixelOf(15), 15);
   EXPECT_EQ(scale.pixelOf(15 - 1e-9), 14);
@@ -24,6 +22,13 @@ TEST(ChartScale, PricesToPixels) {
   EXPECT_EQ(scale.pixelOf(NAN), 0);
   EXPECT_EQ(scale.ticks(), (std::vector<double>{10, 12, 14, 16, 18, 20}));
   EXPECT_EQ(scale.label(12), "12");
+  // The values fill the axis; labels only at whole steps inside it.
+  const PriceScale tight = priceScaleFor(29.125, 43.5, 30, 5);
+  EXPECT_EQ(tight.low, 29.125);
+  EXPECT_EQ(tight.high, 43.5);
+  EXPECT_EQ(tight.step, 2.5);
+  EXPECT_EQ(tight.ticks(), (std::vector<double>{30, 32.5, 35, 37.5, 40, 42.5}));
+  EXPECT_EQ(tight.label(32.5), "32.5");
   const PriceScale fine = priceScaleFor(1, 1.2, 30, 5);
   EXPECT_EQ(fine.step, 0.05);
   EXPECT_EQ(fine.label(1.05), "1.05");

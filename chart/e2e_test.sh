@@ -33,14 +33,14 @@ export LC_ALL=C.UTF-8
 screen=$(e2e_screen)
 row() { echo "$screen" | sed -n "${1}p"; }
 row 1 | grep -q 'AAA.PRN  (1 of 2) .*01-01-1990 to 03-11-1990  1 day a column' || e2e_fail "title: $(row 1)"
-# Price labels 10 to 25 in columns 1-9, the axis in column 10.
+# Price labels from 10 in steps of 2 in columns 1-9, the axis in column 10.
 row 16 | grep -q '^       10┤' || e2e_fail "label 10 not on row 16: $(row 16)"
-row 6 | grep -q '^       20┤' || e2e_fail "label 20 not on row 6: $(row 6)"
+row 3 | grep -q '^       20┤' || e2e_fail "label 20 not on row 3: $(row 3)"
 row 22 | grep -q '^          1990   8' || e2e_fail "date labels: $(row 22)"
-# The line: at 10 in the bottom half of row 16 for the first 35 days,
-# at 20 in the bottom half of row 6 for the last 35 (the range above it).
+# The line: at 10 in the bottom half of row 16 for the first 35 days (the
+# range above it), climbing in the 36th, and at 20 in the top half of row 3.
 row 16 | grep -Eq '^       10┤(▄){35}▀( ·)+$' || e2e_fail "line at 10 not on row 16: $(row 16)"
-row 6 | grep -Eq '^       20┤( ·){17} (▄){35}$' || e2e_fail "line at 20 not on row 6: $(row 6)"
+row 3 | grep -Eq '^       20┤( ·){17} █(▀){34}$' || e2e_fail "line at 20 not on row 3: $(row 3)"
 # Its colour: yellow (93) on cyan (46).
 e2e_screen -e -S 15 -E 15 | grep -q $'\e\\[[0-9;]*93[;m][^▄]*46m▄\|\e\\[[0-9;]*46[;m][^▄]*93m▄' ||
   e2e_fail "the line is not yellow on the cyan range"

@@ -66,9 +66,9 @@ int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std:
     return 1;
   }
   if (series.skippedLines > 0) {
-    std::fprintf(errors,
-                 "pfchart: %s: %llu lines skipped, not .PRN lines (the first is line %llu)\n",
+    std::fprintf(errors, "pfchart: %s: %llu %s skipped, not .PRN lines (the first is line %llu)\n",
                  prnPath.c_str(), static_cast<unsigned long long>(series.skippedLines),
+                 series.skippedLines == 1 ? "line" : "lines",
                  static_cast<unsigned long long>(series.firstSkipped));
   }
   if (series.points.empty()) {
