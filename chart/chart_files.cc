@@ -1,6 +1,9 @@
 #include "chart/chart_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "prnexport/configuration.h"
 #include "prnexport/program_state.h"
@@ -94,6 +97,16 @@ std::string dosPathOfHostPath(std::string_view hostPath) {
   std::string dos = hostPath.front() == '/' ? "C:" : ".\\";
   for (char c : hostPath) dos += c == '/' ? '\\' : c;
   return dos;
+}
+
+std::string unreadableBecause(const platform::DriveTable& drives, std::string_view dosPath) {
+  std::string hostPath;
+  if (auto e = drives.resolve(dosPath, hostPath)) return std::string(platform::describeError(e));
+  struct stat info;
+  if (::stat(hostPath.c_str(), &info) != 0) {
+    return std::string(platform::describeError(platform::errorNumberFromErrno(errno)));
+  }
+  return S_ISREG(info.st_mode) ? "" : "not a regular file";
 }
 
 std::string fileNameOf(std::string_view dosPath) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "platform/drive_table.h"
 #include "platform/file_service.h"
 
 namespace pf::chart {
@@ -35,6 +36,11 @@ ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory
 // is "C:\x\IBM.PRN", a relative path stays relative. Empty when the path
 // holds a backslash, which no DOS name can.
 std::string dosPathOfHostPath(std::string_view hostPath);
+
+// Why the DOS path cannot be read as a .PRN file without opening it ("file
+// not found", "not a regular file"); "" for a regular file. A pipe or a
+// device is never opened: reading it could wait for ever.
+std::string unreadableBecause(const platform::DriveTable& drives, std::string_view dosPath);
 
 // The name of the file at the end of a DOS path.
 std::string fileNameOf(std::string_view dosPath);

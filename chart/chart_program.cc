@@ -22,6 +22,10 @@ struct Shown {
 
 Shown load(console::Console& console, StoredPriceReader& prices, const std::string& path) {
   Shown shown;
+  if (auto why = unreadableBecause(console.machine().drives, path); !why.empty()) {
+    shown.error = fileNameOf(path) + ": " + why;
+    return shown;
+  }
   if (auto e = readPrnFile(console.machine().files, path, prices, shown.series)) {
     shown.error = fileNameOf(path) + ": " + std::string(platform::describeError(e));
     return shown;

@@ -166,5 +166,15 @@ TEST_F(ChartTest, SaysWhyThereIsNothingToShow) {
   EXPECT_EQ(machine.backend.tones().size(), 1u);  // N had no file to go to
 }
 
+TEST_F(ChartTest, APipeIsNeverOpened) {
+  // Opening a pipe for reading waits for a writer that never comes.
+  ASSERT_EQ(::mkfifo((machine.dir.path() + "/PIPE.PRN").c_str(), 0644), 0);
+  run(filesOf({"PIPE.PRN", "NONE.PRN"}));
+  EXPECT_EQ(machine.row(25), "    PIPE.PRN: not a regular file");
+  machine.backend.typeKey("N");
+  run(filesOf({"PIPE.PRN", "NONE.PRN"}));
+  EXPECT_EQ(machine.row(25), "    NONE.PRN: file not found");
+}
+
 }  // namespace
 }  // namespace pf::chart

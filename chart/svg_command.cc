@@ -1,5 +1,6 @@
 #include "chart/svg_command.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,7 +33,11 @@ bool replaceFile(const std::string& path, const std::string& text) {
   std::string temporary = path + ".XXXXXX";
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return false;
-  const bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
+  // A temporary file is private; the picture is as open as any new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const bool written = ::fchmod(descriptor, 0666 & ~mask) == 0 && writeAll(descriptor, text) &&
+                       ::fsync(descriptor) == 0;
   const int writeErrno = errno;
   if (::close(descriptor) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     const int failure = written ? errno : writeErrno;
@@ -53,6 +58,10 @@ int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std:
   }
   platform::DriveTable drives;
   platform::HostFileService files(drives);
+  if (auto why = unreadableBecause(drives, dosPath); !why.empty()) {
+    std::fprintf(errors, "pfchart: %s: %s\n", prnPath.c_str(), why.c_str());
+    return 1;
+  }
   StoredPriceReader prices;
   PrnSeries series;
   if (auto e = readPrnFile(files, dosPath, prices, series)) {
