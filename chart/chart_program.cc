@@ -5,6 +5,7 @@
 #include "chart/chart_screen.h"
 #include "chart/prn_reader.h"
 #include "chart/stored_price.h"
+#include "platform/cp437.h"
 
 namespace pf::chart {
 namespace {
@@ -54,7 +55,8 @@ std::string noteOn(const Shown& shown, const std::string& name, int& foreground)
   return "";
 }
 
-void showMessage(console::Console& console, const std::string& text, int foreground) {
+void showMessage(console::Console& console, const std::string& utf8, int foreground) {
+  const std::string text = platform::utf8ToCp437(utf8).value_or(utf8);  // names of host files
   writeAt(console, console::kMessageRow, 1, std::string(platform::kColumns, ' '), 0, 0);
   writeAt(console, console::kMessageRow, kMessageColumn,
           text.substr(0, platform::kColumns - kMessageColumn), foreground, 0);

@@ -166,6 +166,15 @@ TEST_F(ChartTest, SaysWhyThereIsNothingToShow) {
   EXPECT_EQ(machine.backend.tones().size(), 1u);  // N had no file to go to
 }
 
+TEST_F(ChartTest, ALongNameGivesWayToTheDates) {
+  const std::string name = "\xC3\x9C" + std::string(80, 'x') + ".PRN";  // "Ü" in UTF-8
+  machine.dir.writeFile(name, seventyDays());
+  run(filesOf({name}));
+  const std::string title = machine.row(kTitleRow);
+  EXPECT_EQ(title.substr(0, 4), " \x9Axx");  // "Ü" in code page 437
+  EXPECT_EQ(title.substr(title.size() - 44), "...  01-01-1990 to 03-11-1990  1 day a column");
+}
+
 TEST_F(ChartTest, APipeIsNeverOpened) {
   // Opening a pipe for reading waits for a writer that never comes.
   ASSERT_EQ(::mkfifo((machine.dir.path() + "/PIPE.PRN").c_str(), 0644), 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "chart/prn_date.h"
+#include "platform/cp437.h"
 
 namespace pf::chart {
 namespace {
@@ -41,20 +42,34 @@ std::string valueOrDash(double value) { return hasValue(value) ? priceText(value
 // The text row (0 at the top of an area of `rows`) of pixel y.
 int rowOfPixel(int y, int rows) { return rows - 1 - y / 2; }
 
+// A host file name as code page 437 where it can be, so that an accented
+// name reads as itself; its bytes otherwise (each shown as some glyph).
+std::string shownName(const std::string& name) {
+  return platform::utf8ToCp437(name).value_or(name);
+}
+
 void drawTitle(console::Console& console, const ChartTitle& title, const ChartView* view) {
   writeAt(console, kTitleRow, 1, std::string(platform::kColumns, ' '), 15, 1);
-  std::string left = " " + title.fileName;
+  std::string right;
+  if (view) {
+    const int days = view->daysPerColumn();
+    right = dateText(view->firstDay()) + " to " + dateText(view->lastDay()) + "  " +
+            std::to_string(days) + (days == 1 ? " day" : " days") + " a column ";
+  }
+  std::string place;
   if (title.fileCount > 1) {
-    left +=
+    place =
         "  (" + std::to_string(title.fileNumber) + " of " + std::to_string(title.fileCount) + ")";
   }
-  writeAt(console, kTitleRow, 1, left, 15, 1);
-  if (!view) return;
-  const int days = view->daysPerColumn();
-  const std::string right = dateText(view->firstDay()) + " to " + dateText(view->lastDay()) + "  " +
-                            std::to_string(days) + (days == 1 ? " day" : " days") + " a column ";
-  writeAt(console, kTitleRow, platform::kColumns + 1 - static_cast<int>(right.size()), right, 14,
-          1);
+  // A long name gives way to the place and the dates.
+  const std::size_t room = platform::kColumns - 1 - right.size() - place.size() - 2;
+  std::string name = shownName(title.fileName);
+  if (name.size() > room) name = name.substr(0, room - 3) + "...";
+  writeAt(console, kTitleRow, 1, " " + name + place, 15, 1);
+  if (!right.empty()) {
+    writeAt(console, kTitleRow, platform::kColumns + 1 - static_cast<int>(right.size()), right, 14,
+            1);
+  }
 }
 
 void clearChartArea(console::Console& console) {
@@ -77,8 +92,9 @@ void drawPriceAxis(console::Console& console, const PriceScale& scale, std::vect
     if (lastRow - row < 2 && lastRow >= 0) continue;
     lastRow = row;
     tickRows.push_back(row);
-    writeAt(console, row, 1, rightAligned(scale.label(tick), kLabelWidth), kAxisColour,
-            kChartBackground);
+    std::string label = scale.label(tick);
+    if (label.size() > kLabelWidth) label = compactNumber(tick, kLabelWidth);
+    writeAt(console, row, 1, rightAligned(label, kLabelWidth), kAxisColour, kChartBackground);
     putCell(console, row, kAxisColumn, {kTickLeft, kAxisColour, kChartBackground});
   }
 }
