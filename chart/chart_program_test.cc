@@ -172,7 +172,7 @@ TEST_F(ChartTest, ALongNameGivesWayToTheDates) {
   run(filesOf({name}));
   const std::string title = machine.row(kTitleRow);
   EXPECT_EQ(title.substr(0, 4), " \x9Axx");  // "Ü" in code page 437
-  EXPECT_EQ(title.substr(title.size() - 44), "...  01-01-1990 to 03-11-1990  1 day a column");
+  EXPECT_EQ(title.substr(title.size() - 45), "...  01-01-1990 to 03-11-1990  1 day a column");
 }
 
 TEST_F(ChartTest, APipeIsNeverOpened) {
