@@ -1,6 +1,7 @@
 #include "chart/chart_frame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -63,20 +64,34 @@ std::vector<ChartColumn> chartColumns(const PrnSeries& series, const ChartView& 
 std::vector<DateLabel> dateLabels(const ChartView& view) {
   const int days = view.daysPerColumn();
   const Period period = days >= 30 ? Period::kYear : days >= 3 ? Period::kMonth : Period::kDay;
-  std::vector<DateLabel> labels;
-  int free = 0;  // the first column a label may start at
+  std::vector<DateLabel> candidates;
   for (int column = 0; column < view.columns(); ++column) {
     for (int day = view.dayOfColumn(column); day < view.dayOfColumn(column + 1); ++day) {
       std::string text = periodLabel(day, period);
       if (text.empty()) continue;
-      const int end = column + static_cast<int>(text.size());
-      if (column >= free && end <= view.columns()) {
-        labels.push_back({column, std::move(text)});
-        free = end + 1;
-      }
+      candidates.push_back({column, std::move(text)});
       break;
     }
   }
+  // Years first, so that a crowded axis still tells the year; then the
+  // rest from the left, where room is left.
+  const auto isYear = [](const DateLabel& label) {
+    return label.text.size() == 4 && std::isdigit(label.text[0]);
+  };
+  std::stable_partition(candidates.begin(), candidates.end(), isYear);
+  std::vector<DateLabel> labels;
+  for (auto& candidate : candidates) {
+    const int end = candidate.column + static_cast<int>(candidate.text.size());
+    const bool fits =
+        end <= view.columns() &&
+        std::none_of(labels.begin(), labels.end(), [&](const DateLabel& placed) {
+          return candidate.column <= placed.column + static_cast<int>(placed.text.size()) &&
+                 placed.column <= end;
+        });
+    if (fits) labels.push_back(std::move(candidate));
+  }
+  std::sort(labels.begin(), labels.end(),
+            [](const DateLabel& a, const DateLabel& b) { return a.column < b.column; });
   return labels;
 }
 

@@ -41,9 +41,9 @@ std::vector<ChartColumn> chartColumns(const PrnSeries& series, const ChartView& 
 // The labels of the date axis: years when a column stands for 30 days or
 // more ("1989"), months from 3 days ("Mar", a January by its year), else
 // the 1st, 8th, 15th and 22nd of each month ("15", a 1st by its month).
-// A label starts at the column holding the period's first day; one that
-// would touch the label before it or run past the last column is left
-// out.
+// A label starts at the column holding the period's first day. Years are
+// placed first, then the others from the left; a label that would touch
+// one already placed or run past the last column is left out.
 std::vector<DateLabel> dateLabels(const ChartView& view);
 
 // The frame of `view`, with the price axis spread over `pricePixels`

@@ -132,6 +132,11 @@ TEST(ChartFrame, DateLabelsMarkPeriods) {
   ChartView days(day(1990, 2, 27), day(1990, 2, 27) + 19, 20);
   EXPECT_EQ(textsOf(days),
             (std::vector<std::pair<int, std::string>>{{2, "Mar"}, {9, "8"}, {16, "15"}}));
+  // Fortnightly columns from 11-20-1989: the year is placed first, so Dec
+  // (column 0) and Feb (column 5) that would touch it are left out.
+  ChartView fortnights(day(1989, 11, 20), day(1989, 11, 20) + 14 * 12 - 1, 12);
+  EXPECT_EQ(textsOf(fortnights),
+            (std::vector<std::pair<int, std::string>>{{3, "1990"}, {9, "Apr"}}));
 }
 
 }  // namespace
