@@ -116,9 +116,9 @@ TEST_F(MenuTest, AProgramThatCannotBeFoundIsReportedAndTheMenuStays) {
 }
 
 TEST_F(MenuTest, ANoticeFromAFailedStartIsShownFirst) {
-  run({"\x1b"}, "prnexport: program cannot be started (/x/prnexport): Exec format error");
+  run({"\x1b"}, "prnexport: program cannot be started: Exec format error (/x/prnexport)");
   EXPECT_EQ(messages.at(0),
-            "    prnexport: program cannot be started (/x/prnexport): Exec format error");
+            "    prnexport: program cannot be started: Exec format error (/x/prnexport)");
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ void replaceWithProgram(const std::string& name) {
   std::fflush(nullptr);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   ::execv(path->c_str(), argv);
-  failToStart(name + ": program cannot be started (" + *path + "): " + std::strerror(errno));
+  // The reason first: a message line may have room for no more.
+  failToStart(name + ": program cannot be started: " + std::strerror(errno) + " (" + *path + ")");
 }
 
 void setStartFailureHandler(StartFailureHandler handler) { startFailureHandler = handler; }

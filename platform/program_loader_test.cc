@@ -75,7 +75,7 @@ TEST_F(ProgramLoaderTest, AFailedStartGoesToTheHandlerInsteadOfEnding) {
         },
         ::testing::ExitedWithCode(3),
         std::string(name) == "PFBROKEN"
-            ? "handled: PFBROKEN: program cannot be started \\(" + broken + "\\): Exec format"
+            ? "handled: PFBROKEN: program cannot be started: Exec format error \\(" + broken + "\\)"
             : std::string("handled: PFNOSUCH: program not found"));
   }
 }
