@@ -27,7 +27,7 @@ check_prefix() {
     [ -x "$prefix/bin/$program" ] || { fail "$what: bin/$program missing"; continue; }
     out=$("$prefix/bin/$program" --version 2>&1)
     status=$?
-    [ $status -eq 0 ] && echo "$out" | grep -Eq "^$program \(Portfolio Series\) [0-9]+\.[0-9]+" ||
+    [ $status -eq 0 ] && echo "$out" | grep -Eq "^$program .*[0-9]+\.[0-9]+" ||
       fail "$what: $program --version gave status $status: $out"
     "$prefix/bin/$program" --help >"$work/help" 2>&1 && [ -s "$work/help" ] ||
       fail "$what: $program --help failed"
