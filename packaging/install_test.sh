@@ -13,6 +13,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pf-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Runs a command with a time limit, so that a hang is named (status 124).
+run() { timeout 60 "$@" </dev/null; }
 
 programs=(prnexport filescreen PFMENU pfdata scrtool)
 [ -x "$build/bin/pfchart" ] && programs+=(pfchart)
@@ -25,15 +27,15 @@ check_prefix() {
   local prefix=$1 what=$2 program image page out status
   for program in "${programs[@]}"; do
     [ -x "$prefix/bin/$program" ] || { fail "$what: bin/$program missing"; continue; }
-    out=$("$prefix/bin/$program" --version 2>&1)
+    out=$(run "$prefix/bin/$program" --version 2>&1)
     status=$?
     [ $status -eq 0 ] && echo "$out" | grep -Eq "^$program .*[0-9]+\.[0-9]+" ||
       fail "$what: $program --version gave status $status: $out"
-    "$prefix/bin/$program" --help >"$work/help" 2>&1 && [ -s "$work/help" ] ||
+    run "$prefix/bin/$program" --help >"$work/help" 2>&1 && [ -s "$work/help" ] ||
       fail "$what: $program --help failed"
   done
   for program in "${screen_programs[@]}"; do
-    "$prefix/bin/$program" --bogus >"$work/out" 2>"$work/err" </dev/null
+    run "$prefix/bin/$program" --bogus >"$work/out" 2>"$work/err"
     status=$?
     [ $status -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
       grep -q "usage: $program" "$work/err" ||
@@ -50,12 +52,12 @@ check_prefix() {
       grep -q "^\.SH \"\?$section" "$file" || fail "$what: $page.1 has no $section section"
     done
     if command -v man >/dev/null; then
-      warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+      warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 run man --warnings -l "$file" 2>&1 >/dev/null)
       [ -z "$warnings" ] || fail "$what: $page.1: $warnings"
     fi
   done
   # A demo suite from the installed programs gets the installed images.
-  "$prefix/bin/pfdata" demo "$work/suite-$what" >"$work/out" 2>&1 || fail "$what: pfdata demo failed"
+  run "$prefix/bin/pfdata" demo "$work/suite-$what" >"$work/out" 2>&1 || fail "$what: pfdata demo failed"
   [ -s "$work/out" ] && fail "$what: pfdata demo said: $(cat "$work/out")"
   for image in "${images[@]}"; do
     cmp -s "$work/suite-$what/$image" "$build/bin/$image" || fail "$what: demo suite lacks $image"
