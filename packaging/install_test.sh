@@ -46,10 +46,10 @@ check_prefix() {
       fail "$what: share/pfsuite/$image missing or not the built one"
   done
   for page in "${pages[@]}"; do
-    local file="$prefix/share/man/man1/$page.1"
-    [ -f "$file" ] || { fail "$what: man page $page.1 missing"; continue; }
+    local file="$prefix/share/man/man1/$page.1.gz"
+    [ -f "$file" ] || { fail "$what: man page $page.1.gz missing"; continue; }
     for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
-      grep -q "^\.SH \"\?$section" "$file" || fail "$what: $page.1 has no $section section"
+      zcat "$file" | grep -q "^\.SH \"\?$section" || fail "$what: $page.1 has no $section section"
     done
     if command -v man >/dev/null; then
       warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 run man --warnings -l "$file" 2>&1 >/dev/null)
