@@ -9,16 +9,13 @@
 #include "chart/chart_program.h"
 #include "chart/chart_screen.h"
 #include "chart/svg_command.h"
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "platform/display_adapter.h"
 #include "platform/drive_table.h"
 #include "platform/host_file_service.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
-
-#ifndef PF_VERSION
-#define PF_VERSION "1.0"
-#endif
 
 namespace {
 
@@ -69,7 +66,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && first == "--version") {
-    std::printf("pfchart %s\n", PF_VERSION);
+    pf::cli::printVersion("pfchart");
     return 0;
   }
   if (argc == 4 && first == "--svg") return pf::chart::writeSvgCommand(argv[2], argv[3], stderr);

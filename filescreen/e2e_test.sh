@@ -3,7 +3,7 @@
 # (80x25, TERM=tmux-256color) in a fresh directory holding only the built
 # KVRFILES.SCR, checks the drive list, the current directory and the
 # operations menu, presses Esc, and checks that the terminal is restored,
-# the message line left nothing behind and PFMENU was looked for.
+# the message line left nothing behind and the menu came up.
 #
 # usage: e2e_test.sh FILESCREEN DIRECTORY_WITH_KVRFILES.SCR
 set -u
@@ -35,14 +35,15 @@ row17=$(e2e_screen -e -S 16 -E 16)
 echo "$row17" | grep -q $'\e\\[44m' || e2e_fail "row 17 is not on blue"
 echo "$row17" | grep -q $'\e\\[93mA: B: C: D:' || e2e_fail "drive list is not yellow"
 
-# Esc ends the program and gives the shell its terminal back; PFMENU does
-# not exist here, which the loader says on its way out.
+# Esc hands over to the menu, PFMENU, built beside the program; Esc there
+# leaves the suite and gives the shell its terminal back.
+e2e_keys Escape
+e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"
 [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after Esc"
 after=$(e2e_screen)
-echo "$after" | grep -q 'PFMENU: program not found' || e2e_fail "no notice about PFMENU"
 # Row 25 was blanked before the end: no prompt is left readable.
 ! echo "$after" | grep -q 'Press L, B, R or Esc' || e2e_fail "the prompt outlived the program"
 echo "PASS"

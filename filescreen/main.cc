@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "filescreen/file_screen.h"
 #include "platform/display_adapter.h"
 #include "platform/dos_interrupts.h"
@@ -10,7 +11,20 @@
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
 
-int main() {
+namespace {
+
+constexpr char kHelp[] =
+    "usage: filescreen [--help | --version]\n"
+    "\n"
+    "Shows the drives and the current directory, and offers the file\n"
+    "operations of the suite's data: L lists the suite's files, B backs up\n"
+    "CONFIG.DAT, PORT.DAT and HISTORY.DAT, R restores them. Esc returns to\n"
+    "the menu (PFMENU).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = pf::cli::answerOptions(argc, argv, "filescreen", kHelp)) return *status;
   using namespace pf::platform;
   std::string problems;
   const DriveTable drives = DriveTable::fromSetting(problems);

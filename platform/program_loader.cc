@@ -34,6 +34,14 @@ std::vector<std::string> directoriesToSearch(std::string_view ownDirectory,
   return directories;
 }
 
+StartFailureHandler startFailureHandler = nullptr;
+
+[[noreturn]] void failToStart(const std::string& notice) {
+  if (startFailureHandler) startFailureHandler(notice);
+  std::fprintf(stderr, "%s\n", notice.c_str());
+  std::exit(0);
+}
+
 std::vector<std::string> spellingsOf(std::string_view name) {
   std::vector<std::string> spellings{std::string(name)};
   std::string lower(name);
@@ -71,17 +79,14 @@ std::string runningProgramDirectory() {
 void replaceWithProgram(const std::string& name) {
   const char* searchPath = std::getenv("PATH");
   const auto path = findProgram(name, runningProgramDirectory(), searchPath ? searchPath : "");
-  if (!path) {
-    std::fprintf(stderr, "%s: program not found, neither next to this program nor on PATH\n",
-                 name.c_str());
-    std::exit(0);
-  }
+  if (!path) failToStart(name + ": program not found, neither next to this program nor on PATH");
   std::fflush(nullptr);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   ::execv(path->c_str(), argv);
-  std::fprintf(stderr, "%s: program cannot be started (%s): %s\n", name.c_str(), path->c_str(),
-               std::strerror(errno));
-  std::exit(0);
+  // The reason first: a message line may have room for no more.
+  failToStart(name + ": program cannot be started: " + std::strerror(errno) + " (" + *path + ")");
 }
+
+void setStartFailureHandler(StartFailureHandler handler) { startFailureHandler = handler; }
 
 }  // namespace pf::platform

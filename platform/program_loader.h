@@ -25,9 +25,17 @@ std::string runningProgramDirectory();
 
 // Replaces the running program with the program `name`, found by
 // findProgram next to the running executable and on PATH, with `name` as
-// its argv[0]. When it is not found or cannot be started, writes a
-// one-line notice naming it to stderr and exits with status 0.
+// its argv[0]. When it is not found or cannot be started, hands a one-line
+// notice naming it to the start-failure handler when one is set, and
+// otherwise (or when the handler returns) writes the notice to stderr and
+// exits with status 0.
 [[noreturn]] void replaceWithProgram(const std::string& name);
+
+// What replaceWithProgram does instead of ending when the program cannot be
+// found or started: a program with somewhere to go back to (the menu) sets
+// a handler that does not return. nullptr puts the plain end back.
+using StartFailureHandler = void (*)(const std::string& notice);
+void setStartFailureHandler(StartFailureHandler handler);
 
 }  // namespace pf::platform
 

@@ -58,5 +58,27 @@ TEST(ProgramLoaderDeathTest, AMissingProgramEndsWithANoticeAndStatusZero) {
       ::testing::ExitedWithCode(0), "PFNOSUCH: program not found");
 }
 
+TEST_F(ProgramLoaderTest, AFailedStartGoesToTheHandlerInsteadOfEnding) {
+  // Executable, but no program the system can start.
+  const std::string broken = makeProgram("bin/PFBROKEN");
+  dir.writeFile("bin/PFBROKEN", "not a program\n");
+  const std::string bin = dir.path() + "/bin";
+  for (const char* name : {"PFBROKEN", "PFNOSUCH"}) {
+    EXPECT_EXIT(
+        {
+          ::setenv("PATH", bin.c_str(), 1);
+          setStartFailureHandler([](const std::string& notice) {
+            std::fprintf(stderr, "handled: %s\n", notice.c_str());
+            std::_Exit(3);
+          });
+          replaceWithProgram(name);
+        },
+        ::testing::ExitedWithCode(3),
+        std::string(name) == "PFBROKEN"
+            ? "handled: PFBROKEN: program cannot be started: Exec format error \\(" + broken + "\\)"
+            : std::string("handled: PFNOSUCH: program not found"));
+  }
+}
+
 }  // namespace
 }  // namespace pf::platform

@@ -2,7 +2,7 @@
 # End-to-end: prnexport on a real terminal. Makes the demo suite with
 # pfdata, runs the program in tmux (80x25) in it, checks the grid, presses
 # Enter on **ALL**, checks the .PRN files, presses Esc, and checks that
-# the terminal is restored and PFMENU was looked for.
+# the menu comes up and the terminal is restored.
 #
 # usage: e2e_test.sh PRNEXPORT PFDATA
 set -u
@@ -46,9 +46,12 @@ head -1 "$prn" | grep -Eq '^[0-9]{6}    ' || e2e_fail "$prn does not begin with 
 records=$("$pfdata" dump "$suite/HISTORY.DAT" | awk -F, -v s="$first" '$1 == s' | wc -l)
 [ "$(wc -l <"$prn")" -eq "$records" ] || e2e_fail "$prn has not $records lines"
 
+# Esc hands over to the menu, PFMENU, built beside the program; Esc there
+# leaves the suite.
+e2e_keys Escape
+e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"
 [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after Esc"
-e2e_screen | grep -q 'PFMENU: program not found' || e2e_fail "no notice about PFMENU"
 echo "PASS"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/command_line.h"
 #include "console/console.h"
 #include "platform/display_adapter.h"
 #include "platform/drive_table.h"
@@ -14,7 +15,21 @@
 #include "prnexport/record_service.h"
 #include "prnexport/startup.h"
 
-int main() {
+namespace {
+
+constexpr char kHelp[] =
+    "usage: prnexport [--help | --version]\n"
+    "\n"
+    "Lists the portfolio's stock and bond symbols (PORT.DAT) and writes the\n"
+    "price history (HISTORY.DAT) of each chosen symbol as a .PRN file in the\n"
+    "export directory that CONFIG.DAT names. Run it in the suite's directory;\n"
+    "arrows and PgUp/PgDn move, Enter exports the highlighted symbol or\n"
+    "**ALL**, Esc returns to the menu (PFMENU).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = pf::cli::answerOptions(argc, argv, "prnexport", kHelp)) return *status;
   std::string problems;
   const pf::platform::DriveTable drives = pf::platform::DriveTable::fromSetting(problems);
   if (!problems.empty()) std::fprintf(stderr, "prnexport: drive setting: %s\n", problems.c_str());

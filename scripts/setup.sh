@@ -3,9 +3,11 @@
 # is missing. Quiet and quick when everything is there.
 set -euo pipefail
 
+# dpkg-dev gives dpkg-shlibdeps, which the Debian package reads its
+# dependencies with; man-db checks the man pages.
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
           libbenchmark-dev sqlite3 tmux ncurses-base clang libclang-rt-14-dev
-          clang-format)
+          clang-format dpkg-dev man-db)
 
 missing=()
 for package in "${packages[@]}"; do

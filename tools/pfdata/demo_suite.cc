@@ -47,7 +47,7 @@ std::vector<std::string> positionRecords() {
 }
 
 void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings) {
-  for (const char* name : {"STOCK11.SCR", "KVRFILES.SCR"}) {
+  for (const char* name : {"STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"}) {
     std::error_code failed;
     fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, failed);
     if (failed)
@@ -57,6 +57,16 @@ void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings
 }
 
 }  // namespace
+
+std::string screenImageDirectory(const std::string& programDir) {
+  const fs::path installed = fs::path(programDir) / ".." / "share" / "pfsuite";
+  std::error_code ignored;
+  if (!fs::exists(fs::path(programDir) / "STOCK11.SCR", ignored) &&
+      fs::exists(installed / "STOCK11.SCR", ignored)) {
+    return installed.lexically_normal().string();
+  }
+  return programDir;
+}
 
 bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
                    std::string& error) {

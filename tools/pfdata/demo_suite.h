@@ -8,11 +8,16 @@ namespace pf::pfdata {
 // Makes a complete demo suite in `dir` (created when missing): CONFIG.DAT
 // naming dir/charts on drive C: (the host's root) as the export
 // directory, that directory, PORT.DAT, HISTORY.DAT (both replaced when
-// present), and copies of the screen images STOCK11.SCR and KVRFILES.SCR
-// from `screensDir`. A missing screen image is named in `warnings` and the
+// present), and copies of the screen images STOCK11.SCR, KVRFILES.SCR and
+// PFMENU.SCR from `screensDir`. A missing screen image is named in `warnings` and the
 // rest is made all the same. On failure returns false and sets `error`.
 bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
                    std::string& error);
+
+// Where the screen images are for a pfdata in `programDir`: that directory
+// when it holds them (a build tree), else the installed data directory
+// programDir/../share/pfsuite when that holds them, else `programDir`.
+std::string screenImageDirectory(const std::string& programDir);
 
 // The CONFIG.DAT text for exports into the host directory `chartsDir`
 // (absolute): suite name, user, version, drive C and the path with

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "recordmanager/record_layout.h"
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
@@ -20,7 +21,7 @@ constexpr const char* kUsage =
     "usage: pfdata import history|positions FILE CSV\n"
     "       pfdata dump FILE\n"
     "       pfdata demo DIR\n"
-    "       pfdata --help\n";
+    "       pfdata --help | --version\n";
 
 constexpr const char* kHelp =
     "pfdata keeps the portfolio suite's record files HISTORY.DAT and PORT.DAT.\n"
@@ -40,7 +41,8 @@ constexpr const char* kHelp =
     "      and symbol).\n"
     "  demo DIR\n"
     "      Makes a demo suite in DIR: CONFIG.DAT exporting to DIR/charts, PORT.DAT,\n"
-    "      HISTORY.DAT and the screen images found beside this program.\n";
+    "      HISTORY.DAT and the screen images found beside this program or, installed,\n"
+    "      in ../share/pfsuite from it.\n";
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "pfdata: %s\n%s%s", why.c_str(), kUsage, pf::pfdata::kOriginalFileUsage);
@@ -81,7 +83,8 @@ int dump(const std::string& file) {
 
 int demo(const std::string& dir) {
   std::string warnings, error;
-  bool made = pf::pfdata::makeDemoSuite(dir, programDirectory(), warnings, error);
+  bool made = pf::pfdata::makeDemoSuite(dir, pf::pfdata::screenImageDirectory(programDirectory()),
+                                        warnings, error);
   std::fputs(warnings.c_str(), stderr);
   return made ? 0 : failure(error);
 }
@@ -94,6 +97,10 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h") {
     std::fputs(kHelp, stdout);
     std::fputs(pf::pfdata::kOriginalFileHelp, stdout);
+    return 0;
+  }
+  if (command == "--version" && argc == 2) {
+    pf::cli::printVersion("pfdata");
     return 0;
   }
   if (command == "import" && argc == 5) return import(argv[2], argv[3], argv[4]);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/command_line.h"
 #include "console/screen_image.h"
 #include "platform/display_adapter.h"
 #include "tools/scrtool/screen_source.h"
@@ -18,7 +19,8 @@ constexpr const char* kUsage =
     "usage: scrtool build SOURCE OUT.SCR     build a screen image from its text source\n"
     "       scrtool show [--colour] FILE.SCR print the image as text (with ANSI colours)\n"
     "       scrtool source FILE.SCR          print the text source of an image\n"
-    "       scrtool view FILE.SCR            show the image on this terminal; Esc ends\n";
+    "       scrtool view FILE.SCR            show the image on this terminal; Esc ends\n"
+    "       scrtool --help | --version\n";
 
 bool readFile(const std::string& path, std::string& contents) {
   std::ifstream in(path, std::ios::binary);
@@ -83,6 +85,14 @@ int source(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if ((command == "--help" || command == "-h") && argc == 2) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version" && argc == 2) {
+    pf::cli::printVersion("scrtool");
+    return 0;
+  }
   if (command == "build" && argc == 4) return build(argv[2], argv[3]);
   if (command == "show" && argc == 3) return show(argv[2], false);
   if (command == "show" && argc == 4 && std::string(argv[2]) == "--colour")

@@ -1,0 +1,94 @@
+#!/bin/bash
+# Installs the built tree into a temporary prefix (cmake --install) and
+# unpacks the Debian package built from it (cpack -G DEB), and in each
+# checks that every program, screen image and man page is there, that the
+# installed programs answer --help and --version and refuse other
+# arguments, and that `pfdata demo` makes a suite with the installed
+# screen images. The package's declared dependencies are checked too.
+#
+# usage: install_test.sh BUILD_DIRECTORY
+set -u
+build=$(cd "$1" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/pf-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Runs a command with a time limit, so that a hang is named (status 124).
+run() { timeout 60 "$@" </dev/null; }
+
+programs=(prnexport filescreen PFMENU pfdata scrtool)
+[ -x "$build/bin/pfchart" ] && programs+=(pfchart)
+screen_programs=(prnexport filescreen PFMENU)
+images=(STOCK11.SCR KVRFILES.SCR PFMENU.SCR)
+pages=(prnexport filescreen PFMENU pfdata scrtool pfchart)
+
+# Checks an installed tree: $1 the prefix, $2 what it came from.
+check_prefix() {
+  local prefix=$1 what=$2 program image page out status
+  for program in "${programs[@]}"; do
+    [ -x "$prefix/bin/$program" ] || { fail "$what: bin/$program missing"; continue; }
+    out=$(run "$prefix/bin/$program" --version 2>&1)
+    status=$?
+    [ $status -eq 0 ] && echo "$out" | grep -Eq "^$program .*[0-9]+\.[0-9]+" ||
+      fail "$what: $program --version gave status $status: $out"
+    run "$prefix/bin/$program" --help >"$work/help" 2>&1 && [ -s "$work/help" ] ||
+      fail "$what: $program --help failed"
+  done
+  for program in "${screen_programs[@]}"; do
+    run "$prefix/bin/$program" --bogus >"$work/out" 2>"$work/err"
+    status=$?
+    [ $status -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+      grep -q "usage: $program" "$work/err" ||
+      fail "$what: $program --bogus gave status $status and: $(cat "$work/err")"
+  done
+  for image in "${images[@]}"; do
+    cmp -s "$prefix/share/pfsuite/$image" "$build/bin/$image" ||
+      fail "$what: share/pfsuite/$image missing or not the built one"
+  done
+  for page in "${pages[@]}"; do
+    local file="$prefix/share/man/man1/$page.1.gz"
+    [ -f "$file" ] || { fail "$what: man page $page.1.gz missing"; continue; }
+    for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+      zcat "$file" | grep -q "^\.SH \"\?$section" || fail "$what: $page.1 has no $section section"
+    done
+    if command -v man >/dev/null; then
+      warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 run man --warnings -l "$file" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "$what: $page.1: $warnings"
+    fi
+  done
+  # A demo suite from the installed programs gets the installed images.
+  run "$prefix/bin/pfdata" demo "$work/suite-$what" >"$work/out" 2>&1 || fail "$what: pfdata demo failed"
+  [ -s "$work/out" ] && fail "$what: pfdata demo said: $(cat "$work/out")"
+  for image in "${images[@]}"; do
+    cmp -s "$work/suite-$what/$image" "$build/bin/$image" || fail "$what: demo suite lacks $image"
+  done
+  for data in CONFIG.DAT PORT.DAT HISTORY.DAT; do
+    [ -s "$work/suite-$what/$data" ] || fail "$what: demo suite lacks $data"
+  done
+}
+
+# 1. cmake --install into a prefix.
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+check_prefix "$work/prefix" prefix
+
+# 2. The Debian package, unpacked.
+if ! command -v dpkg-deb >/dev/null; then
+  echo "SKIP: dpkg-deb missing, the package is not tried"
+else
+  (cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" \
+    >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+  deb=$(ls "$work"/package/*.deb 2>/dev/null | head -1)
+  if [ -z "$deb" ]; then
+    fail "no .deb made"
+  else
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for library in libncursesw6 libsqlite3 libstdc++6 libc6 ncurses-base; do
+      echo "$depends" | grep -q "$library" || fail "the package does not depend on $library: $depends"
+    done
+    dpkg-deb -x "$deb" "$work/unpacked"
+    check_prefix "$work/unpacked/usr" package
+  fi
+fi
+
+[ $failures -eq 0 ] && echo "PASS" || { echo "$failures failure(s)"; exit 1; }
