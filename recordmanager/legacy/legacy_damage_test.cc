@@ -71,7 +71,7 @@ TEST(LegacyDamageTest, DamagedCopiesAreRefusedWithTheirProblem) {
       {"zeros only", "MBBSEMU.DAT", [](std::string& f) { f.assign(100, '\0'); }, kNotRecordFile,
        "too short"},
       {"page size not a multiple of 512", "MBBSEMU.DAT", [](std::string& f) { put16(f, 8, 1000); },
-       kNotRecordFile, "page size 1000"},
+       kNotRecordFile, "header gives a page size of 1000"},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
