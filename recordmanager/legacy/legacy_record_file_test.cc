@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 #include "recordmanager/record_manager.h"
 
 namespace pf::recordmanager::legacy {
 namespace {
 
-using testing::OlderFileBuilder;
+using testing::LegacyFileBuilder;
 using testing::readSample;
 using testing::SegmentSpec;
 
@@ -263,37 +263,74 @@ std::string rec(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
+struct BuiltLayout {
+  const char* what;
+  Format format;
+  bool variable;
+};
+
+const BuiltLayout kBuiltLayouts[] = {
+    {"older format", Format::kOlder, false},
+    {"older format, variable-length", Format::kOlder, true},
+    {"6.x", Format::kVersion6, false},
+    {"6.x, variable-length", Format::kVersion6, true},
+};
+
+LegacyFileBuilder builderFor(const BuiltLayout& layout, std::size_t recordLength,
+                             std::size_t pageSize = 512) {
+  LegacyFileBuilder builder(recordLength, pageSize, layout.format);
+  if (layout.variable) builder.variableLength();
+  return builder;
+}
+
+std::unique_ptr<LegacyRecordFile> openBuilt(const std::string& bytes) {
+  Status status;
+  std::string problem;
+  auto file = openLegacyBytes(bytes, status, &problem);
+  EXPECT_EQ(status, kOk) << problem;
+  return file;
+}
+
 TEST(LegacyRecordFileTest, DescendingNullKeysAndDuplicatesInInsertionOrder) {
   // Records: [name 4][n 1][flag 1]; key 0: name descending with
   // duplicates; key 1: n unsigned, null key when 0; key 2: name + n, null
-  // when any segment is blank/zero.
-  std::string file = OlderFileBuilder(6)
-                         .key({{0, 4, 0x40 | 1, 0, 0}})
-                         .key({{4, 1, 0x08, 14, 0}})
-                         .key({{0, 4, 0x200, 0, ' '}, {4, 1, 0x200, 14, 0}})
-                         .record(rec("bbbb\x02"
-                                     "1"))
-                         .record(rec("aaaa\x00"
-                                     "2"))
-                         .record(rec("cccc\x01"
-                                     "3"))
-                         .record(rec("bbbb\x03"
-                                     "4"))
-                         .record(rec("    \x05"
-                                     "5"))
-                         .build();
-  Status status;
-  std::string problem;
-  auto f = openLegacyBytes(file, status, &problem);
-  ASSERT_EQ(status, kOk) << problem;
-  auto flags = [&](int key) {
-    std::string s;
-    for (const auto& r : readAll(*f, key)) s += r[5];
-    return s;
-  };
-  EXPECT_EQ(flags(0), "31425");  // descending; bbbb twice, in insertion order
-  EXPECT_EQ(flags(1), "3145");   // n = 0 left out
-  EXPECT_EQ(flags(2), "143");    // blank name and zero n left out
+  // when any segment is blank/zero. 6.x files hold a free slot among the
+  // records, a stale control record counting 7 more, and a stale copy of
+  // the data page whose first record differs: none of them is read.
+  for (const BuiltLayout& layout : kBuiltLayouts) {
+    SCOPED_TRACE(layout.what);
+    std::string bytes = builderFor(layout, 6)
+                            .key({{0, 4, 0x40 | 1, 0, 0}})
+                            .key({{4, 1, 0x08, 14, 0}})
+                            .key({{0, 4, 0x200, 0, ' '}, {4, 1, 0x200, 14, 0}})
+                            .record(rec("bbbb\x02"
+                                        "1"))
+                            .record(rec("aaaa\x00"
+                                        "2"))
+                            .record(rec("cccc\x01"
+                                        "3"))
+                            .record(rec("bbbb\x03"
+                                        "4"))
+                            .record(rec("    \x05"
+                                        "5"))
+                            .build();
+    auto f = openBuilt(bytes);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->format(), layout.format);
+    EXPECT_EQ(f->variablePartLeftOut(), layout.variable);
+    EXPECT_EQ(f->recordCount(), 5u);
+    EXPECT_EQ(f->record(0), rec("bbbb\x02"
+                                "1"));
+    auto flags = [&](int key) {
+      std::string s;
+      for (const auto& r : readAll(*f, key)) s += r[5];
+      return s;
+    };
+    EXPECT_EQ(flags(0), "31425");  // descending; bbbb twice, in insertion order
+    EXPECT_EQ(flags(1), "3145");   // n = 0 left out
+    EXPECT_EQ(flags(2), "143");    // blank name and zero n left out
+    EXPECT_EQ(flags(0), "31425");  // the order is built again after another key
+  }
 }
 
 void putSw32(std::string& file, std::size_t at, std::uint32_t value) {
@@ -306,7 +343,7 @@ void putSw32(std::string& file, std::size_t at, std::uint32_t value) {
 TEST(LegacyRecordFileTest, EqualKeysFollowTheirDuplicateChainNotTheirSlots) {
   // Two records with key "k"; the second slot was filled first (a slot
   // reused after a delete): its chain links make it the older one.
-  std::string file = OlderFileBuilder(2).key({{0, 1, 1, 0, 0}}).record("kA").record("kB").build();
+  std::string file = LegacyFileBuilder(2).key({{0, 1, 1, 0, 0}}).record("kA").record("kB").build();
   const std::uint32_t first = 512 + 6, second = first + 2 + 8;
   putSw32(file, second + 2, 0xFFFFFFFF);
   putSw32(file, second + 6, first);
@@ -319,30 +356,86 @@ TEST(LegacyRecordFileTest, EqualKeysFollowTheirDuplicateChainNotTheirSlots) {
   EXPECT_EQ(records, (std::vector<std::string>{"kB", "kA"}));
 }
 
-TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceAndCaseInsensitiveKeys) {
-  std::uint8_t reversed[256];
-  for (int i = 0; i < 256; ++i) reversed[i] = static_cast<std::uint8_t>(255 - i);
-  OlderFileBuilder builder(3, 1024);
-  builder.key({{0, 2, 0x20, 0, 0}}).key({{0, 2, 0x400, 0, 0}});
-  builder.record(rec("ab1")).record(rec("Ac2")).record(rec("zz3"));
+TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceMustBeWhereWeLook) {
+  LegacyFileBuilder builder(3, 1024);
+  builder.key({{0, 2, 0x20, 0, 0}}).record(rec("ab1"));
   Status status;
   std::string problem;
   // Without the sequence the order is unknown: refused, not guessed.
   EXPECT_EQ(openLegacyBytes(builder.build(), status, &problem), nullptr);
   EXPECT_EQ(status, kNotRecordFile);
   EXPECT_NE(problem.find("collating sequence"), std::string::npos) << problem;
+}
 
-  auto f =
-      openLegacyBytes(builder.collatingSequence("REVERSE", reversed).build(), status, &problem);
-  ASSERT_EQ(status, kOk) << problem;
-  EXPECT_EQ(f->collatingSequenceName(), "REVERSE ");
-  auto order = [&](int key) {
-    std::string s;
-    for (const auto& r : readAll(*f, key)) s += r[2];
-    return s;
-  };
-  EXPECT_EQ(order(0), "312");
-  EXPECT_EQ(order(1), "123");  // AB < AC < ZZ without regard to case
+struct ByteMaps {
+  std::uint8_t reversed[256], lower[256], upper[256];
+  ByteMaps() {
+    for (int i = 0; i < 256; ++i) {
+      reversed[i] = static_cast<std::uint8_t>(255 - i);
+      lower[i] = static_cast<std::uint8_t>(std::tolower(i));
+      upper[i] = static_cast<std::uint8_t>(std::toupper(i));
+    }
+  }
+};
+
+// The third byte of each record in the order of `key`.
+std::string orderOfKey(LegacyRecordFile& file, int key) {
+  std::string s;
+  for (const auto& r : readAll(file, key)) s += r[2];
+  return s;
+}
+
+TEST(LegacyRecordFileTest, FileCollatingSequenceAndCaseInsensitiveKeys) {
+  ByteMaps maps;
+  for (Format format : {Format::kOlder, Format::kVersion6}) {
+    SCOPED_TRACE(format == Format::kOlder ? "older format" : "6.x");
+    auto f = openBuilt(LegacyFileBuilder(3, 1024, format)
+                           .key({{0, 2, 0x20, 0, 0}})
+                           .key({{0, 2, 0x400, 0, 0}})
+                           .collatingSequence("REVERSE", maps.reversed)
+                           .record(rec("ab1"))
+                           .record(rec("Ac2"))
+                           .record(rec("zz3"))
+                           .build());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->collatingSequenceName(), "REVERSE ");
+    EXPECT_EQ(orderOfKey(*f, 0), "312");
+    EXPECT_EQ(orderOfKey(*f, 1), "123");  // AB < AC < ZZ without regard to case
+  }
+}
+
+TEST(LegacyRecordFileTest, EachSegmentComparesThroughItsNumberedSequence) {
+  // 6.x: key 0 maps to lower case and key 1 to upper case, so "_" (5Fh)
+  // sorts before the letters in key 0 and after them in key 1; key 2
+  // compares its first byte reversed and its second through the file's
+  // sequence, and key 3 names the same page as key 0. (The builder links
+  // equal bytes only, so duplicates here are equal byte for byte.)
+  ByteMaps maps;
+  auto f = openBuilt(LegacyFileBuilder(3, 512, Format::kVersion6)
+                         .collatingSequence("FILEUP", maps.upper)
+                         .numberedSequence("LOWER", maps.lower)
+                         .numberedSequence("UPPER", maps.upper)
+                         .numberedSequence("REVERSE", maps.reversed)
+                         .key({{0, 1, 1, 0, 0, 1}})
+                         .key({{0, 1, 1, 0, 0, 2}})
+                         .key({{0, 1, 0, 0, 0, 3}, {1, 1, 0x20, 0, 0}})
+                         .key({{1, 1, 1, 0, 0, 1}})
+                         .record(rec("Ab1"))
+                         .record(rec("_a2"))
+                         .record(rec("bb3"))
+                         .record(rec("Aa4"))
+                         .build());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->collatingSequenceName(), "FILEUP  ");
+  EXPECT_EQ(orderOfKey(*f, 0), "2143");  // _ < a = a (in insertion order) < b
+  EXPECT_EQ(orderOfKey(*f, 1), "1432");  // A = A < B < _
+  EXPECT_EQ(orderOfKey(*f, 2), "3241");  // b > _ > A reversed; then A < B
+  EXPECT_EQ(orderOfKey(*f, 3), "2413");  // a a b b
+
+  // A lower-case search value finds the upper-case key through key 1.
+  std::string record, found;
+  ASSERT_EQ(f->getGreaterOrEqual(1, "b", record, found), kOk);
+  EXPECT_EQ(record, rec("bb3"));
 }
 
 }  // namespace

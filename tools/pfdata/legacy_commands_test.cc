@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 #include "tests/test_util.h"
 #include "tools/pfdata/record_dump.h"
@@ -12,7 +12,7 @@
 namespace pf::pfdata {
 namespace {
 
-using recordmanager::legacy::testing::OlderFileBuilder;
+using recordmanager::legacy::testing::LegacyFileBuilder;
 using recordmanager::legacy::testing::samplesDir;
 
 std::string dumpedOriginal(const std::string& path, int key, std::string& notice) {
@@ -49,7 +49,7 @@ TEST(OriginalDumpTest, OtherFilesAsHexInKeyOrder) {
 // An original history file as the DOS suite kept it: key 2 compares the
 // date as text, month first.
 std::string originalHistory(const char* thirdDate) {
-  OlderFileBuilder builder(63);
+  LegacyFileBuilder builder(63);
   builder.key({{0, 7, 1, 0, 0}}).key({{7, 10, 1, 0, 0}}).key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}});
   for (const char* date : {"12-31-1989", "01-02-1990", thirdDate}) {
     std::string record = std::string("IBM    ") + date + "101.5";
@@ -75,8 +75,8 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
   dir.writeFile("OLD.DAT", originalHistory("06-15-1989"));
   std::string error;
   ASSERT_TRUE(convertOriginal("OLD.DAT", "NEW.DAT", error)) << error;
-  std::string converted =
-      pf::testing::capturedOutput([&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
+  std::string converted = pf::testing::capturedOutput(
+      [&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
   EXPECT_EQ(converted,
             "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
             "IBM,06-15-1989,101.5,,,,,\r\n"
