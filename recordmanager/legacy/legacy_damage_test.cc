@@ -95,6 +95,14 @@ TEST(LegacyDamageTest, DamagedBuiltFilesAreRefusedWithTheirProblem) {
       {"a SQLite file with its first page zeroed", builtOlder,
        [](std::string& f) { f.assign(8192, 'x'), f.replace(0, 4096, 4096, '\0'); }, kNotRecordFile,
        "its first 512 bytes are all zero"},
+      {"65,024-byte pages and a key of 2,150 whole-record segments",
+       [] {
+         return LegacyFileBuilder(8, 65024)
+             .key(std::vector<SegmentSpec>(2150, SegmentSpec{0, 8, 0, 0, 0}))
+             .record("12345678")
+             .build();
+       },
+       [](std::string&) {}, kNotRecordFile, "page size of 65024"},
       {"more segments than the format allows",
        [&] { return LegacyFileBuilder(8, 4096).key(wholeRecord25).record("12345678").build(); },
        [](std::string&) {}, kIoError, "more than 24 segments"},

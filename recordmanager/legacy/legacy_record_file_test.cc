@@ -438,5 +438,43 @@ TEST(LegacyRecordFileTest, EachSegmentComparesThroughItsNumberedSequence) {
   EXPECT_EQ(record, rec("bb3"));
 }
 
+TEST(LegacyRecordFileTest, LongKeysCompareBeyondTheirStoredPrefix) {
+  // A key of 24 bytes over 16-byte records keeps a 16-byte prefix of each
+  // sort form: the records below differ only after it.
+  LegacyFileBuilder builder(16);
+  builder.key({{0, 8}, {0, 8}, {8, 8, 0x40}});
+  for (const char* tail : {"tail-02", "tail-09", "tail-01", "tail-05"}) {
+    builder.record(std::string("same-key") + tail + "!");
+  }
+  auto f = openBuilt(builder.build());
+  ASSERT_NE(f, nullptr);
+  std::string order;
+  for (const auto& r : readAll(*f, 0)) order += r[14];
+  EXPECT_EQ(order, "9521");  // the third segment descends
+  std::string record, found;
+  ASSERT_EQ(f->getGreaterOrEqual(0, "same-keysame-keytail-03!", record, found), kOk);
+  EXPECT_EQ(record, "same-keytail-02!");
+}
+
+TEST(LegacyRecordFileTest, AFileAtTheFormatsLimitsIsRead) {
+  // 4096-byte pages and the 24 segments an older file may have, 8 bytes
+  // each: a 192-byte key over 8-byte records.
+  LegacyFileBuilder builder(8, 4096);
+  builder.key(std::vector<SegmentSpec>(24, SegmentSpec{0, 8, 0x40, 14, 0}));
+  for (std::uint64_t i = 0; i < 2000; ++i) {
+    std::uint64_t value = i * 7919 % 2000;
+    builder.record(std::string_view(reinterpret_cast<const char*>(&value), 8));
+  }
+  auto f = openBuilt(builder.build());
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> records = readAll(*f, 0);
+  ASSERT_EQ(records.size(), 2000u);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::uint64_t value;
+    std::memcpy(&value, records[i].data(), 8);
+    ASSERT_EQ(value, 1999 - i);
+  }
+}
+
 }  // namespace
 }  // namespace pf::recordmanager::legacy
