@@ -93,16 +93,30 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
 }
 
 TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
-  if (samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
   pf::testing::ScopedTempDir dir;
   std::string error;
-  EXPECT_FALSE(convertOriginal(samplesDir() + "/MBBSEMU.DAT", "NEW.DAT", error));
+  dir.writeFile("OTHER.DAT",
+                LegacyFileBuilder(74).key({{0, 4}}).record(std::string(74, 'x')).build());
+  EXPECT_FALSE(convertOriginal("OTHER.DAT", "NEW.DAT", error));
   EXPECT_NE(error.find("records of 74 bytes"), std::string::npos) << error;
-  dir.writeFile("CUT.DAT",
-                recordmanager::legacy::testing::readSample("MBBSEMU.DAT").substr(0, 2560));
+  dir.writeFile("CUT.DAT", originalHistory("06-15-1989").substr(0, 512));
   EXPECT_FALSE(convertOriginal("CUT.DAT", "NEW.DAT", error));
   EXPECT_NE(error.find("(status 2): the file is truncated"), std::string::npos) << error;
   EXPECT_FALSE(dir.exists("NEW.DAT"));
+}
+
+TEST(OriginalDumpTest, AKeyThatContradictsTheFileIsNotListed) {
+  pf::testing::ScopedTempDir dir;
+  // Key 0 allows no duplicates, yet two records share its value.
+  dir.writeFile("TWICE.DAT",
+                LegacyFileBuilder(4).key({{0, 2}}).record("ab-1").record("ab-2").build());
+  std::string notice, error;
+  std::string out = pf::testing::capturedOutput(
+      [&](std::FILE* f) { EXPECT_FALSE(dumpOriginal("TWICE.DAT", 0, f, notice, error)); });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(error,
+            "cannot read TWICE.DAT by key 0 (status 2): key 0 allows no duplicates, yet records 1 "
+            "and 2 have the same value");
 }
 
 }  // namespace
