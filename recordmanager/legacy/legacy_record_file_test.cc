@@ -8,6 +8,7 @@
 #include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 #include "recordmanager/record_manager.h"
+#include "tests/test_util.h"
 
 namespace pf::recordmanager::legacy {
 namespace {
@@ -221,13 +222,25 @@ TEST(LegacySampleTest, PositioningAndStatuses) {
 }
 
 TEST(LegacyRecordFileTest, DispatchesFromOpenRecordFile) {
-  if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
+  pf::testing::ScopedTempDir dir;
+  for (Format format : {Format::kOlder, Format::kVersion6}) {
+    SCOPED_TRACE(format == Format::kOlder ? "older format" : "6.x");
+    dir.writeFile("ORIGINAL.DAT", LegacyFileBuilder(8, 512, format)
+                                      .key({{0, 6, 0, 0, 0}})
+                                      .record(std::string("Sysop\0-1", 8))
+                                      .build());
+    Status status;
+    auto file = openRecordFile("ORIGINAL.DAT", status);
+    ASSERT_EQ(status, kOk);
+    std::string record, found;
+    EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
+    EXPECT_EQ(found, std::string("Sysop\0", 6));
+  }
+  // Four zero bytes but no original header: not a record file.
+  dir.writeFile("ZEROED.DAT", std::string(8192, '\0'));
   Status status;
-  auto file = openRecordFile(testing::samplesDir() + "/MBBSEMU.DAT", status);
-  ASSERT_EQ(status, kOk);
-  std::string record, found;
-  EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
-  EXPECT_EQ(found.substr(0, 6), std::string("Sysop\0", 6));
+  EXPECT_EQ(openRecordFile("ZEROED.DAT", status), nullptr);
+  EXPECT_EQ(status, kNotRecordFile);
 }
 
 TEST(LegacyRecordFileTest, TheRecordManagerServesAnOriginalFileReadOnly) {
