@@ -225,17 +225,21 @@ TEST(LegacyDamageTest, DamagedCopiesAreRefusedWithTheirProblem) {
 }
 
 TEST(LegacyDamageTest, ADeletedRecordOnTheChainIsLeftOut) {
-  std::string bytes = testing::readSample("MBBSEMU.DAT");
-  if (bytes.empty()) GTEST_SKIP() << "no legacy samples";
-  // Delete the second record: the chain starts at its slot and ends there.
-  put16(bytes, 0x10, 0), put16(bytes, 0x12, 0x0A60);
-  put16(bytes, 0xA60, 0xFFFF), put16(bytes, 0xA62, 0xFFFF);
-  put16(bytes, 0x1C, 3);
+  // Delete the second of three records (slots of 14 bytes from 518): the
+  // chain starts at its slot and ends there.
+  std::string bytes = builtOlder();
+  put32(bytes, 0x10, 532), put32(bytes, 532, 0xFFFFFFFF);
+  put32(bytes, 0x1A, 2);
   Status status;
-  std::string problem;
+  std::string problem, record, found;
   auto file = openLegacyBytes(bytes, status, &problem);
   ASSERT_EQ(status, kOk) << problem;
-  EXPECT_EQ(file->recordCount(), 3u);
+  EXPECT_EQ(file->recordCount(), 2u);
+  ASSERT_EQ(file->getFirst(0, record, found), kOk);
+  EXPECT_EQ(record, "bbbb-1");
+  ASSERT_EQ(file->getNext(record, found), kOk);
+  EXPECT_EQ(record, "bbbb-3");
+  EXPECT_EQ(file->getNext(record, found), kEndOfFile);
 }
 
 // Reads every key of `bytes` to the end, if it opens at all; the number of

@@ -268,6 +268,37 @@ TEST(LegacyRecordFileTest, TheRecordManagerServesAnOriginalFileReadOnly) {
   EXPECT_EQ(readSample("MBBSEMU.DAT"), before);
 }
 
+TEST(LegacyRecordFileTest, TheRecordManagerServesABuilt6xFileReadOnly) {
+  pf::testing::ScopedTempDir dir;
+  LegacyFileBuilder builder(8, 512, Format::kVersion6);
+  builder.key({{4, 4, 0, 1, 0}});
+  for (std::int32_t value : {7776, -5, 3444}) {
+    std::string record = "rec";
+    record += static_cast<char>('0' + record.size());
+    record.append(reinterpret_cast<const char*>(&value), 4);
+    builder.record(record);
+  }
+  std::string bytes = builder.build();
+  dir.writeFile("V6.DAT", bytes);
+  RecordManager manager;
+  std::string block(kPositionBlockSize, ' '), key = "V6.DAT ";
+  char buffer[80];
+  std::uint16_t length = sizeof buffer;
+  ASSERT_EQ(manager.call(kOpen, block, buffer, length, key, 0), kOk);
+  std::int32_t zero = 0;
+  key.assign(reinterpret_cast<char*>(&zero), 4);
+  std::vector<std::int32_t> values;
+  for (Status s = manager.call(kGetGreaterOrEqual, block, buffer, length, key, 0); s == kOk;
+       s = manager.call(kGetNext, block, buffer, length, key, 0)) {
+    EXPECT_EQ(length, 8);
+    values.push_back(int32At(std::string(buffer, 8), 4));
+    EXPECT_EQ(int32At(key, 0), values.back());
+  }
+  EXPECT_EQ(values, (std::vector<std::int32_t>{3444, 7776}));  // from zero on
+  EXPECT_EQ(manager.call(kClose, block, buffer, length, key, 0), kOk);
+  EXPECT_EQ(dir.readFile("V6.DAT"), bytes);
+}
+
 // --- Built files: the cases the samples do not hold ----------------------
 
 // A record from a literal, NUL bytes included.
