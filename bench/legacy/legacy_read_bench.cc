@@ -9,7 +9,7 @@
 #include <string>
 
 #include "recordmanager/legacy/legacy_record_file.h"
-#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 
 namespace {
@@ -18,7 +18,7 @@ using pf::recordmanager::kOk;
 using pf::recordmanager::Status;
 using pf::recordmanager::legacy::LegacyRecordFile;
 using pf::recordmanager::legacy::openLegacyRecordFile;
-using pf::recordmanager::legacy::testing::OlderFileBuilder;
+using pf::recordmanager::legacy::testing::LegacyFileBuilder;
 
 // Opens `path` and reads every record along `key`; the number read.
 std::size_t openAndRead(const std::string& path, int key) {
@@ -37,7 +37,7 @@ std::size_t openAndRead(const std::string& path, int key) {
 // suite's: key 0 symbol (duplicates), key 2 symbol + date text. Records
 // come in shuffled order so that sorting has work to do.
 std::string builtHistory(std::size_t bytes) {
-  OlderFileBuilder builder(63);
+  LegacyFileBuilder builder(63);
   builder.key({{0, 7, 1, 0, 0}}).key({{7, 10, 1, 0, 0}}).key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}});
   std::size_t records = bytes / 512 * ((512 - 6) / (63 + 24));
   for (std::size_t i = 0; i < records; ++i) {

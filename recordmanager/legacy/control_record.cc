@@ -9,7 +9,15 @@ namespace pf::recordmanager::legacy {
 
 namespace {
 
+// The format's published limits: pages of 512 to 4096 bytes in steps of
+// 512 (every version before 9.0, so both formats read here), a key of at
+// most 255 bytes, and at most 24 key segments in a file before version 6;
+// from 6.0 the number depends on the page size, 119 for 4096-byte pages.
 constexpr std::uint64_t kMinimumPageSize = 512;
+constexpr std::uint64_t kMaximumPageSize = 4096;
+constexpr std::size_t kMaximumKeyLength = 255;
+constexpr std::size_t kOlderMaximumSegments = 24;
+constexpr std::size_t kVersion6MaximumSegments = 119;
 constexpr std::uint64_t kSegmentDescriptorSize = 30;
 constexpr std::uint64_t kOlderFirstSegment = 0x110;
 constexpr std::uint16_t kFirstUnreadVersion = 0x0700;
@@ -38,8 +46,19 @@ std::uint32_t readPageSize(const FileBytes& file) {
     refuseUnsupported("the file is too short to hold a control record");
   }
   std::uint32_t pageSize = file.le16(0x08);
-  if (pageSize == 0 || pageSize % kMinimumPageSize != 0) {
-    refuseUnsupported("the page size " + std::to_string(pageSize) + " is not a multiple of 512");
+  if (pageSize < kMinimumPageSize || pageSize > kMaximumPageSize ||
+      pageSize % kMinimumPageSize != 0) {
+    // Most often not an original file at all: a file whose first page was
+    // zeroed, or one of ours whose header was overwritten.
+    std::string_view start = file.bytes(0, kMinimumPageSize);
+    std::string what = start.find_first_not_of('\0') == start.npos
+                           ? "its first 512 bytes are all zero"
+                           : "its header gives a page size of " + std::to_string(pageSize) +
+                                 " where an original record file has 512 to 4096 in steps of 512";
+    refuseUnsupported(
+        "the file is neither a record file of this suite nor an original one, or "
+        "its header is damaged: " +
+        what);
   }
   if (!file.contains(0, pageSize)) refuseDamaged("the file ends inside its control record");
   return pageSize;
@@ -75,8 +94,13 @@ KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uin
     refuseUnsupported(name + " has data type " + std::to_string(type) + ", which is not read");
   }
   s.type = static_cast<SegmentType>(type);
-  if ((s.flags & kFlagCollatingSequence) && (s.flags & kFlagCaseInsensitive)) {
-    refuseUnsupported(name + " uses a numbered collating sequence, which is not read");
+  if (s.numberedCollatingSequence()) {
+    if (fcr.format != Format::kVersion6) {
+      refuseUnsupported(name + " names a numbered collating sequence, which this version lacks");
+    }
+    // The logical page, stored as [b0][b2][b1]: b0 * 65536 + b1 * 256 + b2.
+    s.collatingPage = std::uint32_t{file.u8(descriptor + 0x19)} << 16 |
+                      std::uint32_t{file.u8(descriptor + 0x1B)} << 8 | file.u8(descriptor + 0x1A);
   }
   std::size_t inSlot = fcr.recordInSlot();
   if (offset < inSlot || s.length == 0 || offset - inSlot + s.length > fcr.recordLength) {
@@ -89,21 +113,40 @@ KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uin
 }
 
 // Reads the segments of one key from `descriptor` on; returns the offset after them.
-std::uint64_t readKey(const FileBytes& file, ControlRecord& fcr, std::uint64_t descriptor) {
+// Within the format's limits, memory and time stay proportional to the
+// file: a key of many segments over a large record would not.
+void checkLimits(const ControlRecord& fcr, const KeyDefinition& key, std::size_t segments) {
+  std::size_t most =
+      fcr.format == Format::kOlder ? kOlderMaximumSegments : kVersion6MaximumSegments;
+  if (segments > most) {
+    refuseDamaged("the keys have more than " + std::to_string(most) +
+                  " segments, the most a file of this version can have");
+  }
+  if (key.length() > kMaximumKeyLength) {
+    refuseDamaged("key " + std::to_string(fcr.keys.size()) + " is " + std::to_string(key.length()) +
+                  " bytes long; a key has at most " + std::to_string(kMaximumKeyLength));
+  }
+}
+
+std::uint64_t readKey(const FileBytes& file, ControlRecord& fcr, std::uint64_t descriptor,
+                      std::size_t& segments) {
   KeyDefinition key;
   do {
     key.segments.push_back(
         readSegment(file, fcr, descriptor, fcr.keys.size(), key.segments.size()));
     descriptor += kSegmentDescriptorSize;
+    checkLimits(fcr, key, ++segments);
   } while (key.segments.back().flags & kFlagMoreSegments);
   fcr.keys.push_back(std::move(key));
   return descriptor;
 }
 
 void readKeys(const FileBytes& file, ControlRecord& fcr, std::size_t keyCount) {
+  std::size_t segments = 0;
   if (fcr.format == Format::kOlder) {
     std::uint64_t descriptor = kOlderFirstSegment;
-    for (std::size_t k = 0; k < keyCount; ++k) descriptor = readKey(file, fcr, descriptor);
+    for (std::size_t k = 0; k < keyCount; ++k)
+      descriptor = readKey(file, fcr, descriptor, segments);
     fcr.olderCollatingOffset = descriptor;
     return;
   }
@@ -112,7 +155,7 @@ void readKeys(const FileBytes& file, ControlRecord& fcr, std::size_t keyCount) {
     refuseDamaged("the key table runs past the control record");
   }
   for (std::size_t k = 0; k < keyCount; ++k) {
-    readKey(file, fcr, fcr.offset + file.le16(table + 2 * k));
+    readKey(file, fcr, fcr.offset + file.le16(table + 2 * k), segments);
   }
 }
 

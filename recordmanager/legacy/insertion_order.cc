@@ -13,7 +13,7 @@ constexpr std::uint32_t kUnranked = std::numeric_limits<std::uint32_t>::max();
 std::vector<std::uint32_t> insertionRanks(const FileBytes& file,
                                           const std::vector<RecordSlot>& slots,
                                           std::optional<std::size_t> linkOffset) {
-  if (!linkOffset) return std::vector<std::uint32_t>(slots.size(), 0);
+  if (!linkOffset) return {};
   // Slots come in address order (record_slots.h), so a link is found by
   // binary search.
   std::vector<std::uint64_t> addresses;

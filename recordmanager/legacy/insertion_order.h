@@ -20,10 +20,10 @@ namespace pf::recordmanager::legacy {
 // Returns for each of `slots` its place along its chain for the key whose
 // links are at `linkOffset` within the slot: 0 for the first record of a
 // value, 1 for the next, and so on. Records no chain reaches (a damaged
-// link) get the largest value and fall back to slot order among
-// themselves. Without `linkOffset` (a key without duplicates, or a slot
-// layout we cannot place the links in) every record gets 0, so slot order
-// decides. Visits every slot at most once, whatever the links say.
+// link) get the largest value, which key_order.h refuses. Without
+// `linkOffset` (a key without duplicates, or a slot layout we cannot place
+// the links in) the result is empty: slot order decides. Visits every slot
+// at most once, whatever the links say.
 std::vector<std::uint32_t> insertionRanks(const FileBytes& file,
                                           const std::vector<RecordSlot>& slots,
                                           std::optional<std::size_t> linkOffset);

@@ -27,8 +27,9 @@ bool allBytesAre(std::string_view bytes, std::uint8_t value) {
 
 }  // namespace
 
-KeyCollation::KeyCollation(KeyDefinition key, const CollatingSequence* acs)
-    : key_(std::move(key)), acs_(acs), sortLength_(0) {
+KeyCollation::KeyCollation(KeyDefinition key, std::vector<const CollatingSequence*> sequences)
+    : key_(std::move(key)), sequences_(std::move(sequences)), sortLength_(0) {
+  assert(sequences_.size() == key_.segments.size());
   for (const KeySegment& s : key_.segments) sortLength_ += sortFormLength(s);
 }
 
@@ -51,9 +52,9 @@ bool KeyCollation::isNull(std::string_view rawKey) const {
 void KeyCollation::appendSortForm(std::string_view rawKey, std::string& out) const {
   assert(rawKey.size() == keyLength());
   std::size_t at = 0;
-  for (const KeySegment& s : key_.segments) {
-    const ByteMap* map = nullptr;
-    if (s.usesCollatingSequence() && acs_) map = &acs_->map;
+  for (std::size_t i = 0; i < key_.segments.size(); ++i) {
+    const KeySegment& s = key_.segments[i];
+    const ByteMap* map = sequences_[i] ? &sequences_[i]->map : nullptr;
     if (s.caseInsensitive()) map = &upperCaseMap();
     std::size_t start = out.size();
     appendSegmentSortForm(s, rawKey.substr(at, s.length), map, out);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recordmanager/legacy/collating_sequence.h"
 #include "recordmanager/legacy/key_definition.h"
@@ -16,9 +17,10 @@ namespace pf::recordmanager::legacy {
 // descending); a key's sort form is its segments' forms in order.
 class KeyCollation {
  public:
-  // `acs` is the sequence for segments that use one; it must outlive this
-  // object and may be null when no segment does.
-  KeyCollation(KeyDefinition key, const CollatingSequence* acs);
+  // `sequences[i]` is the collating sequence of segment i, null for a
+  // segment that uses none; each must outlive this object. REQUIRES: one
+  // entry per segment.
+  KeyCollation(KeyDefinition key, std::vector<const CollatingSequence*> sequences);
 
   const KeyDefinition& key() const { return key_; }
   std::size_t keyLength() const { return key_.length(); }
@@ -35,7 +37,7 @@ class KeyCollation {
 
  private:
   KeyDefinition key_;
-  const CollatingSequence* acs_;
+  std::vector<const CollatingSequence*> sequences_;
   std::size_t sortLength_;
 };
 

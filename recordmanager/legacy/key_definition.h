@@ -48,9 +48,15 @@ struct KeySegment {
   std::uint16_t flags = 0;
   SegmentType type = SegmentType::kString;
   std::uint8_t nullValue = 0;
+  // 6.x, numbered collating sequence: the logical page that holds it.
+  std::uint32_t collatingPage = 0;
 
   bool descending() const { return flags & kFlagDescending; }
   bool usesCollatingSequence() const { return flags & kFlagCollatingSequence; }
+  // Flags 20h and 400h together: the segment names its own sequence.
+  bool numberedCollatingSequence() const {
+    return (flags & kFlagCollatingSequence) && (flags & kFlagCaseInsensitive);
+  }
   bool caseInsensitive() const {
     return (flags & kFlagCaseInsensitive) && !(flags & kFlagCollatingSequence);
   }

@@ -14,29 +14,54 @@ namespace {
 constexpr std::size_t kVariablePointer = 4;
 constexpr std::size_t kLinkPairSize = 8;
 
-// The collating sequence of the file, when a key uses one: 6.x keeps it on
-// the first collating-sequence page. For the older format we look right
-// after the last key segment descriptor in the control record (no sample shows
-// it); a file that does not hold it there is refused rather than read in a
-// wrong order.
-std::unique_ptr<CollatingSequence> readFileCollatingSequence(const FileBytes& file,
-                                                             const ControlRecord& fcr,
-                                                             const PageMap& pages) {
+// Where the file's own sequence is kept in LegacyRecordFile::sequences_:
+// no logical page is 0.
+constexpr std::uint32_t kFileSequence = 0;
+constexpr std::size_t kVersion6SequenceOffset = 6;
+
+// The collating sequence of the file, when a segment uses one without
+// naming a numbered one: 6.x keeps it on the first collating-sequence page.
+// For the older format we look right after the last key segment descriptor
+// in the control record (no sample shows it); a file that does not hold it
+// there is refused rather than read in a wrong order.
+void readFileSequence(const FileBytes& file, const ControlRecord& fcr, const PageMap& pages,
+                      std::map<std::uint32_t, CollatingSequence>& sequences) {
   bool needed = false;
   for (const KeyDefinition& key : fcr.keys) {
-    for (const KeySegment& s : key.segments) needed = needed || s.usesCollatingSequence();
+    for (const KeySegment& s : key.segments)
+      needed = needed || (s.usesCollatingSequence() && !s.numberedCollatingSequence());
   }
-  if (!needed) return nullptr;
+  if (!needed) return;
   if (fcr.format == Format::kOlder) {
     std::uint64_t at = fcr.olderCollatingOffset;
     if (at + kCollatingSequenceSize > fcr.pageSize || file.u8(at) != kCollatingSequenceMarker) {
       refuseUnsupported("the alternate collating sequence is not where it was looked for");
     }
-    return std::make_unique<CollatingSequence>(readCollatingSequence(file, at));
+    sequences[kFileSequence] = readCollatingSequence(file, at);
+    return;
   }
   if (pages.collatingPages.empty()) refuseDamaged("a key uses a collating sequence the file lacks");
-  return std::make_unique<CollatingSequence>(
-      readCollatingSequence(file, pages.collatingPages.front() + 6));
+  sequences[kFileSequence] =
+      readCollatingSequence(file, pages.collatingPages.begin()->second + kVersion6SequenceOffset);
+}
+
+// 6.x: the numbered sequences that segments name, each read once.
+void readNumberedSequences(const FileBytes& file, const ControlRecord& fcr, const PageMap& pages,
+                           std::map<std::uint32_t, CollatingSequence>& sequences) {
+  for (std::size_t k = 0; k < fcr.keys.size(); ++k) {
+    for (std::size_t i = 0; i < fcr.keys[k].segments.size(); ++i) {
+      const KeySegment& s = fcr.keys[k].segments[i];
+      if (!s.numberedCollatingSequence() || sequences.count(s.collatingPage)) continue;
+      auto page = pages.collatingPages.find(s.collatingPage);
+      if (page == pages.collatingPages.end()) {
+        refuseDamaged("key " + std::to_string(k) + " segment " + std::to_string(i) +
+                      " names logical page " + std::to_string(s.collatingPage) +
+                      " for its collating sequence, which is not a collating-sequence page");
+      }
+      sequences[s.collatingPage] =
+          readCollatingSequence(file, page->second + kVersion6SequenceOffset);
+    }
+  }
 }
 
 // Where the duplicate links of key `keyNumber` sit in a slot, when the slot
@@ -65,30 +90,60 @@ bool hasLegacySignature(std::string_view firstBytes) {
 
 LegacyRecordFile::LegacyRecordFile(FileBytes file)
     : file_(std::move(file)), fcr_(readControlRecord(file_)) {
-  buildKeyOrders();
+  readRecords();
 }
 
-void LegacyRecordFile::buildKeyOrders() {
+void LegacyRecordFile::readRecords() {
   PageMap pages = readPageMap(file_, fcr_);
-  acs_ = readFileCollatingSequence(file_, fcr_, pages);
-  std::vector<RecordSlot> slots = findLiveRecords(file_, fcr_, pages);
-  records_.reserve(slots.size());
-  for (const RecordSlot& slot : slots) {
+  readFileSequence(file_, fcr_, pages, sequences_);
+  readNumberedSequences(file_, fcr_, pages, sequences_);
+  slots_ = findLiveRecords(file_, fcr_, pages);
+  records_.reserve(slots_.size());
+  for (const RecordSlot& slot : slots_) {
     records_.push_back(file_.bytes(slot.offset + fcr_.recordInSlot(), fcr_.recordLength));
   }
-  for (std::size_t k = 0; k < fcr_.keys.size(); ++k) {
-    keys_.emplace_back(KeyCollation(fcr_.keys[k], acs_.get()), records_,
-                       insertionRanks(file_, slots, linkOffset(fcr_, k)));
+  for (const KeyDefinition& key : fcr_.keys) {
+    std::vector<const CollatingSequence*> sequences;
+    for (const KeySegment& s : key.segments) sequences.push_back(sequenceOf(s));
+    collations_.emplace_back(key, std::move(sequences));
   }
+}
+
+const CollatingSequence* LegacyRecordFile::sequenceOf(const KeySegment& segment) const {
+  if (!segment.usesCollatingSequence()) return nullptr;
+  auto it =
+      sequences_.find(segment.numberedCollatingSequence() ? segment.collatingPage : kFileSequence);
+  return it == sequences_.end() ? nullptr : &it->second;
+}
+
+std::string LegacyRecordFile::collatingSequenceName() const {
+  auto it = sequences_.find(kFileSequence);
+  return it == sequences_.end() ? std::string() : it->second.name;
+}
+
+const KeyOrder* LegacyRecordFile::orderOf(int keyNumber) {
+  if (orderKey_ == keyNumber) return order_.get();
+  order_.reset();
+  orderKey_ = -1;
+  try {
+    order_ = std::make_unique<KeyOrder>(collations_[keyNumber], records_,
+                                        insertionRanks(file_, slots_, linkOffset(fcr_, keyNumber)),
+                                        fcr_.recordLength, keyNumber);
+  } catch (const FileProblem& p) {
+    problem_ = p.message;
+    return nullptr;
+  }
+  orderKey_ = keyNumber;
+  return order_.get();
 }
 
 std::size_t LegacyRecordFile::keyLength(int keyNumber) const {
   if (keyNumber < 0 || keyNumber >= keyCount()) return 0;
-  return keys_[keyNumber].collation().keyLength();
+  return collations_[keyNumber].keyLength();
 }
 
 const KeyDefinition& LegacyRecordFile::keyDefinition(int keyNumber) const {
-  return keys_[keyNumber].collation().key();
+  return collations_[keyNumber].key();
 }
 
 Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
@@ -96,30 +151,33 @@ Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
   if (keyNumber < 0 || keyNumber >= keyCount()) return kInvalidKeyNumber;
   std::string search(key.substr(0, keyLength(keyNumber)));
   search.resize(keyLength(keyNumber), '\0');
-  currentKey_ = keyNumber;
-  position_ = keys_[keyNumber].lowerBound(search);
+  const KeyOrder* order = orderOf(keyNumber);
+  currentKey_ = order ? keyNumber : -1;
+  if (!order) return kIoError;
+  position_ = order->lowerBound(search);
   return deliver(record, foundKey);
 }
 
 Status LegacyRecordFile::getFirst(int keyNumber, std::string& record, std::string& foundKey) {
   if (keyNumber < 0 || keyNumber >= keyCount()) return kInvalidKeyNumber;
-  currentKey_ = keyNumber;
+  const KeyOrder* order = orderOf(keyNumber);
+  currentKey_ = order ? keyNumber : -1;
+  if (!order) return kIoError;
   position_ = 0;
   return deliver(record, foundKey);
 }
 
 Status LegacyRecordFile::getNext(std::string& record, std::string& foundKey) {
   if (currentKey_ < 0) return kInvalidPositioning;
-  if (position_ < keys_[currentKey_].size()) ++position_;
+  if (position_ < order_->size()) ++position_;
   return deliver(record, foundKey);
 }
 
 Status LegacyRecordFile::deliver(std::string& record, std::string& foundKey) {
-  const KeyOrder& order = keys_[currentKey_];
-  if (position_ >= order.size()) return kEndOfFile;
-  std::string_view found = records_[order.recordAt(position_)];
+  if (position_ >= order_->size()) return kEndOfFile;
+  std::string_view found = records_[order_->recordAt(position_)];
   record.assign(found);
-  order.collation().rawKey(found, foundKey);
+  collations_[currentKey_].rawKey(found, foundKey);
   return kOk;
 }
 

@@ -5,14 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 #include "recordmanager/record_manager.h"
+#include "tests/test_util.h"
 
 namespace pf::recordmanager::legacy {
 namespace {
 
-using testing::OlderFileBuilder;
+using testing::LegacyFileBuilder;
 using testing::readSample;
 using testing::SegmentSpec;
 
@@ -221,13 +222,25 @@ TEST(LegacySampleTest, PositioningAndStatuses) {
 }
 
 TEST(LegacyRecordFileTest, DispatchesFromOpenRecordFile) {
-  if (testing::samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
+  pf::testing::ScopedTempDir dir;
+  for (Format format : {Format::kOlder, Format::kVersion6}) {
+    SCOPED_TRACE(format == Format::kOlder ? "older format" : "6.x");
+    dir.writeFile("ORIGINAL.DAT", LegacyFileBuilder(8, 512, format)
+                                      .key({{0, 6, 0, 0, 0}})
+                                      .record(std::string("Sysop\0-1", 8))
+                                      .build());
+    Status status;
+    auto file = openRecordFile("ORIGINAL.DAT", status);
+    ASSERT_EQ(status, kOk);
+    std::string record, found;
+    EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
+    EXPECT_EQ(found, std::string("Sysop\0", 6));
+  }
+  // Four zero bytes but no original header: not a record file.
+  dir.writeFile("ZEROED.DAT", std::string(8192, '\0'));
   Status status;
-  auto file = openRecordFile(testing::samplesDir() + "/MBBSEMU.DAT", status);
-  ASSERT_EQ(status, kOk);
-  std::string record, found;
-  EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
-  EXPECT_EQ(found.substr(0, 6), std::string("Sysop\0", 6));
+  EXPECT_EQ(openRecordFile("ZEROED.DAT", status), nullptr);
+  EXPECT_EQ(status, kNotRecordFile);
 }
 
 TEST(LegacyRecordFileTest, TheRecordManagerServesAnOriginalFileReadOnly) {
@@ -255,6 +268,37 @@ TEST(LegacyRecordFileTest, TheRecordManagerServesAnOriginalFileReadOnly) {
   EXPECT_EQ(readSample("MBBSEMU.DAT"), before);
 }
 
+TEST(LegacyRecordFileTest, TheRecordManagerServesABuilt6xFileReadOnly) {
+  pf::testing::ScopedTempDir dir;
+  LegacyFileBuilder builder(8, 512, Format::kVersion6);
+  builder.key({{4, 4, 0, 1, 0}});
+  for (std::int32_t value : {7776, -5, 3444}) {
+    std::string record = "rec";
+    record += static_cast<char>('0' + record.size());
+    record.append(reinterpret_cast<const char*>(&value), 4);
+    builder.record(record);
+  }
+  std::string bytes = builder.build();
+  dir.writeFile("V6.DAT", bytes);
+  RecordManager manager;
+  std::string block(kPositionBlockSize, ' '), key = "V6.DAT ";
+  char buffer[80];
+  std::uint16_t length = sizeof buffer;
+  ASSERT_EQ(manager.call(kOpen, block, buffer, length, key, 0), kOk);
+  std::int32_t zero = 0;
+  key.assign(reinterpret_cast<char*>(&zero), 4);
+  std::vector<std::int32_t> values;
+  for (Status s = manager.call(kGetGreaterOrEqual, block, buffer, length, key, 0); s == kOk;
+       s = manager.call(kGetNext, block, buffer, length, key, 0)) {
+    EXPECT_EQ(length, 8);
+    values.push_back(int32At(std::string(buffer, 8), 4));
+    EXPECT_EQ(int32At(key, 0), values.back());
+  }
+  EXPECT_EQ(values, (std::vector<std::int32_t>{3444, 7776}));  // from zero on
+  EXPECT_EQ(manager.call(kClose, block, buffer, length, key, 0), kOk);
+  EXPECT_EQ(dir.readFile("V6.DAT"), bytes);
+}
+
 // --- Built files: the cases the samples do not hold ----------------------
 
 // A record from a literal, NUL bytes included.
@@ -263,37 +307,74 @@ std::string rec(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
+struct BuiltLayout {
+  const char* what;
+  Format format;
+  bool variable;
+};
+
+const BuiltLayout kBuiltLayouts[] = {
+    {"older format", Format::kOlder, false},
+    {"older format, variable-length", Format::kOlder, true},
+    {"6.x", Format::kVersion6, false},
+    {"6.x, variable-length", Format::kVersion6, true},
+};
+
+LegacyFileBuilder builderFor(const BuiltLayout& layout, std::size_t recordLength,
+                             std::size_t pageSize = 512) {
+  LegacyFileBuilder builder(recordLength, pageSize, layout.format);
+  if (layout.variable) builder.variableLength();
+  return builder;
+}
+
+std::unique_ptr<LegacyRecordFile> openBuilt(const std::string& bytes) {
+  Status status;
+  std::string problem;
+  auto file = openLegacyBytes(bytes, status, &problem);
+  EXPECT_EQ(status, kOk) << problem;
+  return file;
+}
+
 TEST(LegacyRecordFileTest, DescendingNullKeysAndDuplicatesInInsertionOrder) {
   // Records: [name 4][n 1][flag 1]; key 0: name descending with
   // duplicates; key 1: n unsigned, null key when 0; key 2: name + n, null
-  // when any segment is blank/zero.
-  std::string file = OlderFileBuilder(6)
-                         .key({{0, 4, 0x40 | 1, 0, 0}})
-                         .key({{4, 1, 0x08, 14, 0}})
-                         .key({{0, 4, 0x200, 0, ' '}, {4, 1, 0x200, 14, 0}})
-                         .record(rec("bbbb\x02"
-                                     "1"))
-                         .record(rec("aaaa\x00"
-                                     "2"))
-                         .record(rec("cccc\x01"
-                                     "3"))
-                         .record(rec("bbbb\x03"
-                                     "4"))
-                         .record(rec("    \x05"
-                                     "5"))
-                         .build();
-  Status status;
-  std::string problem;
-  auto f = openLegacyBytes(file, status, &problem);
-  ASSERT_EQ(status, kOk) << problem;
-  auto flags = [&](int key) {
-    std::string s;
-    for (const auto& r : readAll(*f, key)) s += r[5];
-    return s;
-  };
-  EXPECT_EQ(flags(0), "31425");  // descending; bbbb twice, in insertion order
-  EXPECT_EQ(flags(1), "3145");   // n = 0 left out
-  EXPECT_EQ(flags(2), "143");    // blank name and zero n left out
+  // when any segment is blank/zero. 6.x files hold a free slot among the
+  // records, a stale control record counting 7 more, and a stale copy of
+  // the data page whose first record differs: none of them is read.
+  for (const BuiltLayout& layout : kBuiltLayouts) {
+    SCOPED_TRACE(layout.what);
+    std::string bytes = builderFor(layout, 6)
+                            .key({{0, 4, 0x40 | 1, 0, 0}})
+                            .key({{4, 1, 0x08, 14, 0}})
+                            .key({{0, 4, 0x200, 0, ' '}, {4, 1, 0x200, 14, 0}})
+                            .record(rec("bbbb\x02"
+                                        "1"))
+                            .record(rec("aaaa\x00"
+                                        "2"))
+                            .record(rec("cccc\x01"
+                                        "3"))
+                            .record(rec("bbbb\x03"
+                                        "4"))
+                            .record(rec("    \x05"
+                                        "5"))
+                            .build();
+    auto f = openBuilt(bytes);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->format(), layout.format);
+    EXPECT_EQ(f->variablePartLeftOut(), layout.variable);
+    EXPECT_EQ(f->recordCount(), 5u);
+    EXPECT_EQ(f->record(0), rec("bbbb\x02"
+                                "1"));
+    auto flags = [&](int key) {
+      std::string s;
+      for (const auto& r : readAll(*f, key)) s += r[5];
+      return s;
+    };
+    EXPECT_EQ(flags(0), "31425");  // descending; bbbb twice, in insertion order
+    EXPECT_EQ(flags(1), "3145");   // n = 0 left out
+    EXPECT_EQ(flags(2), "143");    // blank name and zero n left out
+    EXPECT_EQ(flags(0), "31425");  // the order is built again after another key
+  }
 }
 
 void putSw32(std::string& file, std::size_t at, std::uint32_t value) {
@@ -306,7 +387,7 @@ void putSw32(std::string& file, std::size_t at, std::uint32_t value) {
 TEST(LegacyRecordFileTest, EqualKeysFollowTheirDuplicateChainNotTheirSlots) {
   // Two records with key "k"; the second slot was filled first (a slot
   // reused after a delete): its chain links make it the older one.
-  std::string file = OlderFileBuilder(2).key({{0, 1, 1, 0, 0}}).record("kA").record("kB").build();
+  std::string file = LegacyFileBuilder(2).key({{0, 1, 1, 0, 0}}).record("kA").record("kB").build();
   const std::uint32_t first = 512 + 6, second = first + 2 + 8;
   putSw32(file, second + 2, 0xFFFFFFFF);
   putSw32(file, second + 6, first);
@@ -319,30 +400,124 @@ TEST(LegacyRecordFileTest, EqualKeysFollowTheirDuplicateChainNotTheirSlots) {
   EXPECT_EQ(records, (std::vector<std::string>{"kB", "kA"}));
 }
 
-TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceAndCaseInsensitiveKeys) {
-  std::uint8_t reversed[256];
-  for (int i = 0; i < 256; ++i) reversed[i] = static_cast<std::uint8_t>(255 - i);
-  OlderFileBuilder builder(3, 1024);
-  builder.key({{0, 2, 0x20, 0, 0}}).key({{0, 2, 0x400, 0, 0}});
-  builder.record(rec("ab1")).record(rec("Ac2")).record(rec("zz3"));
+TEST(LegacyRecordFileTest, OlderFormatCollatingSequenceMustBeWhereWeLook) {
+  LegacyFileBuilder builder(3, 1024);
+  builder.key({{0, 2, 0x20, 0, 0}}).record(rec("ab1"));
   Status status;
   std::string problem;
   // Without the sequence the order is unknown: refused, not guessed.
   EXPECT_EQ(openLegacyBytes(builder.build(), status, &problem), nullptr);
   EXPECT_EQ(status, kNotRecordFile);
   EXPECT_NE(problem.find("collating sequence"), std::string::npos) << problem;
+}
 
-  auto f =
-      openLegacyBytes(builder.collatingSequence("REVERSE", reversed).build(), status, &problem);
-  ASSERT_EQ(status, kOk) << problem;
-  EXPECT_EQ(f->collatingSequenceName(), "REVERSE ");
-  auto order = [&](int key) {
-    std::string s;
-    for (const auto& r : readAll(*f, key)) s += r[2];
-    return s;
-  };
-  EXPECT_EQ(order(0), "312");
-  EXPECT_EQ(order(1), "123");  // AB < AC < ZZ without regard to case
+struct ByteMaps {
+  std::uint8_t reversed[256], lower[256], upper[256];
+  ByteMaps() {
+    for (int i = 0; i < 256; ++i) {
+      reversed[i] = static_cast<std::uint8_t>(255 - i);
+      lower[i] = static_cast<std::uint8_t>(std::tolower(i));
+      upper[i] = static_cast<std::uint8_t>(std::toupper(i));
+    }
+  }
+};
+
+// The third byte of each record in the order of `key`.
+std::string orderOfKey(LegacyRecordFile& file, int key) {
+  std::string s;
+  for (const auto& r : readAll(file, key)) s += r[2];
+  return s;
+}
+
+TEST(LegacyRecordFileTest, FileCollatingSequenceAndCaseInsensitiveKeys) {
+  ByteMaps maps;
+  for (Format format : {Format::kOlder, Format::kVersion6}) {
+    SCOPED_TRACE(format == Format::kOlder ? "older format" : "6.x");
+    auto f = openBuilt(LegacyFileBuilder(3, 1024, format)
+                           .key({{0, 2, 0x20, 0, 0}})
+                           .key({{0, 2, 0x400, 0, 0}})
+                           .collatingSequence("REVERSE", maps.reversed)
+                           .record(rec("ab1"))
+                           .record(rec("Ac2"))
+                           .record(rec("zz3"))
+                           .build());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->collatingSequenceName(), "REVERSE ");
+    EXPECT_EQ(orderOfKey(*f, 0), "312");
+    EXPECT_EQ(orderOfKey(*f, 1), "123");  // AB < AC < ZZ without regard to case
+  }
+}
+
+TEST(LegacyRecordFileTest, EachSegmentComparesThroughItsNumberedSequence) {
+  // 6.x: key 0 maps to lower case and key 1 to upper case, so "_" (5Fh)
+  // sorts before the letters in key 0 and after them in key 1; key 2
+  // compares its first byte reversed and its second through the file's
+  // sequence, and key 3 names the same page as key 0. (The builder links
+  // equal bytes only, so duplicates here are equal byte for byte.)
+  ByteMaps maps;
+  auto f = openBuilt(LegacyFileBuilder(3, 512, Format::kVersion6)
+                         .collatingSequence("FILEUP", maps.upper)
+                         .numberedSequence("LOWER", maps.lower)
+                         .numberedSequence("UPPER", maps.upper)
+                         .numberedSequence("REVERSE", maps.reversed)
+                         .key({{0, 1, 1, 0, 0, 1}})
+                         .key({{0, 1, 1, 0, 0, 2}})
+                         .key({{0, 1, 0, 0, 0, 3}, {1, 1, 0x20, 0, 0}})
+                         .key({{1, 1, 1, 0, 0, 1}})
+                         .record(rec("Ab1"))
+                         .record(rec("_a2"))
+                         .record(rec("bb3"))
+                         .record(rec("Aa4"))
+                         .build());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->collatingSequenceName(), "FILEUP  ");
+  EXPECT_EQ(orderOfKey(*f, 0), "2143");  // _ < a = a (in insertion order) < b
+  EXPECT_EQ(orderOfKey(*f, 1), "1432");  // A = A < B < _
+  EXPECT_EQ(orderOfKey(*f, 2), "3241");  // b > _ > A reversed; then A < B
+  EXPECT_EQ(orderOfKey(*f, 3), "2413");  // a a b b
+
+  // A lower-case search value finds the upper-case key through key 1.
+  std::string record, found;
+  ASSERT_EQ(f->getGreaterOrEqual(1, "b", record, found), kOk);
+  EXPECT_EQ(record, rec("bb3"));
+}
+
+TEST(LegacyRecordFileTest, LongKeysCompareBeyondTheirStoredPrefix) {
+  // A key of 24 bytes over 16-byte records keeps a 16-byte prefix of each
+  // sort form: the records below differ only after it.
+  LegacyFileBuilder builder(16);
+  builder.key({{0, 8}, {0, 8}, {8, 8, 0x40}});
+  for (const char* tail : {"tail-02", "tail-09", "tail-01", "tail-05"}) {
+    builder.record(std::string("same-key") + tail + "!");
+  }
+  auto f = openBuilt(builder.build());
+  ASSERT_NE(f, nullptr);
+  std::string order;
+  for (const auto& r : readAll(*f, 0)) order += r[14];
+  EXPECT_EQ(order, "9521");  // the third segment descends
+  std::string record, found;
+  ASSERT_EQ(f->getGreaterOrEqual(0, "same-keysame-keytail-03!", record, found), kOk);
+  EXPECT_EQ(record, "same-keytail-02!");
+}
+
+TEST(LegacyRecordFileTest, AFileAtTheFormatsLimitsIsRead) {
+  // 4096-byte pages and the 24 segments an older file may have, 8 bytes
+  // each: a 192-byte key over 8-byte records.
+  LegacyFileBuilder builder(8, 4096);
+  builder.key(std::vector<SegmentSpec>(24, SegmentSpec{0, 8, 0x40, 14, 0}));
+  for (std::uint64_t i = 0; i < 2000; ++i) {
+    std::uint64_t value = i * 7919 % 2000;
+    builder.record(std::string_view(reinterpret_cast<const char*>(&value), 8));
+  }
+  auto f = openBuilt(builder.build());
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> records = readAll(*f, 0);
+  ASSERT_EQ(records.size(), 2000u);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::uint64_t value;
+    std::memcpy(&value, records[i].data(), 8);
+    ASSERT_EQ(value, 1999 - i);
+  }
 }
 
 }  // namespace

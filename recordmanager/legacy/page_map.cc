@@ -58,7 +58,7 @@ void addVersion6Page(const FileBytes& file, const ControlRecord& fcr, std::uint6
     refuseDamaged(name + " refers to physical page " + std::to_string(physical) +
                   ", outside the file");
   }
-  if (type == kTypeCollating) map.collatingPages.push_back(offset);
+  if (type == kTypeCollating) map.collatingPages[logical] = offset;
   if (type != kTypeData) return;
   if (file.u8(offset + 1) != kTypeData || referencedPage(file, offset) != logical) {
     refuseDamaged(name + " refers to physical page " + std::to_string(physical) +

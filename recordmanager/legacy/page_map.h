@@ -2,6 +2,7 @@
 #define PF_RECORDMANAGER_LEGACY_PAGE_MAP_H_
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "recordmanager/legacy/control_record.h"
@@ -21,8 +22,8 @@ struct DataPage {
 struct PageMap {
   // In the order of their address pages.
   std::vector<DataPage> dataPages;
-  // 6.x: the collating-sequence pages, in logical page order.
-  std::vector<std::uint64_t> collatingPages;
+  // 6.x: the file offsets of the collating-sequence pages by logical page.
+  std::map<std::uint32_t, std::uint64_t> collatingPages;
 };
 
 // Older format: every page up to the FCR's page count whose usage word has

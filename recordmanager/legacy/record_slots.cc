@@ -1,7 +1,7 @@
 #include "recordmanager/legacy/record_slots.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 
 #include "recordmanager/legacy/file_problem.h"
 
@@ -27,18 +27,36 @@ std::vector<RecordSlot> allSlots(const PageMap& pages, const ControlRecord& fcr)
   return slots;
 }
 
-// Older format: the file offsets of the slots on the deleted chain.
-std::unordered_set<std::uint64_t> deletedSlots(const FileBytes& file, const ControlRecord& fcr,
-                                               const std::vector<RecordSlot>& slots) {
-  std::unordered_set<std::uint64_t> isSlot;
-  for (const RecordSlot& s : slots) isSlot.insert(s.offset);
-  std::unordered_set<std::uint64_t> deleted;
+// The index in allSlots() of the slot at file offset `at`, or -1 when no
+// slot begins there. Data pages come in file order in the older format.
+long slotIndex(const ControlRecord& fcr, const PageMap& pages, std::uint64_t at) {
+  auto page = std::upper_bound(pages.dataPages.begin(), pages.dataPages.end(), at,
+                               [](std::uint64_t a, const DataPage& p) { return a < p.offset; });
+  if (page == pages.dataPages.begin()) return -1;
+  --page;
+  std::uint64_t inPage = at - page->offset;
+  if (inPage < kFirstSlot || (inPage - kFirstSlot) % fcr.slotLength != 0) return -1;
+  std::uint64_t slot = (inPage - kFirstSlot) / fcr.slotLength;
+  if (slot >= slotsPerPage(fcr)) return -1;
+  return static_cast<long>((page - pages.dataPages.begin()) * slotsPerPage(fcr) + slot);
+}
+
+// Older format: which slots are on the deleted chain, by slot index, and
+// how many. One bit a slot, whatever the chain.
+std::vector<bool> deletedSlots(const FileBytes& file, const ControlRecord& fcr,
+                               const PageMap& pages, std::uint64_t slotCount,
+                               std::uint64_t& count) {
+  std::vector<bool> deleted(slotCount);
+  count = 0;
   for (std::uint32_t at = fcr.firstDeleted; at != kNoDeletedRecord; at = file.sw32(at)) {
-    if (!isSlot.count(at)) {
+    long index = slotIndex(fcr, pages, at);
+    if (index < 0) {
       refuseDamaged("the chain of deleted records leads to offset " + std::to_string(at) +
                     ", which is not a record slot");
     }
-    if (!deleted.insert(at).second) refuseDamaged("the chain of deleted records loops");
+    if (deleted[index]) refuseDamaged("the chain of deleted records loops");
+    deleted[index] = true;
+    ++count;
   }
   return deleted;
 }
@@ -69,8 +87,9 @@ long pageWithUnusedTail(const FileBytes& file, const ControlRecord& fcr, const P
 std::vector<RecordSlot> olderLiveRecords(const FileBytes& file, const ControlRecord& fcr,
                                          const PageMap& pages) {
   std::vector<RecordSlot> slots = allSlots(pages, fcr);
-  std::unordered_set<std::uint64_t> deleted = deletedSlots(file, fcr, slots);
-  std::uint64_t candidates = slots.size() - deleted.size();
+  std::uint64_t deletedCount = 0;
+  std::vector<bool> deleted = deletedSlots(file, fcr, pages, slots.size(), deletedCount);
+  std::uint64_t candidates = slots.size() - deletedCount;
   if (candidates < fcr.recordCount) refuseCount(candidates, fcr);
   std::uint64_t unused = candidates - fcr.recordCount;
   std::uint64_t tailStart = 0, tailEnd = 0;
@@ -82,8 +101,7 @@ std::vector<RecordSlot> olderLiveRecords(const FileBytes& file, const ControlRec
   }
   std::vector<RecordSlot> live;
   for (std::uint64_t i = 0; i < slots.size(); ++i) {
-    if ((i < tailStart || i >= tailEnd) && !deleted.count(slots[i].offset))
-      live.push_back(slots[i]);
+    if ((i < tailStart || i >= tailEnd) && !deleted[i]) live.push_back(slots[i]);
   }
   return live;
 }

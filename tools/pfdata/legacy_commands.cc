@@ -101,14 +101,19 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
   }
   std::string text = layout ? csvHeader(*layout) : std::string(), record, found;
   bool written = true;
-  for (Status s = file->getFirst(key, record, found); s == recordmanager::kOk && written;
-       s = file->getNext(record, found)) {
+  Status s = file->getFirst(key, record, found);
+  for (; s == recordmanager::kOk && written; s = file->getNext(record, found)) {
     if (layout) {
       appendCsvRecord(*layout, record, text);
     } else {
       text += hexLine(record);
     }
     if (text.size() > (1 << 16)) written = writeAll(text, out), text.clear();
+  }
+  if (written && s != recordmanager::kEndOfFile) {
+    error = "cannot read " + path + " by key " + std::to_string(key) + " (status " +
+            std::to_string(s) + "): " + file->problem();
+    return false;
   }
   if (!written || !writeAll(text, out) || std::fflush(out) != 0) {
     error = "cannot write the output";

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "recordmanager/legacy/testing/older_file_builder.h"
+#include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 #include "tests/test_util.h"
 #include "tools/pfdata/record_dump.h"
@@ -12,7 +12,7 @@
 namespace pf::pfdata {
 namespace {
 
-using recordmanager::legacy::testing::OlderFileBuilder;
+using recordmanager::legacy::testing::LegacyFileBuilder;
 using recordmanager::legacy::testing::samplesDir;
 
 std::string dumpedOriginal(const std::string& path, int key, std::string& notice) {
@@ -49,7 +49,7 @@ TEST(OriginalDumpTest, OtherFilesAsHexInKeyOrder) {
 // An original history file as the DOS suite kept it: key 2 compares the
 // date as text, month first.
 std::string originalHistory(const char* thirdDate) {
-  OlderFileBuilder builder(63);
+  LegacyFileBuilder builder(63);
   builder.key({{0, 7, 1, 0, 0}}).key({{7, 10, 1, 0, 0}}).key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}});
   for (const char* date : {"12-31-1989", "01-02-1990", thirdDate}) {
     std::string record = std::string("IBM    ") + date + "101.5";
@@ -75,8 +75,8 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
   dir.writeFile("OLD.DAT", originalHistory("06-15-1989"));
   std::string error;
   ASSERT_TRUE(convertOriginal("OLD.DAT", "NEW.DAT", error)) << error;
-  std::string converted =
-      pf::testing::capturedOutput([&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
+  std::string converted = pf::testing::capturedOutput(
+      [&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)); });
   EXPECT_EQ(converted,
             "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
             "IBM,06-15-1989,101.5,,,,,\r\n"
@@ -93,16 +93,30 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
 }
 
 TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
-  if (samplesDir().empty()) GTEST_SKIP() << "no legacy samples";
   pf::testing::ScopedTempDir dir;
   std::string error;
-  EXPECT_FALSE(convertOriginal(samplesDir() + "/MBBSEMU.DAT", "NEW.DAT", error));
+  dir.writeFile("OTHER.DAT",
+                LegacyFileBuilder(74).key({{0, 4}}).record(std::string(74, 'x')).build());
+  EXPECT_FALSE(convertOriginal("OTHER.DAT", "NEW.DAT", error));
   EXPECT_NE(error.find("records of 74 bytes"), std::string::npos) << error;
-  dir.writeFile("CUT.DAT",
-                recordmanager::legacy::testing::readSample("MBBSEMU.DAT").substr(0, 2560));
+  dir.writeFile("CUT.DAT", originalHistory("06-15-1989").substr(0, 512));
   EXPECT_FALSE(convertOriginal("CUT.DAT", "NEW.DAT", error));
   EXPECT_NE(error.find("(status 2): the file is truncated"), std::string::npos) << error;
   EXPECT_FALSE(dir.exists("NEW.DAT"));
+}
+
+TEST(OriginalDumpTest, AKeyThatContradictsTheFileIsNotListed) {
+  pf::testing::ScopedTempDir dir;
+  // Key 0 allows no duplicates, yet two records share its value.
+  dir.writeFile("TWICE.DAT",
+                LegacyFileBuilder(4).key({{0, 2}}).record("ab-1").record("ab-2").build());
+  std::string notice, error;
+  std::string out = pf::testing::capturedOutput(
+      [&](std::FILE* f) { EXPECT_FALSE(dumpOriginal("TWICE.DAT", 0, f, notice, error)); });
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(error,
+            "cannot read TWICE.DAT by key 0 (status 2): key 0 allows no duplicates, yet records 1 "
+            "and 2 have the same value");
 }
 
 }  // namespace
