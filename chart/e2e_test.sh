@@ -9,6 +9,10 @@ set -u
 program=$1
 source "$(dirname "$0")/../tests/e2e/tmux_helpers.sh"
 e2e_start
+# Alone in a directory of its own, so that no menu is found beside it.
+mkdir "$E2E_DIR/bin"
+cp "$program" "$E2E_DIR/bin/pfchart"
+program="$E2E_DIR/bin/pfchart"
 
 suite="$E2E_DIR/suite"
 charts="$suite/charts"

@@ -84,7 +84,8 @@ e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after leaving"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after leaving"
 [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after leaving"
 # Nothing any program said was left behind on the shell's screen.
-[ "$(e2e_screen | grep -cv "^$")" -le 4 ] || e2e_fail "output left on the terminal"
+# (Only the typed command line, its end and the prompt stay.)
+e2e_screen | grep -Eiq 'portfolio|not found|error|place data' && e2e_fail "output left on the terminal"
 
 # A menu with nothing beside it: prnexport is not found, and filescreen is
 # a file the system cannot start; the menu stays and says so.

@@ -31,7 +31,7 @@ set -g escape-time 0
 CONF
   trap e2e_stop EXIT
   tmux -S "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -s e2e -x 80 -y 25 \
-    "env -i HOME=$E2E_DIR PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=tmux-256color PS1='e2e\$ ' bash --norc --noprofile"
+    "env -i HOME=$E2E_DIR PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=tmux-256color PS1='e2e\$ ' HISTFILE= bash --norc --noprofile"
   e2e_wait_for 'e2e\$' 10 || e2e_fail "the shell did not start"
 }
 
