@@ -149,7 +149,11 @@ ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) 
   if (ErrorNumber e = drives_.resolve(from, hostFrom)) return e;
   if (ErrorNumber e = drives_.resolve(to, hostTo)) return e;
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
-    return errno == EXDEV ? kPathFileAccessError : errorFor(hostFrom, errno);
+    const int renameErrno = errno;
+    if (renameErrno == EXDEV) return kPathFileAccessError;
+    // A file that is there was not found: the new name's directory is missing.
+    if (renameErrno == ENOENT && ::access(hostFrom.c_str(), F_OK) == 0) return kPathNotFound;
+    return errorFor(hostFrom, renameErrno);
   }
   const std::string toDirectory = parentOf(hostTo);
   const std::string fromDirectory = parentOf(hostFrom);

@@ -2,6 +2,7 @@
 // charting program. Started by the suite's menu without arguments.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -10,9 +11,23 @@
 #include "platform/host_file_service.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
+#include "prnexport/exit_path.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
 #include "prnexport/startup.h"
+
+namespace {
+
+// The program's state for the exit hook: every end of the program (Ctrl-C
+// included) goes through exit(), where the objects of main() are still
+// alive but their destructors do not run.
+pf::prnexport::ProgramState* runningState = nullptr;
+
+void discardUnfinishedExportAtExit() {
+  if (runningState) pf::prnexport::discardUnfinishedExport(*runningState);
+}
+
+}  // namespace
 
 int main() {
   std::string problems;
@@ -25,5 +40,8 @@ int main() {
   pf::console::Console console(machine);
   pf::prnexport::ResidentRecordManager recordManager;
   pf::prnexport::ProgramState state(machine, console, &recordManager);
+  runningState = &state;
+  std::atexit(discardUnfinishedExportAtExit);
   pf::prnexport::runPrnexport(state);
+  runningState = nullptr;
 }
