@@ -58,10 +58,7 @@ e2e_screen -e -S 6 -E 6 | grep -q $'\e\\[[0-9;]*107m' || e2e_fail "entry 1 not h
 
 export_all() {
   e2e_keys Enter
-  for _ in $(seq 1 100); do
-    [ -n "$(ls "$suite/charts")" ] && break
-    sleep 0.1
-  done
+  e2e_wait_export "$suite/charts" || e2e_fail "the export did not finish"
   e2e_wait_for '\*\*ALL\*\*' 30 || e2e_fail "the selection screen did not come back"
   ls "$suite"/charts/*.PRN >/dev/null 2>&1 || e2e_fail "**ALL** wrote no .PRN file"
 }

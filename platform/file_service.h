@@ -41,7 +41,10 @@ class FileService {
   // open, so performing the close again retries the rest.
   virtual ErrorNumber close(FileHandle handle) = 0;
   virtual ErrorNumber remove(std::string_view dosPath) = 0;
-  // Renames `from` to `to`, replacing `to` in one step when it exists.
+  // Renames `from` to `to`, replacing `to` in one step when it exists, and
+  // makes the rename durable (the directories written out) before it
+  // returns. A failure after the rename itself (writing out a directory)
+  // is still reported; the name has changed by then.
   virtual ErrorNumber rename(std::string_view from, std::string_view to) = 0;
   virtual ErrorNumber list(std::string_view dosDirectory, std::vector<DirectoryEntry>& entries) = 0;
   virtual ErrorNumber freeSpace(std::string_view dosPath, std::uint64_t& bytes) = 0;

@@ -19,6 +19,17 @@ std::string parentOf(const std::string& hostPath) {
   return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+// Makes the entries of the directory `hostDirectory` durable.
+int syncDirectory(const std::string& hostDirectory) {
+  const int descriptor = ::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  int error = 0;
+  // Some file systems cannot sync a directory; they say so with EINVAL.
+  if (::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
+  ::close(descriptor);
+  return error;
+}
+
 }  // namespace
 
 HostFileService::~HostFileService() {
@@ -138,9 +149,17 @@ ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) 
   if (ErrorNumber e = drives_.resolve(from, hostFrom)) return e;
   if (ErrorNumber e = drives_.resolve(to, hostTo)) return e;
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
-    return errno == EXDEV ? kPathFileAccessError : errorFor(hostFrom, errno);
+    const int renameErrno = errno;
+    if (renameErrno == EXDEV) return kPathFileAccessError;
+    // A file that is there was not found: the new name's directory is missing.
+    if (renameErrno == ENOENT && ::access(hostFrom.c_str(), F_OK) == 0) return kPathNotFound;
+    return errorFor(hostFrom, renameErrno);
   }
-  return kNoError;
+  const std::string toDirectory = parentOf(hostTo);
+  const std::string fromDirectory = parentOf(hostFrom);
+  int error = syncDirectory(toDirectory);
+  if (error == 0 && fromDirectory != toDirectory) error = syncDirectory(fromDirectory);
+  return errorNumberFromErrno(error);
 }
 
 ErrorNumber HostFileService::list(std::string_view dosDirectory,

@@ -1,6 +1,7 @@
 #include "platform/host_file_service.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/test_util.h"
 
@@ -33,6 +34,21 @@ TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
   ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
   EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
   EXPECT_EQ(files.write(handle, "late"), kBadFileNameOrNumber);
+}
+
+// A rename replaces the target in one step and is made durable: the
+// directories it changed are written out before it reports success.
+TEST_F(HostFileServiceTest, RenameReplacesTheTarget) {
+  dir.writeFile("NEW.TMP", "new");
+  dir.writeFile("OLD.PRN", "old");
+  ASSERT_EQ(files.rename("NEW.TMP", "OLD.PRN"), kNoError);
+  EXPECT_EQ(dir.readFile("OLD.PRN"), "new");
+  EXPECT_FALSE(dir.exists("NEW.TMP"));
+  ASSERT_EQ(::mkdir((dir.path() + "/SUB").c_str(), 0755), 0);
+  EXPECT_EQ(files.rename("OLD.PRN", "SUB\\MOVED.PRN"), kNoError);
+  EXPECT_EQ(dir.readFile("SUB/MOVED.PRN"), "new");
+  EXPECT_EQ(files.rename("NONE.TMP", "X.PRN"), kFileNotFound);
+  EXPECT_EQ(files.rename("SUB\\MOVED.PRN", "NODIR\\X.PRN"), kPathNotFound);
 }
 
 // A write that fails leaves its bytes unwritten, so performing it again

@@ -1,8 +1,9 @@
 #include "prnexport/amount_text.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace pf::prnexport {
@@ -96,31 +97,25 @@ void wholeNumber(long number, char sign, AmountText& out) {
 
 bool fits(const AmountText& text) { return text.length <= kAmountSlotWidth; }
 
-// The most significant digits (1 to 7) with which `form` fits the slot;
-// 0 when it never does.
-template <typename Form>
-int mostDigitsThatFit(double magnitude, char sign, Form form) {
+// The significant digits `text` shows (zeros before the first other digit
+// do not count).
+int significantDigits(const AmountText& text) {
+  int count = 0;
+  for (char c : text.text()) {
+    if (isDigit(c) && (count > 0 || c != '0')) ++count;
+  }
+  return count;
+}
+
+// The exponent text with the most significant digits (1 to 7) that fits
+// the slot; returns how many it shows.
+int writeExponentFitting(double magnitude, char sign, AmountText& out) {
   for (int digits = kMostDigits; digits >= 1; --digits) {
-    AmountText text;
-    if (form(decompose(magnitude, digits), sign, text) && fits(text)) {
-      return decompose(magnitude, digits).count;
-    }
+    const Decimal d = decompose(magnitude, digits);
+    exponential(d, sign, out);
+    if (fits(out)) return d.count;
   }
   return 0;
-}
-
-bool plainForm(const Decimal& d, char sign, AmountText& out) { return plain(d, sign, out); }
-bool exponentForm(const Decimal& d, char sign, AmountText& out) {
-  exponential(d, sign, out);
-  return true;
-}
-
-// The text with the most digits (but at most `limit`) that fits.
-template <typename Form>
-void writeFitting(double magnitude, char sign, Form form, AmountText& out) {
-  for (int digits = kMostDigits; digits >= 1; --digits) {
-    if (form(decompose(magnitude, digits), sign, out) && fits(out)) return;
-  }
 }
 
 }  // namespace
@@ -161,41 +156,83 @@ bool readPlainField(std::string_view field, double& value) {
   return true;
 }
 
+// The general reading: at most kKeptDigits significant digits are kept
+// (the rest only move the point), and the exponent saturates, so that a
+// field of any length is read in fixed storage.
+float readGeneralField(std::string_view field) {
+  constexpr int kKeptDigits = 20;
+  constexpr long kExponentLimit = 100000;  // far beyond single precision
+  char digits[kKeptDigits];
+  int kept = 0;
+  long pointShift = 0;  // the power of ten of the digit after the last one kept
+  bool negative = false;
+  bool started = false;
+  bool mantissaDigits = false;
+  bool point = false;
+  std::size_t i = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c == ' ') continue;
+    if (isDigit(c)) {
+      mantissaDigits = true;
+      if (kept == 0 && c == '0') {
+        if (point) --pointShift;
+      } else if (kept < kKeptDigits) {
+        digits[kept++] = c;
+        if (point) --pointShift;
+      } else if (!point) {
+        ++pointShift;
+      }
+    } else if ((c == '+' || c == '-') && !started) {
+      negative = c == '-';
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    started = true;
+  }
+  if (!mantissaDigits) return 0.0f;
+  long exponent = 0;
+  // An exponent: E or D, an optional sign and at least one digit.
+  if (i < field.size() && std::string_view("EeDd").find(field[i]) != std::string_view::npos) {
+    bool exponentNegative = false;
+    bool exponentDigits = false;
+    bool signAllowed = true;
+    for (++i; i < field.size(); ++i) {
+      const char c = field[i];
+      if (c == ' ') continue;
+      if ((c == '+' || c == '-') && signAllowed) {
+        exponentNegative = c == '-';
+      } else if (isDigit(c)) {
+        exponentDigits = true;
+        exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+      } else {
+        break;
+      }
+      signAllowed = false;
+    }
+    if (!exponentDigits) exponent = 0;
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (kept == 0) return negative ? -0.0f : 0.0f;
+  // digits[0..kept) x 10^(pointShift + exponent), as "0.DIGITSE<n>".
+  const long power = std::clamp(pointShift + exponent + kept, -kExponentLimit, kExponentLimit);
+  char number[kKeptDigits + 16];
+  int n = 0;
+  number[n++] = '0';
+  number[n++] = '.';
+  for (int d = 0; d < kept; ++d) number[n++] = digits[d];
+  std::snprintf(number + n, sizeof number - static_cast<std::size_t>(n), "E%ld", power);
+  const float value = static_cast<float>(std::strtod(number, nullptr));
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 float readAmount(std::string_view field) {
   if (double value = 0; readPlainField(field, value)) return static_cast<float>(value);
-  char number[24];
-  std::size_t n = 0;
-  bool mantissaDigits = false;
-  bool point = false;
-  bool exponent = false;
-  std::size_t exponentStart = 0;
-  for (char c : field) {
-    if (c == ' ') continue;
-    const bool signHere = n == 0 || (exponent && n == exponentStart);
-    if (isDigit(c)) {
-      if (!exponent) mantissaDigits = true;
-    } else if ((c == '+' || c == '-') && signHere) {
-    } else if (c == '.' && !point && !exponent) {
-      point = true;
-    } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && mantissaDigits && !exponent) {
-      exponent = true;
-      c = 'E';
-      exponentStart = n + 1;
-    } else {
-      break;
-    }
-    number[n++] = c;
-  }
-  number[n] = '\0';
-  if (!mantissaDigits) return 0.0f;
-  // An exponent with no digits is not part of the number.
-  if (exponent && !isDigit(number[n - 1])) {
-    while (n > 0 && number[n - 1] != 'E') --n;
-    number[--n] = '\0';
-  }
-  return static_cast<float>(std::strtod(number, nullptr));
+  return readGeneralField(field);
 }
 
 AmountText amountText(float value) {
@@ -218,14 +255,18 @@ AmountText amountText(float value) {
     wholeNumber(static_cast<long>(magnitude), sign, out);
     return out;
   }
-  // Next: the full seven-digit plain text fits.
-  if (plain(decompose(magnitude, kMostDigits), sign, out) && fits(out)) return out;
-  if (mostDigitsThatFit(magnitude, sign, plainForm) >=
-      mostDigitsThatFit(magnitude, sign, exponentForm)) {
-    writeFitting(magnitude, sign, plainForm, out);
-  } else {
-    writeFitting(magnitude, sign, exponentForm, out);
+  // The seven-digit plain text, cut to the slot as every text placed in
+  // the line is; unless the cut keeps fewer digits than an exponent text
+  // would show (values far below 1), or there is no plain form (10,000,000
+  // and above).
+  if (plain(decompose(magnitude, kMostDigits), sign, out)) {
+    if (fits(out)) return out;
+    out.length = kAmountSlotWidth;
+    const AmountText cut = out;
+    if (significantDigits(cut) >= writeExponentFitting(magnitude, sign, out)) out = cut;
+    return out;
   }
+  writeExponentFitting(magnitude, sign, out);
   return out;
 }
 

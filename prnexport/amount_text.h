@@ -21,17 +21,21 @@ inline constexpr std::size_t kAmountSlotWidth = 8;
 // blanks anywhere are ignored, an optional sign, digits with an optional
 // point, an optional exponent (E or D); reading stops at the first
 // character that cannot continue the number; no number reads as 0. The
-// value is held in single precision.
+// value is held in single precision. A field of any length is read in
+// fixed storage.
 float readAmount(std::string_view field);
 
-// The number text of `value`: a blank (zero or positive) or a minus sign,
-// then at most seven significant digits, no point for a whole value, no
-// trailing zeros after a point and no 0 before it (1500 -> " 1500",
-// 0.5 -> " .5", -2.25 -> "-2.25"). A value of 10,000,000 or more, or one
-// whose plain text would not fit the 8-column slot, is given in the
-// fewest digits that fit without losing its magnitude: plain with fewer
-// digits when that keeps as many as exponent notation would, else
-// exponent notation (" 1.235E7", " 1.2E-12"); an amount beyond single precision is "Overflow".
+// The text of `value` as its slot in the .PRN line receives it: a blank
+// (zero or positive) or a minus sign, then the value with at most seven
+// significant digits, no point for a whole value, no trailing zeros after
+// a point and no 0 before it (1500 -> " 1500", 0.5 -> " .5", -2.25 ->
+// "-2.25"); a text longer than the slot is cut to its first 8 characters
+// (1234.568 -> " 1234.56", -99999.99 -> "-99999.9"). Values that have no
+// plain form of seven digits, 10,000,000 and above, or that the cut would
+// leave with fewer digits than exponent notation shows, are written in
+// exponent notation with as many digits as fit (" 1.235E7", " 1.2E-12");
+// an amount beyond single precision is "Overflow". Never longer than
+// kAmountSlotWidth.
 AmountText amountText(float value);
 
 // amountText(readAmount(field)), reading the usual field (blanks and a

@@ -7,6 +7,9 @@ namespace pf::prnexport {
 namespace {
 
 constexpr std::size_t kChunk = 512;
+// DOS programs took this byte as the end of a text file; files copied
+// from DOS often still end with it.
+constexpr char kEndOfText = 0x1A;
 
 // Reads CONFIG.DAT character by character under the trap in force, so
 // that a failed read is performed again where it stopped.
@@ -14,10 +17,17 @@ class ItemReader {
  public:
   ItemReader(ProgramState& state, platform::FileHandle handle) : state_(state), handle_(handle) {}
 
-  // The next item; at the end of the file it fails with kInputPastEnd.
-  std::string readItem() {
+  // Item `number` (1-based); at the end of the text it fails with
+  // kInputPastEnd, and one that runs on for more than kMostItemCharacters
+  // with kBadFileMode, naming the line and item.
+  std::string readItem(int number) {
     std::string item;
     state_.perform(kConfigurationFile, [&] { return readItemOnce(item); });
+    if (tooLong_) {
+      const std::string where = std::string(kConfigurationFile) + " line " + std::to_string(line_) +
+                                " item " + std::to_string(number) + ": too long";
+      state_.perform(where, [] { return platform::kBadFileMode; });
+    }
     return item;
   }
 
@@ -33,7 +43,18 @@ class ItemReader {
         if (phase_ == Phase::kStart) return platform::kInputPastEnd;
         return finish(item);
       }
-      if (take(buffer_[next_++])) return finish(item);
+      const char c = buffer_[next_++];
+      if (c == kEndOfText) {
+        atEnd_ = true;
+        continue;
+      }
+      if (++taken_ > kMostItemCharacters) {
+        tooLong_ = true;
+        return finish(item);
+      }
+      if (!pushedBack_) countLine(c);
+      pushedBack_ = false;
+      if (take(c)) return finish(item);
     }
   }
 
@@ -66,10 +87,19 @@ class ItemReader {
         }
         return false;
       case Phase::kAfterReturn:
-        if (c != '\n') --next_;  // a lone CR ends the item too
+        if (c != '\n') {
+          --next_;  // a lone CR ends the item too; c begins the next one
+          pushedBack_ = true;
+        }
         return true;
     }
     return true;
+  }
+
+  // Counts line ends: LF, CR LF or a lone CR.
+  void countLine(char c) {
+    if (c == '\r' || (c == '\n' && !afterReturn_)) ++line_;
+    afterReturn_ = c == '\r';
   }
 
   platform::ErrorNumber fill() {
@@ -87,6 +117,7 @@ class ItemReader {
     item.swap(pending_);
     pending_.clear();
     quoted_ = false;
+    taken_ = 0;
     phase_ = Phase::kStart;
     return platform::kNoError;
   }
@@ -99,6 +130,11 @@ class ItemReader {
   Phase phase_ = Phase::kStart;
   std::string pending_;
   bool quoted_ = false;
+  std::size_t taken_ = 0;  // characters of this item so far, blanks included
+  bool tooLong_ = false;
+  int line_ = 1;  // the line being read
+  bool afterReturn_ = false;
+  bool pushedBack_ = false;  // the next character was read once already
 };
 
 }  // namespace
@@ -109,7 +145,8 @@ void readConfiguration(ProgramState& state) {
                 [&] { return state.machine.files.openForReading(kConfigurationFile, handle); });
   state.configFile = handle;
   ItemReader reader(state, handle);
-  for (auto& item : state.configuration.items) item = reader.readItem();
+  int number = 0;
+  for (auto& item : state.configuration.items) item = reader.readItem(++number);
   state.machine.files.close(handle);
   state.configFile.reset();
 }

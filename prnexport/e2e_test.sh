@@ -30,10 +30,7 @@ e2e_screen -e -S 9 -E 9 | grep -q $'\e\\[[0-9;]*44m[^\e]*\\*\\*ALL' || e2e_fail 
 
 e2e_keys Enter
 e2e_wait_for '\*\*ALL\*\*' 30 || e2e_fail "the selection screen did not come back"
-for i in $(seq 1 100); do
-  [ "$(ls "$charts" | wc -l)" -gt 0 ] && break
-  sleep 0.1
-done
+e2e_wait_export "$charts" || e2e_fail "the export did not finish"
 listed=$("$pfdata" dump "$suite/PORT.DAT" | awk -F, 'NR > 1 && $2 >= "B" && $2 < "Z"' | wc -l)
 files=$(ls "$charts"/*.PRN 2>/dev/null | wc -l)
 [ "$files" -gt 0 ] && [ "$files" -le "$listed" ] || e2e_fail "$files .PRN files for $listed symbols"

@@ -79,7 +79,9 @@ TEST_F(ErrorTrapTest, OtherFailuresEndWithTheDiagnosticLines) {
     Harness fresh;
     fresh.writeSuite({{"AAA", "S"}}, kHistory);
     fresh.files.fault = [&](std::string_view operation, std::string_view path) {
-      return operation == c.operation && path.ends_with(".PRN") ? c.error : platform::kNoError;
+      // The export file, under its temporary name until it is complete.
+      const bool exportFile = path.find("\\AAA.PR") != std::string_view::npos;
+      return operation == c.operation && exportFile ? c.error : platform::kNoError;
     };
     fresh.keys({kDown, kEnter});
     const auto ended = fresh.run();
@@ -90,6 +92,7 @@ TEST_F(ErrorTrapTest, OtherFailuresEndWithTheDiagnosticLines) {
     ASSERT_GE(ended.lastWords.size(), 2u);
     EXPECT_EQ(ended.lastWords[ended.lastWords.size() - 2], device);
     EXPECT_EQ(ended.lastWords.back(), "ERROR # =  " + std::to_string(c.error) + " ");
+    EXPECT_FALSE(fresh.tm.dir.exists("out/AAA.PR~")) << c.operation;  // nothing left behind
   }
 }
 

@@ -6,10 +6,16 @@
 namespace pf::prnexport {
 
 void closeOpenFiles(ProgramState& state) {
-  for (auto* file : {&state.configFile, &state.exportFile}) {
-    if (*file) state.machine.files.close(**file);
-    file->reset();
-  }
+  if (state.configFile) state.machine.files.close(*state.configFile);
+  state.configFile.reset();
+  discardUnfinishedExport(state);
+}
+
+void discardUnfinishedExport(ProgramState& state) {
+  if (state.exportFile) state.machine.files.close(*state.exportFile);
+  state.exportFile.reset();
+  if (!state.exportTemporary.empty()) state.machine.files.remove(state.exportTemporary);
+  state.exportTemporary.clear();
 }
 
 void exitPath(ProgramState& state) {

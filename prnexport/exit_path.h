@@ -10,8 +10,14 @@ struct ProgramState;
 // started.
 [[noreturn]] void exitPath(ProgramState& state);
 
-// Closes every file the program still has open, without the trap.
+// Closes every file the program still has open, without the trap, and
+// discards an unfinished export file.
 void closeOpenFiles(ProgramState& state);
+
+// Closes the export file being written, if any, and removes it under its
+// temporary name, without the trap: the file of the same symbol from an
+// earlier export stays as it was.
+void discardUnfinishedExport(ProgramState& state);
 
 }  // namespace pf::prnexport
 

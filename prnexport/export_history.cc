@@ -15,7 +15,8 @@ constexpr const char* kLowestDate = "00-00-0000";
 // of a symbol are built without allocating.
 struct ExportRun {
   bool allSymbols = false;
-  std::string path;
+  std::string path;       // the .PRN file
+  std::string temporary;  // the name it is written under until complete
   std::string rememberedSymbol;
   PrnLine line;
   PriceConversions prices;
@@ -54,11 +55,16 @@ void announce(ProgramState& state) {
   state.console.alertBeep(console::kMessageFrequency);
 }
 
+// Creates the symbol's file under its temporary name, so that an earlier
+// file of the symbol stays whole until the new one is complete. Failures
+// name the .PRN file, the one the user knows.
 void createFile(ProgramState& state, ExportRun& run) {
   exportPath(state.configuration, entry(state), run.path);
+  temporaryExportPath(run.path, run.temporary);
   platform::FileHandle handle = 0;
-  state.perform(run.path, [&] { return state.machine.files.create(run.path, handle); });
+  state.perform(run.path, [&] { return state.machine.files.create(run.temporary, handle); });
   state.exportFile = handle;
+  state.exportTemporary = run.temporary;
 }
 
 void writeLine(ProgramState& state, ExportRun& run) {
@@ -67,15 +73,31 @@ void writeLine(ProgramState& state, ExportRun& run) {
   state.perform(run.path, [&] { return state.machine.files.write(handle, run.line.text()); });
 }
 
+// Makes the file durable, closes it and gives it its real name, replacing
+// an earlier file of that name in one step.
 void closeFile(ProgramState& state, ExportRun& run) {
   const platform::FileHandle handle = *state.exportFile;
-  state.perform(run.path, [&] { return state.machine.files.close(handle); });
+  auto& files = state.machine.files;
+  state.perform(run.path, [&] { return files.flush(handle); });
+  state.perform(run.path, [&] { return files.close(handle); });
   state.exportFile.reset();
+  state.perform(run.path, [&] { return files.rename(run.temporary, run.path); });
+  state.exportTemporary.clear();
 }
 
-void reportGetNextFailure(ProgramState& state) {
-  state.console.showMessage(
-      12, 0, 5, "ERROR on GET NEXT for HISTORY.DAT, RC = " + numberText(state.args.status), true);
+// A failed read of HISTORY.DAT (`operation` as the message names it): the
+// message, a wait for a key and the message line cleared.
+void reportReadFailure(ProgramState& state, const char* operation) {
+  state.console.showMessage(12, 0, 5,
+                            std::string("ERROR on ") + operation +
+                                " for HISTORY.DAT, RC = " + numberText(state.args.status),
+                            true);
+}
+
+// Whether the first read found no record at or after the symbol's key,
+// which the symbol's own first record would be.
+bool nothingFound(std::uint16_t status) {
+  return status == recordmanager::kKeyNotFound || status == recordmanager::kEndOfFile;
 }
 
 bool sameSymbol(const ProgramState& state, const ExportRun& run) {
@@ -91,7 +113,7 @@ bool writeRemainingLines(ProgramState& state, ExportRun& run) {
     historyCall(state);
     const auto status = state.args.status;
     if (status != recordmanager::kOk && status != recordmanager::kEndOfFile) {
-      reportGetNextFailure(state);
+      reportReadFailure(state, "GET NEXT");
       closeFile(state, run);
       return false;
     }
@@ -108,7 +130,12 @@ bool exportSymbol(ProgramState& state, ExportRun& run) {
     return run.allSymbols;
   }
   findFirstRecord(state);
-  if (state.history.symbol() != entry(state)) {
+  const auto status = state.args.status;
+  if (status != recordmanager::kOk && !nothingFound(status)) {
+    reportReadFailure(state, "GET GREATER");
+    return false;
+  }
+  if (status != recordmanager::kOk || state.history.symbol() != entry(state)) {
     if (!run.allSymbols) reportSymbol(state, "No history for Stock/Bond ", "");
     return run.allSymbols;
   }

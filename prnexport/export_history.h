@@ -13,9 +13,16 @@ struct ProgramState;
 //    "No history for Stock/Bond " and the entry at (25, 1), and the end.
 //  - A symbol that cannot name a file in the export directory: skipped in
 //    all-symbols mode; otherwise reported at (25, 1) and the end.
-//  - Get Next failing with a status other than 9: the error message, a
-//    wait for a key, the partial file closed, and the end of the export.
-// Creating, writing and closing the files go through the trap in force.
+//  - The first read of a symbol (Get Greater or Equal) failing with a
+//    status other than 4 or 9: "ERROR on GET GREATER for HISTORY.DAT,
+//    RC = " and the status, a wait for a key, and the end of the export.
+//  - Get Next failing with a status other than 9: the same message for
+//    GET NEXT, a wait for a key, the partial file closed under its name,
+//    and the end of the export.
+// Each file is written under a temporary name (see temporaryExportPath),
+// made durable and then renamed over the .PRN file, so that an earlier
+// file of the symbol stays whole until the new one is complete. Creating,
+// writing, closing and renaming go through the trap in force.
 void exportHistory(ProgramState& state);
 
 // The message of a single symbol that cannot name a file.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "prnexport/prnexport_harness.h"
+#include "prnexport/startup.h"
 
 namespace pf::prnexport {
 namespace {
@@ -129,6 +130,29 @@ TEST_F(ExportHistoryTest, AllSymbolsCoversPositionsBeyondTheGrid) {
   EXPECT_EQ(h.exported("S179.PRN"), lineOf("05-06-1991", " 7"));
 }
 
+// The running index moves past entry 32,767 without wrapping.
+TEST_F(ExportHistoryTest, AllSymbolsOverALongList) {
+  constexpr int kListed = 40000;
+  auto symbolOf = [](int i) { return "S" + std::to_string(100000 + i); };
+  h.writeSuite(
+      {{symbolOf(1), "S"}},
+      {record(symbolOf(1), "01-02-1989", "1"), record(symbolOf(32767), "01-02-1989", "2"),
+       record(symbolOf(32768), "01-02-1989", "3"), record(symbolOf(kListed), "01-02-1989", "4")});
+  const auto ended = h.runStep([&] {
+    readConfiguration(h.state);
+    openRecordFiles(h.state);
+    h.state.symbolList.assign(1, kAllSymbols);
+    for (int i = 1; i <= kListed; ++i) h.state.symbolList.push_back(symbolOf(i));
+    h.state.symbolCount = kListed + 1;
+    h.state.selectedIndex = 1;
+    exportHistory(h.state);
+  });
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(h.state.selectedIndex, kListed + 2);
+  for (int i : {1, 32767, 32768, kListed}) EXPECT_NE(h.exported(symbolOf(i) + ".PRN"), "") << i;
+  EXPECT_EQ(h.tones().size(), 4u);
+}
+
 // Fails the `failOn`-th Get Next on HISTORY.DAT with `status`.
 class FailingGetNext : public RecordServiceWrapper {
  public:
@@ -150,6 +174,23 @@ class FailingGetNext : public RecordServiceWrapper {
   int getNexts_ = 0;
 };
 
+// Fails the first read (Get Greater or Equal) of `symbol` with `status`.
+class FailingFirstRead : public RecordServiceWrapper {
+ public:
+  FailingFirstRead(RecordService& target, std::string symbol, recordmanager::Status status)
+      : RecordServiceWrapper(target), symbol_(std::move(symbol)), status_(status) {}
+  recordmanager::Status call(std::uint16_t operation, std::string& block, char* data,
+                             std::uint16_t& length, std::string& key,
+                             std::int16_t keyNumber) override {
+    if (operation == recordmanager::kGetGreaterOrEqual && key.starts_with(symbol_)) return status_;
+    return target_.call(operation, block, data, length, key, keyNumber);
+  }
+
+ private:
+  std::string symbol_;
+  recordmanager::Status status_;
+};
+
 TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
   h.writeSuite({{"AAA", "S"}, {"BBB", "S"}, {"CCC", "S"}},
                {record("AAA", "01-02-1989", "1"), record("AAA", "01-03-1989", "2"),
@@ -169,6 +210,101 @@ TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
   EXPECT_EQ(waits, 3);
   EXPECT_EQ(h.exported("BBB.PRN"), lineOf("01-02-1989", " 3") + lineOf("01-03-1989", " 4"));
   EXPECT_FALSE(h.tm.dir.exists("out/CCC.PRN"));
+}
+
+// A first read that fails is reported and ends the export; "not found"
+// and "end of file" mean no history.
+TEST_F(ExportHistoryTest, FailedFirstReadEndsTheWholeExport) {
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
+  FailingFirstRead failing(h.records, "CCC", recordmanager::kFileInUse);
+  h.state.recordManager = &failing;
+  int waits = 0;
+  h.tm.backend.onWait = [&] {
+    if (++waits != 2) return;  // the key the message waits for
+    EXPECT_EQ(h.text(25, 5, 47), "ERROR on GET GREATER for HISTORY.DAT, RC =  85 ");
+    EXPECT_EQ(h.colours(25, 5), (ShownColours{12, 0, false}));
+  };
+  h.keys({kEnter, "x", kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(waits, 3);
+  EXPECT_EQ(h.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
+  EXPECT_FALSE(h.tm.dir.exists("out/CCC.PRN"));
+  EXPECT_FALSE(h.tm.dir.exists("out/DDD.PRN"));
+  EXPECT_EQ(h.row(25), "");
+}
+
+TEST_F(ExportHistoryTest, FirstReadNotFoundIsNoHistory) {
+  for (auto status : {recordmanager::kKeyNotFound, recordmanager::kEndOfFile}) {
+    Harness fresh;
+    fresh.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
+    FailingFirstRead failing(fresh.records, "CCC", status);
+    fresh.state.recordManager = &failing;
+    fresh.keys({kEnter, kEsc});
+    EXPECT_EQ(fresh.run().successor, "PFMENU");
+    EXPECT_FALSE(fresh.tm.dir.exists("out/CCC.PRN")) << status;
+    EXPECT_NE(fresh.exported("DDD.PRN"), "") << status;
+    EXPECT_EQ(fresh.tones().size(), 2u) << status;  // AAA and DDD announced, nothing else
+  }
+}
+
+// Each file is written under a temporary name: an export that does not
+// finish leaves the earlier file whole and nothing that looks like a .PRN.
+TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
+  h.writeSuite({{"AAA", "S"}}, kHistory);
+  h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
+  for (const char* failing : {"write", "flush", "rename"}) {
+    h.files.fault = [&](std::string_view operation, std::string_view) {
+      return operation == failing ? platform::kDiskFull : platform::kNoError;
+    };
+    h.keys({kDown, kEnter});
+    const auto ended = h.run();
+    EXPECT_EQ(ended.successor, "") << failing;
+    EXPECT_EQ(ended.lastWords.back(), "ERROR # =  61 ") << failing;
+    EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n") << failing;
+    EXPECT_EQ(std::filesystem::directory_iterator(h.exportDir())->path().filename(), "AAA.PRN");
+  }
+}
+
+// A run killed while it wrote leaves its temporary, which is no .PRN and
+// which the next export of the symbol replaces.
+TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsReplaced) {
+  struct Killed {};
+  h.writeSuite({{"AAA", "S"}}, kHistory);
+  h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
+  h.files.fault = [](std::string_view operation, std::string_view) -> platform::ErrorNumber {
+    if (operation == "flush") throw Killed{};
+    return platform::kNoError;
+  };
+  h.keys({kDown, kEnter});
+  EXPECT_THROW(h.run(), Killed);
+  EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n");
+  EXPECT_TRUE(h.tm.dir.exists("out/AAA.PR~"));
+
+  Harness next;
+  next.writeSuite({{"AAA", "S"}}, kHistory);
+  next.tm.dir.writeFile("out/AAA.PR~", std::string(5000, 'x'));
+  next.keys({kDown, kEnter, kEsc});
+  next.run();
+  EXPECT_EQ(next.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
+  EXPECT_FALSE(next.tm.dir.exists("out/AAA.PR~"));
+}
+
+// The export directory removed between two files of "**ALL**": the next
+// file cannot be created and the program ends naming it.
+TEST_F(ExportHistoryTest, ExportDirectoryVanishingEndsTheProgram) {
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    if (operation == "create" && path.find("CCC") != std::string_view::npos) {
+      std::filesystem::remove_all(h.exportDir());
+    }
+    return platform::kNoError;
+  };
+  h.keys({kEnter});
+  const auto ended = h.run();
+  EXPECT_EQ(ended.successor, "");
+  const std::vector<std::string> lines = {
+      "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\CCC.PRN", "ERROR # =  76 "};
+  EXPECT_EQ(ended.lastWords, lines);
 }
 
 }  // namespace

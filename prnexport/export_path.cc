@@ -4,6 +4,8 @@ namespace pf::prnexport {
 
 namespace {
 
+constexpr const char* kExportExtension = ".PRN";
+
 bool forbidden(unsigned char c) {
   if (c < 0x20 || c == 0x7F) return true;
   return std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
@@ -28,7 +30,12 @@ void exportPath(const Configuration& configuration, std::string_view symbol, std
   path += '\\';
   // The blanks that fill a short symbol are not part of the file's name.
   path += symbol.substr(0, symbol.find_last_not_of(' ') + 1);
-  path += ".PRN";
+  path += kExportExtension;
+}
+
+void temporaryExportPath(std::string_view path, std::string& temporary) {
+  temporary.assign(path.substr(0, path.size() - std::string_view(kExportExtension).size()));
+  temporary += ".PR~";
 }
 
 }  // namespace pf::prnexport

@@ -1,5 +1,6 @@
 #include "prnexport/fatal_end.h"
 
+#include "prnexport/exit_path.h"
 #include "prnexport/number_text.h"
 #include "prnexport/program_state.h"
 
@@ -20,6 +21,7 @@ std::string errorLine(int errorNumber) { return "ERROR # = " + numberText(errorN
 void endWithDiagnostics(ProgramState& state, int errorNumber) {
   std::vector<std::string> lines = {deviceLine(state.console.subject()), errorLine(errorNumber)};
   for (const auto& line : lines) state.console.writeText(line, true);
+  discardUnfinishedExport(state);
   state.console.endProgram(kFatalExitStatus, std::move(lines));
 }
 

@@ -19,8 +19,9 @@ std::string deviceLine(const std::string& device);
 std::string errorLine(int errorNumber);
 
 // Writes both lines at the cursor in the colours in force, each with a
-// line end, and ends the program with kFatalExitStatus; no other program
-// is started. The lines stay readable after the terminal is restored.
+// line end, discards an unfinished export file, and ends the program with
+// kFatalExitStatus; no other program is started. The lines stay readable
+// after the terminal is restored.
 [[noreturn]] void endWithDiagnostics(ProgramState& state, int errorNumber);
 
 }  // namespace pf::prnexport

@@ -2,6 +2,7 @@
 // charting program. Started by the suite's menu without arguments.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/command_line.h"
@@ -11,6 +12,7 @@
 #include "platform/host_file_service.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
+#include "prnexport/exit_path.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
 #include "prnexport/startup.h"
@@ -26,6 +28,15 @@ constexpr char kHelp[] =
     "arrows and PgUp/PgDn move, Enter exports the highlighted symbol or\n"
     "**ALL**, Esc returns to the menu (PFMENU).\n";
 
+// The program's state for the exit hook: every end of the program (Ctrl-C
+// included) goes through exit(), where the objects of main() are still
+// alive but their destructors do not run.
+pf::prnexport::ProgramState* runningState = nullptr;
+
+void discardUnfinishedExportAtExit() {
+  if (runningState) pf::prnexport::discardUnfinishedExport(*runningState);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,5 +51,8 @@ int main(int argc, char** argv) {
   pf::console::Console console(machine);
   pf::prnexport::ResidentRecordManager recordManager;
   pf::prnexport::ProgramState state(machine, console, &recordManager);
+  runningState = &state;
+  std::atexit(discardUnfinishedExportAtExit);
   pf::prnexport::runPrnexport(state);
+  runningState = nullptr;
 }

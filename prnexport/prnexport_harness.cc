@@ -30,9 +30,19 @@ platform::ErrorNumber FaultyFiles::write(platform::FileHandle h, std::string_vie
   return target_.write(h, bytes);
 }
 
+platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
+  if (auto e = ask("flush", paths_[h])) return e;
+  return target_.flush(h);
+}
+
 platform::ErrorNumber FaultyFiles::close(platform::FileHandle h) {
   if (auto e = ask("close", paths_[h])) return e;
   return target_.close(h);
+}
+
+platform::ErrorNumber FaultyFiles::rename(std::string_view from, std::string_view to) {
+  if (auto e = ask("rename", to)) return e;
+  return target_.rename(from, to);
 }
 
 Harness::Harness(bool colour) : tm(colour) {}

@@ -18,9 +18,10 @@
 namespace pf::prnexport::testing {
 
 // File services that can be told to fail: `fault` is asked before each
-// open, create, write and close with the operation's name ("open",
-// "create", "write", "close") and the DOS path (the handle's path for
-// write and close); a non-zero answer fails the operation.
+// open, create, write, flush, close and rename with the operation's name
+// ("open", "create", "write", "flush", "close", "rename") and the DOS path
+// (the handle's path for write, flush and close; the new name for rename);
+// a non-zero answer fails the operation.
 class FaultyFiles : public platform::FileServiceWrapper {
  public:
   using FileServiceWrapper::FileServiceWrapper;
@@ -29,7 +30,9 @@ class FaultyFiles : public platform::FileServiceWrapper {
   platform::ErrorNumber openForReading(std::string_view path, platform::FileHandle& h) override;
   platform::ErrorNumber create(std::string_view path, platform::FileHandle& h) override;
   platform::ErrorNumber write(platform::FileHandle h, std::string_view bytes) override;
+  platform::ErrorNumber flush(platform::FileHandle h) override;
   platform::ErrorNumber close(platform::FileHandle h) override;
+  platform::ErrorNumber rename(std::string_view from, std::string_view to) override;
 
  private:
   platform::ErrorNumber ask(std::string_view operation, std::string_view path);

@@ -1,6 +1,7 @@
 #ifndef PF_PRNEXPORT_PROGRAM_STATE_H_
 #define PF_PRNEXPORT_PROGRAM_STATE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace pf::prnexport {
 // The list the selection screen leaves for the export: entry 1 (index 0
 // here) is "**ALL**", then one 7-character symbol per listed position.
 using SymbolList = std::vector<std::string>;
+// A 1-based index into a SymbolList, or a count of its entries: signed and
+// as wide as any list that fits in memory, so that moving on past the
+// last entry of the longest list never wraps.
+using ListIndex = std::ptrdiff_t;
 
 inline constexpr const char* kAllSymbols = "**ALL**";
 inline constexpr const char* kSelectionScreen = "STOCK11.SCR";
@@ -44,12 +49,15 @@ struct ProgramState {
   RecordManagerArgs args;
 
   SymbolList symbolList;
-  int symbolCount = 0;
-  std::int16_t selectedIndex = 2;  // 1-based index into symbolList
+  ListIndex symbolCount = 0;
+  ListIndex selectedIndex = 2;
   std::string screenFile = kSelectionScreen;
 
   std::optional<platform::FileHandle> configFile;
   std::optional<platform::FileHandle> exportFile;
+  // The DOS path of the export file being written under its temporary
+  // name; empty when none is.
+  std::string exportTemporary;
 
   // Set when an export has left a text on the message line that the
   // selection screen must keep until the user's next key.

@@ -38,13 +38,13 @@ void changePage(ProgramState& state, SelectionGrid& grid, int step) {
   state.console.writeText(std::string(17, ' '), true);
   grid.pageFirst += step * SelectionGrid::kSlotsPerPage;
   grid.pageLast += step * SelectionGrid::kSlotsPerPage;
-  state.selectedIndex = static_cast<std::int16_t>(grid.pageFirst);
+  state.selectedIndex = grid.pageFirst;
   paintPage(state, grid);
 }
 
 // Moves the cursor by `indexStep` entries and the given rows and columns.
 void move(ProgramState& state, SelectionGrid& grid, int indexStep, int rowStep, int columnStep) {
-  state.selectedIndex = static_cast<std::int16_t>(state.selectedIndex + indexStep);
+  state.selectedIndex += indexStep;
   grid.cursorRow += rowStep;
   grid.cursorColumn += columnStep;
 }
@@ -52,7 +52,7 @@ void move(ProgramState& state, SelectionGrid& grid, int indexStep, int rowStep, 
 // Acts on a key's last character; returns whether the page changed.
 // Refused keys beep; other keys change nothing.
 bool actOn(ProgramState& state, SelectionGrid& grid, char key) {
-  const int index = state.selectedIndex;
+  const ListIndex index = state.selectedIndex;
   bool refused = false;
   switch (key) {
     case 'K':

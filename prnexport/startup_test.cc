@@ -36,6 +36,39 @@ TEST(StartupTest, ReadsTheFirstFiveItemsOnly) {
   EXPECT_FALSE(h.state.configFile);
 }
 
+// Files copied from DOS may end with the end-of-text byte 1Ah.
+TEST(StartupTest, EndOfTextByteEndsTheConfiguration) {
+  for (const char* tail : {"\x1A", "\r\n\x1A", "\x1A,junk\r\n", "\r\n\x1A\r\nsix"}) {
+    Harness h;
+    h.tm.dir.writeFile("CONFIG.DAT", std::string("a,b,c\r\nC,\\CHARTS") + tail);
+    EXPECT_EQ(h.run().successor, "pfmain");  // no record files here
+    EXPECT_EQ(h.state.configuration.exportDir(), "\\CHARTS");
+  }
+  Harness h;  // before item 5: as short a file as one of four items
+  h.tm.dir.writeFile("CONFIG.DAT", "a,b,c\r\nC\x1A,\\CHARTS\r\n");
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_TRUE(h.tones().empty());
+}
+
+// An item no configuration has (a file of NULs, a runaway line) ends the
+// program naming where it is, after reading no more than the limit.
+TEST(StartupTest, OverlongItemEndsTheProgramNamingLineAndItem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a,b,c\r\nC,\\" + std::string(kMostItemCharacters, 'x') + "\r\n", "line 2 item 5"},
+      {std::string(1 << 20, '\0'), "line 1 item 1"},
+      {"a\rb\n\r\n\"" + std::string(kMostItemCharacters, ',') + "\"", "line 4 item 4"},
+  };
+  for (const auto& [config, where] : cases) {
+    Harness h;
+    h.tm.dir.writeFile("CONFIG.DAT", config);
+    const auto ended = h.run();
+    EXPECT_EQ(ended.successor, "");
+    const std::vector<std::string> lines = {"DEVICE  =  0  CONFIG.DAT " + where + ": too long",
+                                            "ERROR # =  54 "};
+    EXPECT_EQ(ended.lastWords, lines);
+  }
+}
+
 TEST(StartupTest, NotReadyDrivePromptsAndRetriesAfterEachKey) {
   Harness h;
   h.writeSuite(kOnePosition, kOneRecord);

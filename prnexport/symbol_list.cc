@@ -24,7 +24,7 @@ bool readSymbolList(ProgramState& state) {
     state.args.operation = recordmanager::kGetNext;
     positionsCall(state);
   }
-  state.symbolCount = static_cast<int>(state.symbolList.size());
+  state.symbolCount = static_cast<ListIndex>(state.symbolList.size());
   return state.symbolCount > 1;
 }
 

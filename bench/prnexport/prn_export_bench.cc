@@ -129,7 +129,7 @@ struct HeadlessPrnexport {
 long readAll(prnexport::ProgramState& state) {
   long count = 0;
   auto& args = state.args;
-  for (int i = 2; i <= state.symbolCount; ++i) {
+  for (prnexport::ListIndex i = 2; i <= state.symbolCount; ++i) {
     args.operation = recordmanager::kGetGreaterOrEqual;
     args.keyBuffer = state.symbolList[i - 1] + "00-00-0000";
     args.keyNumber = 2;

@@ -95,3 +95,22 @@ e2e_fail() {
   e2e_screen 2>/dev/null || true
   exit 1
 }
+
+# Waits up to $2 seconds (default 30) until an export into directory $1 is
+# over: a .PRN file there, no unfinished .PR~ file, and nothing changed for
+# half a second.
+e2e_wait_export() {
+  local dir=$1 limit=$(( ${2:-30} * 10 )) last="" now steady=0
+  for _ in $(seq 1 "$limit"); do
+    now=$(ls -l --time-style=+%s.%N "$dir" 2>/dev/null)
+    if [ "$now" = "$last" ] && ls "$dir"/*.PRN >/dev/null 2>&1 && ! ls "$dir"/*.PR~ >/dev/null 2>&1; then
+      steady=$((steady + 1))
+      [ "$steady" -ge 5 ] && return 0
+    else
+      steady=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  return 1
+}
