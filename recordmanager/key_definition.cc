@@ -47,6 +47,26 @@ std::string encodeKey(const KeyDefinition& key, std::string_view value) {
   return encoded;
 }
 
+bool isEncodedKeyOf(const KeyDefinition& key, std::string_view record, std::string_view encoded) {
+  std::size_t at = 0;
+  for (const KeySegment& segment : key.segments) {
+    const bool date = segment.type == SegmentType::kDate;
+    const std::size_t width = date ? 8 : segment.length;  // yyyymmdd for mm-dd-yyyy
+    if (encoded.size() - at < width) return false;
+    std::string_view part = record.substr(segment.offset, segment.length);
+    std::string_view stored = encoded.substr(at, width);
+    if (date) {
+      if (stored.substr(0, 4) != part.substr(6, 4) || stored.substr(4, 2) != part.substr(0, 2) ||
+          stored.substr(6, 2) != part.substr(3, 2))
+        return false;
+    } else if (stored != part) {
+      return false;
+    }
+    at += width;
+  }
+  return at == encoded.size();
+}
+
 namespace {
 
 bool allDigits(std::string_view text) {

@@ -39,21 +39,55 @@ Status openDatabase(const std::string& path, Database& db) {
 
 }  // namespace
 
+namespace {
+
+// The file `path` leads to; false with `status` and `problem` set when it
+// leads to none or to something that is no file.
+bool fileAt(const std::string& path, dev_t& device, ino_t& inode, Status& status,
+            std::string& problem) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    status = errno == ENOENT ? kFileNotFound : errno == ENOTDIR ? kDirectoryError : kIoError;
+    problem = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    status = kNotRecordFile;
+    problem = S_ISDIR(info.st_mode) ? "it is a directory, not a file" : "it is not a regular file";
+    return false;
+  }
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path, Status& status,
                                                          std::string* problem) {
   std::string why;
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) {
-    status = errno == ENOENT ? kFileNotFound : kIoError;
-    why = std::strerror(errno);
-  }
+  Identity identity;
   Database db;
-  if (why.empty() && (status = openDatabase(path, db)) != kOk) why = sqlite3_errmsg(db.get());
   RecordLayout layout;
-  if (why.empty()) status = loadLayout(db.get(), layout, why);
+  // The name may be given to a new file while SQLite opens it; open again
+  // until the file opened is the one the name leads to before and after.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    db.reset();
+    layout = RecordLayout();
+    why.clear();
+    if (!fileAt(path, identity.device, identity.inode, status, why)) break;
+    if ((status = openDatabase(path, db)) != kOk) {
+      why = sqlite3_errmsg(db.get());
+      break;
+    }
+    if ((status = loadLayout(db.get(), layout, why)) != kOk) break;
+    Identity after;
+    if (!fileAt(path, after.device, after.inode, status, why)) break;
+    if (after == identity) break;
+  }
   std::unique_ptr<SqliteRecordFile> file;
   if (status == kOk) {
-    file.reset(new SqliteRecordFile(std::move(db), std::move(layout)));
+    file.reset(new SqliteRecordFile(path, identity, std::move(db), std::move(layout)));
     status = file->prepareStatements();
     if (status != kOk) why = "the record table does not match the layout";
   }
@@ -62,8 +96,30 @@ std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path
   return nullptr;
 }
 
-SqliteRecordFile::SqliteRecordFile(Database db, RecordLayout layout)
-    : db_(std::move(db)), layout_(std::move(layout)), recordLength_(layout_.recordLength()) {}
+SqliteRecordFile::SqliteRecordFile(std::string path, Identity identity, Database db,
+                                   RecordLayout layout)
+    : path_(std::move(path)),
+      identity_(identity),
+      db_(std::move(db)),
+      layout_(std::move(layout)),
+      recordLength_(layout_.recordLength()) {}
+
+Status SqliteRecordFile::followReplacement() {
+  Identity now;
+  Status status;
+  std::string why;
+  // A name that leads nowhere now leaves the file open as it is.
+  if (!fileAt(path_, now.device, now.inode, status, why) || now == identity_) return kOk;
+  std::unique_ptr<SqliteRecordFile> replacement = open(path_, status);
+  // A failure is reported: the file by this name is now damaged or
+  // foreign, and the old records are no longer the file's.
+  if (!replacement) return status == kFileInUse ? kFileInUse : kIoError;
+  if (!(replacement->layout_ == layout_)) return kIoError;
+  identity_ = replacement->identity_;
+  db_ = std::move(replacement->db_);
+  seek_ = std::move(replacement->seek_);
+  return kOk;
+}
 
 Status SqliteRecordFile::prepareStatements() {
   for (const KeyDefinition& key : layout_.keys) {
@@ -73,7 +129,7 @@ Status SqliteRecordFile::prepareStatements() {
     const int stored = layout_.storageKey(key.number);
     const bool clustered = stored == layout_.storageKey(layout_.listingKey);
     const std::string column = keyColumn(stored);
-    const std::string sql = "SELECT id, data FROM record" +
+    const std::string sql = "SELECT id, data, " + column + " FROM record" +
                             (clustered ? std::string() : " INDEXED BY " + keyIndex(stored)) +
                             " WHERE " + column + " >= ?1 ORDER BY " + column + ", id";
     int rc = SQLITE_OK;
@@ -93,10 +149,15 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
                                            std::string& foundKey) {
   const KeyDefinition* definition = layout_.key(keyNumber);
   if (!definition) return kInvalidKeyNumber;
+  if (Status status = followReplacement(); status != kOk) {
+    key_ = nullptr;
+    return status;
+  }
   key_ = definition;
   afterKey_ = encodeKey(*definition, key);
   afterId_ = std::numeric_limits<std::int64_t>::min();
   batchLimit_ = kFirstBatch;
+  afterBatch_ = kOk;
   Status status = fetchBatch();
   return status == kOk ? takeFromBatch(record, foundKey) : status;
 }
@@ -104,6 +165,7 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
 Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
   if (!key_) return kInvalidPositioning;
   if (batchNext_ == batchCount_) {
+    if (afterBatch_ != kOk) return afterBatch_;
     Status status = fetchBatch();
     if (status != kOk) return status;
   }
@@ -124,22 +186,6 @@ Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKe
   return kOk;
 }
 
-namespace {
-
-// True for a row at the place a batch starts from: its key equals
-// `afterKey` and its id is not above `afterId` (read already).
-bool readAlready(sqlite3_stmt* row, const KeyDefinition& key, std::size_t recordLength,
-                 const std::string& afterKey, std::int64_t afterId, std::string& scratch) {
-  if (sqlite3_column_int64(row, 0) > afterId) return false;
-  const char* data = static_cast<const char*>(sqlite3_column_blob(row, 1));
-  std::string_view record(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
-  if (record.size() != recordLength) return false;  // fetchBatch reports it
-  extractKey(key, record, scratch);
-  return encodeKey(key, scratch) == afterKey;
-}
-
-}  // namespace
-
 Status SqliteRecordFile::fetchBatch() {
   sqlite3_stmt* statement = seek_[key_->number].get();
   sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
@@ -149,18 +195,28 @@ Status SqliteRecordFile::fetchBatch() {
   batchNext_ = 0;
   int rc = SQLITE_DONE;
   bool skipping = true;  // only the first rows can have been read already
-  std::string scratch;
+  std::string previousKey;  // stored key of the row before
   while (batchCount_ < static_cast<std::size_t>(batchLimit_) &&
          (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (skipping && readAlready(statement, *key_, recordLength_, afterKey_, afterId_, scratch))
-      continue;
-    skipping = false;
-    const void* data = sqlite3_column_blob(statement, 1);
-    if (static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)) != recordLength_ || !data) {
+    const char* data = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+    const std::size_t length = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
+    const char* stored = static_cast<const char*>(sqlite3_column_blob(statement, 2));
+    const std::string_view storedKey(stored ? stored : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(statement, 2)));
+    // The record must be whole, and the key the table is ordered by must
+    // be the key of its bytes, in order: otherwise the file is damaged and
+    // reading on could list records out of order or go round in circles.
+    if (!data || length != recordLength_ || !isEncodedKeyOf(*key_, {data, length}, storedKey) ||
+        storedKey < previousKey) {
       rc = SQLITE_CORRUPT;
       break;
     }
-    batch_.append(static_cast<const char*>(data), recordLength_);
+    previousKey.assign(storedKey);
+    // Rows at the place the batch starts from were read already.
+    if (skipping && storedKey == afterKey_ && sqlite3_column_int64(statement, 0) <= afterId_)
+      continue;
+    skipping = false;
+    batch_.append(data, recordLength_);
     batchLastId_ = sqlite3_column_int64(statement, 0);
     ++batchCount_;
     rc = SQLITE_DONE;
@@ -169,6 +225,11 @@ Status SqliteRecordFile::fetchBatch() {
   // between calls.
   sqlite3_reset(statement);
   batchLimit_ = std::min(batchLimit_ * 4, kBatchLimit);
+  if (rc == SQLITE_CORRUPT && batchCount_ > 0) {
+    // The records before the damaged one are sound: hand them out first.
+    afterBatch_ = kIoError;
+    rc = SQLITE_DONE;
+  }
   if (rc == SQLITE_DONE && batchCount_ > 0) rc = checkProgress();
   if (rc == SQLITE_DONE) return kOk;
   batch_.clear();

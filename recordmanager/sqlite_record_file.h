@@ -1,6 +1,8 @@
 #ifndef PF_RECORDMANAGER_SQLITE_RECORD_FILE_H_
 #define PF_RECORDMANAGER_SQLITE_RECORD_FILE_H_
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,11 +19,21 @@ namespace pf::recordmanager {
 //
 // Reads go in batches along the key: a positioning call or a Get Next
 // that has used up the batch runs one query for the next few records
-// (more each time, up to a limit) and ends it at once. No read lock is
-// held between calls, so another process may add records while a program
-// reads; a read that meets such a writer's commit waits briefly and then
-// reports kFileInUse. Records added after the current place along the key
-// are seen by later Get Next calls.
+// (more each time, up to a limit) and ends it at once, so no lock is held
+// between calls.
+//
+// The data tool never changes a record file in place: it writes a new
+// one and renames it over the old (sqlite_record_writer.h). So the file
+// this reader has open never changes under it, and each run of Get Next
+// calls sees the records as they were at its positioning call. A
+// positioning call first looks whether the name now leads to another
+// file and, if so, reads that one from then on. A file changed in place
+// by some other SQLite program is still read safely: a read that meets
+// its commit waits briefly and then reports kFileInUse.
+//
+// Every record read is checked against the table's order: a record of
+// the wrong length, a stored key that is not the key of the record's
+// bytes, or keys out of order give kIoError (status 2), never a record.
 class SqliteRecordFile final : public RecordFile {
  public:
   // How long a read waits for another process's commit.
@@ -43,8 +55,18 @@ class SqliteRecordFile final : public RecordFile {
   Status getNext(std::string& record, std::string& foundKey) override;
 
  private:
-  SqliteRecordFile(Database db, RecordLayout layout);
+  // The file's identity, to see whether its name still leads to it.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  SqliteRecordFile(std::string path, Identity identity, Database db, RecordLayout layout);
   Status prepareStatements();
+  // Switches to the file that `path_` names now when it is another one
+  // with the same layout. kOk when there is nothing to do.
+  Status followReplacement();
   // Reads the next batch after (afterKey_, afterId_) along key_.
   Status fetchBatch();
   Status takeFromBatch(std::string& record, std::string& foundKey);
@@ -52,6 +74,8 @@ class SqliteRecordFile final : public RecordFile {
   // batchEndKey_; SQLITE_CORRUPT otherwise.
   int checkProgress();
 
+  std::string path_;
+  Identity identity_;
   Database db_;
   RecordLayout layout_;
   std::size_t recordLength_;
@@ -70,6 +94,9 @@ class SqliteRecordFile final : public RecordFile {
   std::string batchEndKey_;  // encoded key of the last record read ahead
   std::size_t batchNext_ = 0;
   int batchLimit_ = 0;
+  // What the read after the batch's last record gives: kOk, or the
+  // status of a damaged record met while reading the batch ahead.
+  Status afterBatch_ = kOk;
 };
 
 }  // namespace pf::recordmanager
