@@ -1,6 +1,8 @@
 #include "recordmanager/key_definition.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace pf::recordmanager {
 
@@ -12,9 +14,19 @@ std::size_t KeyDefinition::length() const {
 
 void extractKey(const KeyDefinition& key, std::string_view record, std::string& out) {
   out.clear();
+  // Segments that follow each other in the record are copied as one, as
+  // the history's symbol and date are on every read.
+  std::size_t start = 0, length = 0;
   for (const KeySegment& segment : key.segments) {
-    out.append(record.substr(segment.offset, segment.length));
+    if (length > 0 && segment.offset == start + length) {
+      length += segment.length;
+      continue;
+    }
+    if (length > 0) out.append(record.substr(start, length));
+    start = segment.offset;
+    length = segment.length;
   }
+  if (length > 0) out.append(record.substr(start, length));
 }
 
 namespace {
@@ -47,24 +59,55 @@ std::string encodeKey(const KeyDefinition& key, std::string_view value) {
   return encoded;
 }
 
-bool isEncodedKeyOf(const KeyDefinition& key, std::string_view record, std::string_view encoded) {
-  std::size_t at = 0;
-  for (const KeySegment& segment : key.segments) {
-    const bool date = segment.type == SegmentType::kDate;
-    const std::size_t width = date ? 8 : segment.length;  // yyyymmdd for mm-dd-yyyy
-    if (encoded.size() - at < width) return false;
-    std::string_view part = record.substr(segment.offset, segment.length);
-    std::string_view stored = encoded.substr(at, width);
-    if (date) {
-      if (stored.substr(0, 4) != part.substr(6, 4) || stored.substr(4, 2) != part.substr(0, 2) ||
-          stored.substr(6, 2) != part.substr(3, 2))
-        return false;
-    } else if (stored != part) {
-      return false;
-    }
-    at += width;
+namespace {
+
+// memcmp() == 0 for the few bytes of a key segment, without the call:
+// eight bytes at a time, then the rest.
+bool sameBytes(const char* a, const char* b, std::size_t count) {
+  for (; count >= 8; a += 8, b += 8, count -= 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
   }
-  return at == encoded.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The sort form of a date, yyyymmdd, against the date mm-dd-yyyy.
+bool sameDate(const char* encoded, const char* date) {
+  std::uint32_t year, storedYear;
+  std::uint16_t month, storedMonth, day, storedDay;
+  std::memcpy(&year, date + 6, 4);
+  std::memcpy(&storedYear, encoded, 4);
+  std::memcpy(&month, date, 2);
+  std::memcpy(&storedMonth, encoded + 4, 2);
+  std::memcpy(&day, date + 3, 2);
+  std::memcpy(&storedDay, encoded + 6, 2);
+  return year == storedYear && month == storedMonth && day == storedDay;
+}
+
+}  // namespace
+
+bool isEncodedKeyOf(const KeyDefinition& key, std::string_view record, std::string_view encoded) {
+  const char* stored = encoded.data();
+  const char* const end = stored + encoded.size();
+  for (const KeySegment& segment : key.segments) {
+    const char* part = record.data() + segment.offset;
+    if (segment.type == SegmentType::kDate) {
+      // yyyymmdd for mm-dd-yyyy
+      if (end - stored < 8 || !sameDate(stored, part)) return false;
+      stored += 8;
+    } else {
+      if (static_cast<std::size_t>(end - stored) < segment.length ||
+          !sameBytes(stored, part, segment.length))
+        return false;
+      stored += segment.length;
+    }
+  }
+  return stored == end;
 }
 
 namespace {

@@ -211,15 +211,24 @@ Status SqliteRecordFile::fetchBatch() {
       rc = SQLITE_CORRUPT;
       break;
     }
-    previousKey.assign(storedKey);
+    // Not assign(): a copy into the same room costs less, on every record.
+    if (previousKey.size() != storedKey.size()) previousKey.resize(storedKey.size());
+    std::memcpy(previousKey.data(), storedKey.data(), storedKey.size());
     // Rows at the place the batch starts from were read already.
     if (skipping && storedKey == afterKey_ && sqlite3_column_int64(statement, 0) <= afterId_)
       continue;
     skipping = false;
     batch_.append(data, recordLength_);
-    batchLastId_ = sqlite3_column_int64(statement, 0);
     ++batchCount_;
     rc = SQLITE_DONE;
+  }
+  // The id of the last record is needed only to go on after it: read it
+  // while the statement is still on it. At the end of the table the run
+  // holds every record of the last key: the file does not change.
+  if (batchCount_ > 0) {
+    batchLastId_ = rc == SQLITE_DONE && batchCount_ == static_cast<std::size_t>(batchLimit_)
+                       ? sqlite3_column_int64(statement, 0)
+                       : std::numeric_limits<std::int64_t>::max();
   }
   // Ending the statement ends the read transaction, so no lock is held
   // between calls.
