@@ -62,7 +62,7 @@ std::string encodeKey(const KeyDefinition& key, std::string_view value) {
 namespace {
 
 // memcmp() == 0 for the few bytes of a key segment, without the call:
-// eight bytes at a time, then the rest.
+// eight bytes at a time, then four, two and one.
 bool sameBytes(const char* a, const char* b, std::size_t count) {
   for (; count >= 8; a += 8, b += 8, count -= 8) {
     std::uint64_t x, y;
@@ -70,10 +70,21 @@ bool sameBytes(const char* a, const char* b, std::size_t count) {
     std::memcpy(&y, b, 8);
     if (x != y) return false;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (a[i] != b[i]) return false;
+  if (count & 4) {
+    std::uint32_t x, y;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    if (x != y) return false;
+    a += 4, b += 4;
   }
-  return true;
+  if (count & 2) {
+    std::uint16_t x, y;
+    std::memcpy(&x, a, 2);
+    std::memcpy(&y, b, 2);
+    if (x != y) return false;
+    a += 2, b += 2;
+  }
+  return (count & 1) == 0 || *a == *b;
 }
 
 // The sort form of a date, yyyymmdd, against the date mm-dd-yyyy.

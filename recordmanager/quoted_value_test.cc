@@ -15,7 +15,7 @@ TEST(QuotedValueTest, ShowsAShortEscapedPrefix) {
       {"Café ½", "\"Café ½\""},
       {"\x1B[2J\x07", "\"\\x1B[2J\\x07\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"\xC2\x9B" "1m", "\"\\xC2\\x9B1m\""},  // C1 control in UTF-8
+      {std::string("\xC2\x9B") + "1m", "\"\\xC2\\x9B1m\""},  // C1 control in UTF-8
       {"\xC0\x80\xFF", "\"\\xC0\\x80\\xFF\""},
       {std::string(10 << 20, 'x'), "\"" + std::string(40, 'x') + "\"... (10485760 bytes)"},
       {std::string(39, 'x') + "é", "\"" + std::string(39, 'x') + "\"... (41 bytes)"},

@@ -16,7 +16,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = [] {
     std::string name = "/tmp/record_file_fuzz-" + std::to_string(::getpid()) + ".DAT";
-    std::atexit([] { std::remove(("/tmp/record_file_fuzz-" + std::to_string(::getpid()) + ".DAT").c_str()); });
+    std::atexit([] {
+      std::remove(("/tmp/record_file_fuzz-" + std::to_string(::getpid()) + ".DAT").c_str());
+    });
     return name;
   }();
   std::FILE* out = std::fopen(path.c_str(), "wb");

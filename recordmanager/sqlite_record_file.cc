@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "recordmanager/sqlite_schema.h"
 
@@ -61,6 +61,18 @@ bool fileAt(const std::string& path, dev_t& device, ino_t& inode, Status& status
   return true;
 }
 
+// True when the SQLite header of `path` says write-ahead-log mode (the
+// read and write versions, bytes 18 and 19, are 2). Our files never are;
+// another SQLite program may have made one so.
+bool inWriteAheadLogMode(const std::string& path) {
+  char header[20] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::size_t count = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return count == sizeof header && header[18] == 2 && header[19] == 2;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path, Status& status,
@@ -92,6 +104,11 @@ std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path
     if (status != kOk) why = "the record table does not match the layout";
   }
   if (status == kOk) return file;
+  if (status != kNotRecordFile && inWriteAheadLogMode(path)) {
+    why =
+        "the file is in SQLite's write-ahead-log mode, which can be read only where the "
+        "-wal and -shm files beside it may be made; a pfdata import turns it back";
+  }
   if (problem) *problem = why;
   return nullptr;
 }
@@ -129,7 +146,7 @@ Status SqliteRecordFile::prepareStatements() {
     const int stored = layout_.storageKey(key.number);
     const bool clustered = stored == layout_.storageKey(layout_.listingKey);
     const std::string column = keyColumn(stored);
-    const std::string sql = "SELECT id, data, " + column + " FROM record" +
+    const std::string sql = "SELECT data, " + column + " FROM record" +
                             (clustered ? std::string() : " INDEXED BY " + keyIndex(stored)) +
                             " WHERE " + column + " >= ?1 ORDER BY " + column + ", id";
     int rc = SQLITE_OK;
@@ -155,7 +172,7 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
   }
   key_ = definition;
   afterKey_ = encodeKey(*definition, key);
-  afterId_ = std::numeric_limits<std::int64_t>::min();
+  afterCount_ = 0;
   batchLimit_ = kFirstBatch;
   afterBatch_ = kOk;
   Status status = fetchBatch();
@@ -181,7 +198,7 @@ Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKe
   if (++batchNext_ == batchCount_) {
     // Remember the place: the next batch starts after this record.
     afterKey_.swap(batchEndKey_);
-    afterId_ = batchLastId_;
+    afterCount_ = batchEndCount_;
   }
   return kOk;
 }
@@ -194,42 +211,50 @@ Status SqliteRecordFile::fetchBatch() {
   batchCount_ = 0;
   batchNext_ = 0;
   int rc = SQLITE_DONE;
-  bool skipping = true;  // only the first rows can have been read already
-  std::string previousKey;  // stored key of the row before
+  // The stored key of the row before, first the place's, and how many
+  // rows up to it have that key.
+  std::string previousKey = afterKey_;
+  std::size_t run = afterCount_;
+  std::size_t skip = afterCount_;  // rows at the place, read already
   while (batchCount_ < static_cast<std::size_t>(batchLimit_) &&
          (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    const char* data = static_cast<const char*>(sqlite3_column_blob(statement, 1));
-    const std::size_t length = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
-    const char* stored = static_cast<const char*>(sqlite3_column_blob(statement, 2));
+    // The values of the row, each read through one call: the statement is
+    // used by this thread only. A NULL gives no bytes.
+    sqlite3_value* dataValue = sqlite3_column_value(statement, 0);
+    sqlite3_value* keyValue = sqlite3_column_value(statement, 1);
+    const char* data = static_cast<const char*>(sqlite3_value_blob(dataValue));
+    const std::size_t length = static_cast<std::size_t>(sqlite3_value_bytes(dataValue));
+    const char* stored = static_cast<const char*>(sqlite3_value_blob(keyValue));
     const std::string_view storedKey(stored ? stored : "",
-                                     static_cast<std::size_t>(sqlite3_column_bytes(statement, 2)));
+                                     static_cast<std::size_t>(sqlite3_value_bytes(keyValue)));
     // The record must be whole, and the key the table is ordered by must
     // be the key of its bytes, in order: otherwise the file is damaged and
     // reading on could list records out of order or go round in circles.
+    const int order = storedKey.compare(previousKey);
     if (!data || length != recordLength_ || !isEncodedKeyOf(*key_, {data, length}, storedKey) ||
-        storedKey < previousKey) {
+        order < 0) {
       rc = SQLITE_CORRUPT;
       break;
     }
-    // Not assign(): a copy into the same room costs less, on every record.
-    if (previousKey.size() != storedKey.size()) previousKey.resize(storedKey.size());
-    std::memcpy(previousKey.data(), storedKey.data(), storedKey.size());
-    // Rows at the place the batch starts from were read already.
-    if (skipping && storedKey == afterKey_ && sqlite3_column_int64(statement, 0) <= afterId_)
-      continue;
-    skipping = false;
+    if (order == 0) {
+      if (skip > 0) {
+        --skip;  // counted in run already
+        continue;
+      }
+      ++run;
+    } else {
+      // Not assign(): a copy into the same room costs less.
+      if (previousKey.size() != storedKey.size()) previousKey.resize(storedKey.size());
+      std::memcpy(previousKey.data(), storedKey.data(), storedKey.size());
+      run = 1;
+      skip = 0;
+    }
     batch_.append(data, recordLength_);
     ++batchCount_;
     rc = SQLITE_DONE;
   }
-  // The id of the last record is needed only to go on after it: read it
-  // while the statement is still on it. At the end of the table the run
-  // holds every record of the last key: the file does not change.
-  if (batchCount_ > 0) {
-    batchLastId_ = rc == SQLITE_DONE && batchCount_ == static_cast<std::size_t>(batchLimit_)
-                       ? sqlite3_column_int64(statement, 0)
-                       : std::numeric_limits<std::int64_t>::max();
-  }
+  batchEndKey_.swap(previousKey);
+  batchEndCount_ = run;
   // Ending the statement ends the read transaction, so no lock is held
   // between calls.
   sqlite3_reset(statement);
@@ -246,14 +271,12 @@ Status SqliteRecordFile::fetchBatch() {
   return statusFromSqlite(rc, kIoError);
 }
 
-int SqliteRecordFile::checkProgress() {
+int SqliteRecordFile::checkProgress() const {
   // The place after the batch must lie beyond the place before it. In a
   // file whose stored keys disagree with its records it may not, and
   // reading on could then go round in circles.
-  std::string key;
-  extractKey(*key_, std::string_view(batch_).substr((batchCount_ - 1) * recordLength_), key);
-  batchEndKey_ = encodeKey(*key_, key);
-  bool beyond = batchEndKey_ > afterKey_ || (batchEndKey_ == afterKey_ && batchLastId_ > afterId_);
+  bool beyond =
+      batchEndKey_ > afterKey_ || (batchEndKey_ == afterKey_ && batchEndCount_ > afterCount_);
   return beyond ? SQLITE_DONE : SQLITE_CORRUPT;
 }
 

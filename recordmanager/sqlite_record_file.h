@@ -3,7 +3,6 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,12 +66,13 @@ class SqliteRecordFile final : public RecordFile {
   // Switches to the file that `path_` names now when it is another one
   // with the same layout. kOk when there is nothing to do.
   Status followReplacement();
-  // Reads the next batch after (afterKey_, afterId_) along key_.
+  // Reads the next batch after the place (afterKey_, afterCount_) along
+  // key_.
   Status fetchBatch();
   Status takeFromBatch(std::string& record, std::string& foundKey);
-  // SQLITE_DONE when the batch read moves the place forward, sets
-  // batchEndKey_; SQLITE_CORRUPT otherwise.
-  int checkProgress();
+  // SQLITE_DONE when the batch read moves the place forward;
+  // SQLITE_CORRUPT otherwise.
+  int checkProgress() const;
 
   std::string path_;
   Identity identity_;
@@ -81,17 +81,19 @@ class SqliteRecordFile final : public RecordFile {
   std::size_t recordLength_;
   std::map<int, Statement> seek_;  // per key number
 
-  // The place along the current key: after the record whose encoded key
-  // and id these are (the search value and the lowest id after a
-  // positioning call).
+  // The place along the current key: after the first afterCount_ records
+  // whose encoded key is afterKey_ (the search value and 0 after a
+  // positioning call). Records of equal keys come in the order they were
+  // added, and the file does not change, so counting them is enough.
   const KeyDefinition* key_ = nullptr;
   std::string afterKey_;
-  std::int64_t afterId_ = 0;
-  // Records read ahead, one after another, and the id of the last one.
+  std::size_t afterCount_ = 0;
+  // Records read ahead, one after another; the encoded key of the last
+  // one and how many records up to it have that key.
   std::string batch_;
   std::size_t batchCount_ = 0;
-  std::int64_t batchLastId_ = 0;
-  std::string batchEndKey_;  // encoded key of the last record read ahead
+  std::string batchEndKey_;
+  std::size_t batchEndCount_ = 0;
   std::size_t batchNext_ = 0;
   int batchLimit_ = 0;
   // What the read after the batch's last record gives: kOk, or the

@@ -285,8 +285,8 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
     // The records are in the file, but a power cut could still undo the
     // rename: say so rather than claim success or failure.
     committed_ = true;
-    error = "the records were added to " + path_ + ", but syncing its directory failed: " +
-            std::strerror(errno);
+    error = "the records were added to " + path_ +
+            ", but syncing its directory failed: " + std::strerror(errno);
     return false;
   }
   return true;

@@ -1,10 +1,9 @@
 #include "recordmanager/sqlite_record_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "recordmanager/record_file.h"
+#include "recordmanager/sqlite_record_file.h"
 #include "recordmanager/test_records.h"
 #include "tests/test_util.h"
 
@@ -119,8 +119,8 @@ TEST(SqliteRecordWriterTest, TwoWritersOfOneNewFileTakeTurnsAndBothKeepTheirReco
     for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     std::string childError;
     auto second = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), childError);
-    bool done = second && second->add(positionsOf({"GM"})[0], childError) &&
-                second->commit(childError);
+    bool done =
+        second && second->add(positionsOf({"GM"})[0], childError) && second->commit(childError);
     _exit(done ? 0 : 1);
   }
   ::usleep(200 * 1000);
@@ -182,8 +182,9 @@ TEST(SqliteRecordWriterTest, SqliteToolsFindTheFileSoundAndShowTheRecordsAsColum
   if (!haveSqlite3()) GTEST_SKIP() << "sqlite3 is not installed";
   pf::testing::ScopedTempDir dir;
   writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM"}));
-  writeRecords("HISTORY.DAT", historyLayout(),
-               {makeRecord(historyLayout(), {"IBM", "03-15-1989", "12 3/8", "", "", "", "", "1500"})});
+  writeRecords(
+      "HISTORY.DAT", historyLayout(),
+      {makeRecord(historyLayout(), {"IBM", "03-15-1989", "12 3/8", "", "", "", "", "1500"})});
   EXPECT_EQ(sqlite3Says("PORT.DAT", "PRAGMA integrity_check"), "ok\n");
   EXPECT_EQ(sqlite3Says("HISTORY.DAT", "PRAGMA integrity_check"), "ok\n");
   EXPECT_EQ(sqlite3Says("PORT.DAT", "SELECT * FROM positions"), "IBM|S||\n");
@@ -197,27 +198,27 @@ TEST(SqliteRecordWriterTest, AFileOfTheEarlierFormIsReadAndGetsTheViewOnItsNextI
   // The earlier form: NOT NULL columns, no view.
   sqlite3* db = nullptr;
   sqlite3_open("PORT.DAT", &db);
-  const std::string header = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                             "; PRAGMA user_version = 1;";
-  ASSERT_EQ(sqlite3_exec(db,
-                         (header +
-                         "CREATE TABLE layout(record_type TEXT NOT NULL, record_length INTEGER "
-                         "NOT NULL, listing_key INTEGER NOT NULL);"
-                         "CREATE TABLE field(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-                         " width INTEGER NOT NULL, type TEXT NOT NULL);"
-                         "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER "
-                         "NOT NULL, start INTEGER NOT NULL, length INTEGER NOT NULL, type TEXT "
-                         "NOT NULL, PRIMARY KEY(key_number, segment)) WITHOUT ROWID;"
-                         "CREATE TABLE record(id INTEGER NOT NULL, data BLOB NOT NULL, key0 BLOB "
-                         "NOT NULL, key1 BLOB NOT NULL, PRIMARY KEY(key1, id)) WITHOUT ROWID;"
-                         "CREATE INDEX record_key0 ON record(key0, id);"
-                         "INSERT INTO layout VALUES('PositionRecord', 60, 1);"
-                         "INSERT INTO field VALUES(0, 'symbol', 7, 'text'), (1, 'kind', 1, "
-                         "'text'), (2, 'longText', 40, 'text'), (3, 'shortText', 12, 'text');"
-                         "INSERT INTO key_segment VALUES(0, 0, 0, 7, 'text'), (1, 0, 7, 1, "
-                         "'text'), (1, 1, 0, 7, 'text');")
-                             .c_str(),
-                         nullptr, nullptr, nullptr),
+  const std::string header =
+      "PRAGMA application_id = " + std::to_string(kApplicationId) + "; PRAGMA user_version = 1;";
+  ASSERT_EQ(sqlite3_exec(
+                db,
+                (header + "CREATE TABLE layout(record_type TEXT NOT NULL, record_length INTEGER "
+                          "NOT NULL, listing_key INTEGER NOT NULL);"
+                          "CREATE TABLE field(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                          " width INTEGER NOT NULL, type TEXT NOT NULL);"
+                          "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER "
+                          "NOT NULL, start INTEGER NOT NULL, length INTEGER NOT NULL, type TEXT "
+                          "NOT NULL, PRIMARY KEY(key_number, segment)) WITHOUT ROWID;"
+                          "CREATE TABLE record(id INTEGER NOT NULL, data BLOB NOT NULL, key0 BLOB "
+                          "NOT NULL, key1 BLOB NOT NULL, PRIMARY KEY(key1, id)) WITHOUT ROWID;"
+                          "CREATE INDEX record_key0 ON record(key0, id);"
+                          "INSERT INTO layout VALUES('PositionRecord', 60, 1);"
+                          "INSERT INTO field VALUES(0, 'symbol', 7, 'text'), (1, 'kind', 1, "
+                          "'text'), (2, 'longText', 40, 'text'), (3, 'shortText', 12, 'text');"
+                          "INSERT INTO key_segment VALUES(0, 0, 0, 7, 'text'), (1, 0, 7, 1, "
+                          "'text'), (1, 1, 0, 7, 'text');")
+                    .c_str(),
+                nullptr, nullptr, nullptr),
             SQLITE_OK)
       << sqlite3_errmsg(db);
   sqlite3_close(db);
@@ -231,6 +232,11 @@ TEST(SqliteRecordWriterTest, AFileInADirectoryTheReaderCannotWriteIsRead) {
   pf::testing::ScopedTempDir dir;
   std::filesystem::create_directory("media");
   writeRecords("media/PORT.DAT", positionsLayout(), positionsOf({"IBM", "GM"}));
+  writeRecords("media/WAL.DAT", positionsLayout(), positionsOf({"IBM"}));
+  sqlite3* db = nullptr;
+  sqlite3_open("media/WAL.DAT", &db);
+  sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   ::chmod("media/PORT.DAT", 0444);
   ::chmod("media", 0555);
   ::chmod(".", 0755);
@@ -241,13 +247,21 @@ TEST(SqliteRecordWriterTest, AFileInADirectoryTheReaderCannotWriteIsRead) {
     if (::access("media", W_OK) == 0) _exit(4);
     Status status;
     std::size_t count = recordCount(std::filesystem::absolute("media/PORT.DAT"), status);
-    _exit(count == 2 && status == kEndOfFile ? 0 : 1);
+    if (count != 2 || status != kEndOfFile) _exit(1);
+    // SQLite cannot read a file in write-ahead-log mode there: said so.
+    std::string problem;
+    auto wal = SqliteRecordFile::open(std::filesystem::absolute("media/WAL.DAT"), status, &problem);
+    _exit(!wal && status == kIoError && problem.find("write-ahead-log") != std::string::npos ? 0
+                                                                                             : 2);
   }
   int childStatus = 0;
   waitpid(child, &childStatus, 0);
   ::chmod("media", 0755);
   EXPECT_TRUE(WIFEXITED(childStatus));
   EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+  // The next import turns the file back to the rollback journal.
+  writeRecords("media/WAL.DAT", positionsLayout(), positionsOf({"GM"}));
+  EXPECT_EQ(fileBytes("media/WAL.DAT")[18], 1);
 }
 
 }  // namespace

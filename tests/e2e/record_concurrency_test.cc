@@ -36,8 +36,8 @@ namespace pf {
 namespace {
 
 constexpr int kSymbols = 24;
-constexpr int kDays = 360;    // dates per symbol once every import is in
-constexpr int kImports = 5;   // each adds every sixth date of every symbol
+constexpr int kDays = 360;   // dates per symbol once every import is in
+constexpr int kImports = 5;  // each adds every sixth date of every symbol
 constexpr int kShares = kImports + 1;
 
 std::string symbolOf(int s) { return "SYM" + std::to_string(100 + s); }
@@ -83,8 +83,8 @@ std::string historyCsv(int share) {
   std::string csv = "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\n";
   for (int s = 0; s < kSymbols; ++s) {
     for (int day = share; day < kDays; day += kShares) {
-      csv += symbolOf(s) + "," + dateOf(day) + ",12 3/8,,,12 1/2,12 1/4," + std::to_string(day) +
-             "\n";
+      csv +=
+          symbolOf(s) + "," + dateOf(day) + ",12 3/8,,,12 1/2,12 1/4," + std::to_string(day) + "\n";
     }
   }
   return csv;
@@ -138,13 +138,11 @@ bool isWholeShares(int lines) {
 TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfterNeverAMix) {
   pf::testing::ScopedTempDir dir;
   std::filesystem::create_directory("charts");
-  std::ofstream("CONFIG.DAT") << "TEST,USER,1.0\r\nC,"
-                              << [&] {
-                                   std::string dos = dir.path() + "/charts";
-                                   for (char& c : dos) c = c == '/' ? '\\' : c;
-                                   return dos;
-                                 }()
-                              << "\r\n";
+  std::ofstream("CONFIG.DAT") << "TEST,USER,1.0\r\nC," << [&] {
+    std::string dos = dir.path() + "/charts";
+    for (char& c : dos) c = c == '/' ? '\\' : c;
+    return dos;
+  }() << "\r\n";
   std::vector<prnexport::PositionRow> positions;
   for (int s = 0; s < kSymbols; ++s) positions.push_back({symbolOf(s), "S"});
   std::string error;
@@ -155,7 +153,8 @@ TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfte
             0);
 
   // The imports, one after another, in a process of their own.
-  std::string script = "for i in 1 2 3 4 5; do \"$0\" import history HISTORY.DAT share$i.csv || exit 1; done";
+  std::string script =
+      "for i in 1 2 3 4 5; do \"$0\" import history HISTORY.DAT share$i.csv || exit 1; done";
   pid_t importer = start({"/bin/sh", "-c", script, pfdata()}, "imports.log");
   ASSERT_GT(importer, 0);
 
@@ -167,7 +166,8 @@ TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfte
     whileImporting += importing;
     program.exportAll();
     for (const auto& [symbol, lines] : exportedLines(dir.path() + "/charts")) {
-      ASSERT_TRUE(isWholeShares(lines)) << symbol << ": " << lines << " lines in export " << exports;
+      ASSERT_TRUE(isWholeShares(lines))
+          << symbol << ": " << lines << " lines in export " << exports;
       counts.insert(lines);
     }
     if (!importing) break;

@@ -66,7 +66,7 @@ class CsvReader {
   std::size_t maxRecordBytes_;
   std::vector<std::string> fieldNames_;
   std::string buffer_;
-  std::size_t at_ = 0;          // next byte in buffer_
+  std::size_t at_ = 0;           // next byte in buffer_
   std::size_t recordStart_ = 0;  // bytes read before the current record
   std::size_t consumed_ = 0;     // bytes of buffer_ before at 0
   bool ended_ = false;

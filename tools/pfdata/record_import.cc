@@ -30,7 +30,8 @@ std::string hexBytes(std::string_view bytes) {
   std::string text;
   for (char c : bytes) {
     char hex[4];
-    std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", static_cast<unsigned char>(c));
+    std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ",
+                  static_cast<unsigned char>(c));
     text += hex;
   }
   return text;
@@ -105,7 +106,8 @@ bool valueProblem(const recordmanager::FieldDefinition& field, std::string_view 
   if (!fieldBytes(value, field.width, bytes, why)) return true;
   if (field.type != FieldType::kDate || recordmanager::isCalendarDate(bytes)) return false;
   bool shaped = bytes.size() == 10 && bytes[2] == '-' && bytes[5] == '-';
-  why = quotedValue(value) + (shaped ? " is not a calendar date" : " is not a date in mm-dd-yyyy form");
+  why = quotedValue(value) +
+        (shaped ? " is not a calendar date" : " is not a date in mm-dd-yyyy form");
   return true;
 }
 
@@ -185,7 +187,8 @@ bool importCsvFile(const std::string& path, const RecordLayout& layout, const st
     error = csvPath + " is a directory, not a CSV file" + kNothingImported;
     return false;
   }
-  CsvReader reader([fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
+  CsvReader reader(
+      [fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
   bool imported = importCsv(path, layout, reader, error);
   ::close(fd);
   if (!imported) error = csvPath + ": " + error;
