@@ -47,6 +47,12 @@ void extractKey(const KeyDefinition& key, std::string_view record, std::string& 
 // it is a prefix of), a longer one is cut to the key's length.
 std::string encodeKey(const KeyDefinition& key, std::string_view value);
 
+// True when `encoded` is encodeKey(key, the key of `record`): the check
+// that a stored sort form belongs to the record beside it. Allocates
+// nothing, because readers run it on every record.
+// REQUIRES: every segment lies inside `record`.
+bool isEncodedKeyOf(const KeyDefinition& key, std::string_view record, std::string_view encoded);
+
 // True when `text` (kDateLength bytes) is mm-dd-yyyy with a real calendar
 // date (year 0001 to 9999).
 bool isCalendarDate(std::string_view text);

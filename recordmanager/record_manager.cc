@@ -57,6 +57,8 @@ Status RecordManager::call(std::uint16_t operation, std::string& positionBlock, 
                       ? file->getNext(record_, foundKey_)
                       : file->getGreaterOrEqual(keyNumber, keyBuffer, record_, foundKey_);
   if (status != kOk) return status;
+  // A file replaced since the length check may hold longer records.
+  if (record_.size() > dataLength) return kDataBufferTooShort;
   std::memcpy(dataBuffer, record_.data(), record_.size());
   dataLength = static_cast<std::uint16_t>(record_.size());
   keyBuffer = foundKey_;

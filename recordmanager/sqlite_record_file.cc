@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "recordmanager/sqlite_schema.h"
 
@@ -39,31 +39,104 @@ Status openDatabase(const std::string& path, Database& db) {
 
 }  // namespace
 
+namespace {
+
+// The file `path` leads to; false with `status` and `problem` set when it
+// leads to none or to something that is no file.
+bool fileAt(const std::string& path, dev_t& device, ino_t& inode, Status& status,
+            std::string& problem) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    status = errno == ENOENT ? kFileNotFound : errno == ENOTDIR ? kDirectoryError : kIoError;
+    problem = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    status = kNotRecordFile;
+    problem = S_ISDIR(info.st_mode) ? "it is a directory, not a file" : "it is not a regular file";
+    return false;
+  }
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
+// True when the SQLite header of `path` says write-ahead-log mode (the
+// read and write versions, bytes 18 and 19, are 2). Our files never are;
+// another SQLite program may have made one so.
+bool inWriteAheadLogMode(const std::string& path) {
+  char header[20] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::size_t count = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return count == sizeof header && header[18] == 2 && header[19] == 2;
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path, Status& status,
                                                          std::string* problem) {
   std::string why;
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) {
-    status = errno == ENOENT ? kFileNotFound : kIoError;
-    why = std::strerror(errno);
-  }
+  Identity identity;
   Database db;
-  if (why.empty() && (status = openDatabase(path, db)) != kOk) why = sqlite3_errmsg(db.get());
   RecordLayout layout;
-  if (why.empty()) status = loadLayout(db.get(), layout, why);
+  // The name may be given to a new file while SQLite opens it; open again
+  // until the file opened is the one the name leads to before and after.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    db.reset();
+    layout = RecordLayout();
+    why.clear();
+    if (!fileAt(path, identity.device, identity.inode, status, why)) break;
+    if ((status = openDatabase(path, db)) != kOk) {
+      why = sqlite3_errmsg(db.get());
+      break;
+    }
+    if ((status = loadLayout(db.get(), layout, why)) != kOk) break;
+    Identity after;
+    if (!fileAt(path, after.device, after.inode, status, why)) break;
+    if (after == identity) break;
+  }
   std::unique_ptr<SqliteRecordFile> file;
   if (status == kOk) {
-    file.reset(new SqliteRecordFile(std::move(db), std::move(layout)));
+    file.reset(new SqliteRecordFile(path, identity, std::move(db), std::move(layout)));
     status = file->prepareStatements();
     if (status != kOk) why = "the record table does not match the layout";
   }
   if (status == kOk) return file;
+  if (status != kNotRecordFile && inWriteAheadLogMode(path)) {
+    why =
+        "the file is in SQLite's write-ahead-log mode, which can be read only where the "
+        "-wal and -shm files beside it may be made; a pfdata import turns it back";
+  }
   if (problem) *problem = why;
   return nullptr;
 }
 
-SqliteRecordFile::SqliteRecordFile(Database db, RecordLayout layout)
-    : db_(std::move(db)), layout_(std::move(layout)), recordLength_(layout_.recordLength()) {}
+SqliteRecordFile::SqliteRecordFile(std::string path, Identity identity, Database db,
+                                   RecordLayout layout)
+    : path_(std::move(path)),
+      identity_(identity),
+      db_(std::move(db)),
+      layout_(std::move(layout)),
+      recordLength_(layout_.recordLength()) {}
+
+Status SqliteRecordFile::followReplacement() {
+  Identity now;
+  Status status;
+  std::string why;
+  // A name that leads nowhere now leaves the file open as it is.
+  if (!fileAt(path_, now.device, now.inode, status, why) || now == identity_) return kOk;
+  std::unique_ptr<SqliteRecordFile> replacement = open(path_, status);
+  // A failure is reported: the file by this name is now damaged or
+  // foreign, and the old records are no longer the file's.
+  if (!replacement) return status == kFileInUse ? kFileInUse : kIoError;
+  if (!(replacement->layout_ == layout_)) return kIoError;
+  identity_ = replacement->identity_;
+  db_ = std::move(replacement->db_);
+  seek_ = std::move(replacement->seek_);
+  return kOk;
+}
 
 Status SqliteRecordFile::prepareStatements() {
   for (const KeyDefinition& key : layout_.keys) {
@@ -73,7 +146,7 @@ Status SqliteRecordFile::prepareStatements() {
     const int stored = layout_.storageKey(key.number);
     const bool clustered = stored == layout_.storageKey(layout_.listingKey);
     const std::string column = keyColumn(stored);
-    const std::string sql = "SELECT id, data FROM record" +
+    const std::string sql = "SELECT data, " + column + " FROM record" +
                             (clustered ? std::string() : " INDEXED BY " + keyIndex(stored)) +
                             " WHERE " + column + " >= ?1 ORDER BY " + column + ", id";
     int rc = SQLITE_OK;
@@ -93,10 +166,15 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
                                            std::string& foundKey) {
   const KeyDefinition* definition = layout_.key(keyNumber);
   if (!definition) return kInvalidKeyNumber;
+  if (Status status = followReplacement(); status != kOk) {
+    key_ = nullptr;
+    return status;
+  }
   key_ = definition;
   afterKey_ = encodeKey(*definition, key);
-  afterId_ = std::numeric_limits<std::int64_t>::min();
+  afterCount_ = 0;
   batchLimit_ = kFirstBatch;
+  afterBatch_ = kOk;
   Status status = fetchBatch();
   return status == kOk ? takeFromBatch(record, foundKey) : status;
 }
@@ -104,6 +182,7 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
 Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
   if (!key_) return kInvalidPositioning;
   if (batchNext_ == batchCount_) {
+    if (afterBatch_ != kOk) return afterBatch_;
     Status status = fetchBatch();
     if (status != kOk) return status;
   }
@@ -119,26 +198,10 @@ Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKe
   if (++batchNext_ == batchCount_) {
     // Remember the place: the next batch starts after this record.
     afterKey_.swap(batchEndKey_);
-    afterId_ = batchLastId_;
+    afterCount_ = batchEndCount_;
   }
   return kOk;
 }
-
-namespace {
-
-// True for a row at the place a batch starts from: its key equals
-// `afterKey` and its id is not above `afterId` (read already).
-bool readAlready(sqlite3_stmt* row, const KeyDefinition& key, std::size_t recordLength,
-                 const std::string& afterKey, std::int64_t afterId, std::string& scratch) {
-  if (sqlite3_column_int64(row, 0) > afterId) return false;
-  const char* data = static_cast<const char*>(sqlite3_column_blob(row, 1));
-  std::string_view record(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
-  if (record.size() != recordLength) return false;  // fetchBatch reports it
-  extractKey(key, record, scratch);
-  return encodeKey(key, scratch) == afterKey;
-}
-
-}  // namespace
 
 Status SqliteRecordFile::fetchBatch() {
   sqlite3_stmt* statement = seek_[key_->number].get();
@@ -148,27 +211,59 @@ Status SqliteRecordFile::fetchBatch() {
   batchCount_ = 0;
   batchNext_ = 0;
   int rc = SQLITE_DONE;
-  bool skipping = true;  // only the first rows can have been read already
-  std::string scratch;
+  // The stored key of the row before, first the place's, and how many
+  // rows up to it have that key.
+  std::string previousKey = afterKey_;
+  std::size_t run = afterCount_;
+  std::size_t skip = afterCount_;  // rows at the place, read already
   while (batchCount_ < static_cast<std::size_t>(batchLimit_) &&
          (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (skipping && readAlready(statement, *key_, recordLength_, afterKey_, afterId_, scratch))
-      continue;
-    skipping = false;
-    const void* data = sqlite3_column_blob(statement, 1);
-    if (static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)) != recordLength_ || !data) {
+    // The values of the row, each read through one call: the statement is
+    // used by this thread only. A NULL gives no bytes.
+    sqlite3_value* dataValue = sqlite3_column_value(statement, 0);
+    sqlite3_value* keyValue = sqlite3_column_value(statement, 1);
+    const char* data = static_cast<const char*>(sqlite3_value_blob(dataValue));
+    const std::size_t length = static_cast<std::size_t>(sqlite3_value_bytes(dataValue));
+    const char* stored = static_cast<const char*>(sqlite3_value_blob(keyValue));
+    const std::string_view storedKey(stored ? stored : "",
+                                     static_cast<std::size_t>(sqlite3_value_bytes(keyValue)));
+    // The record must be whole, and the key the table is ordered by must
+    // be the key of its bytes, in order: otherwise the file is damaged and
+    // reading on could list records out of order or go round in circles.
+    const int order = storedKey.compare(previousKey);
+    if (!data || length != recordLength_ || !isEncodedKeyOf(*key_, {data, length}, storedKey) ||
+        order < 0) {
       rc = SQLITE_CORRUPT;
       break;
     }
-    batch_.append(static_cast<const char*>(data), recordLength_);
-    batchLastId_ = sqlite3_column_int64(statement, 0);
+    if (order == 0) {
+      if (skip > 0) {
+        --skip;  // counted in run already
+        continue;
+      }
+      ++run;
+    } else {
+      // Not assign(): a copy into the same room costs less.
+      if (previousKey.size() != storedKey.size()) previousKey.resize(storedKey.size());
+      std::memcpy(previousKey.data(), storedKey.data(), storedKey.size());
+      run = 1;
+      skip = 0;
+    }
+    batch_.append(data, recordLength_);
     ++batchCount_;
     rc = SQLITE_DONE;
   }
+  batchEndKey_.swap(previousKey);
+  batchEndCount_ = run;
   // Ending the statement ends the read transaction, so no lock is held
   // between calls.
   sqlite3_reset(statement);
   batchLimit_ = std::min(batchLimit_ * 4, kBatchLimit);
+  if (rc == SQLITE_CORRUPT && batchCount_ > 0) {
+    // The records before the damaged one are sound: hand them out first.
+    afterBatch_ = kIoError;
+    rc = SQLITE_DONE;
+  }
   if (rc == SQLITE_DONE && batchCount_ > 0) rc = checkProgress();
   if (rc == SQLITE_DONE) return kOk;
   batch_.clear();
@@ -176,14 +271,12 @@ Status SqliteRecordFile::fetchBatch() {
   return statusFromSqlite(rc, kIoError);
 }
 
-int SqliteRecordFile::checkProgress() {
+int SqliteRecordFile::checkProgress() const {
   // The place after the batch must lie beyond the place before it. In a
   // file whose stored keys disagree with its records it may not, and
   // reading on could then go round in circles.
-  std::string key;
-  extractKey(*key_, std::string_view(batch_).substr((batchCount_ - 1) * recordLength_), key);
-  batchEndKey_ = encodeKey(*key_, key);
-  bool beyond = batchEndKey_ > afterKey_ || (batchEndKey_ == afterKey_ && batchLastId_ > afterId_);
+  bool beyond =
+      batchEndKey_ > afterKey_ || (batchEndKey_ == afterKey_ && batchEndCount_ > afterCount_);
   return beyond ? SQLITE_DONE : SQLITE_CORRUPT;
 }
 

@@ -1,7 +1,8 @@
 #ifndef PF_RECORDMANAGER_SQLITE_RECORD_FILE_H_
 #define PF_RECORDMANAGER_SQLITE_RECORD_FILE_H_
 
-#include <cstdint>
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -17,11 +18,21 @@ namespace pf::recordmanager {
 //
 // Reads go in batches along the key: a positioning call or a Get Next
 // that has used up the batch runs one query for the next few records
-// (more each time, up to a limit) and ends it at once. No read lock is
-// held between calls, so another process may add records while a program
-// reads; a read that meets such a writer's commit waits briefly and then
-// reports kFileInUse. Records added after the current place along the key
-// are seen by later Get Next calls.
+// (more each time, up to a limit) and ends it at once, so no lock is held
+// between calls.
+//
+// The data tool never changes a record file in place: it writes a new
+// one and renames it over the old (sqlite_record_writer.h). So the file
+// this reader has open never changes under it, and each run of Get Next
+// calls sees the records as they were at its positioning call. A
+// positioning call first looks whether the name now leads to another
+// file and, if so, reads that one from then on. A file changed in place
+// by some other SQLite program is still read safely: a read that meets
+// its commit waits briefly and then reports kFileInUse.
+//
+// Every record read is checked against the table's order: a record of
+// the wrong length, a stored key that is not the key of the record's
+// bytes, or keys out of order give kIoError (status 2), never a record.
 class SqliteRecordFile final : public RecordFile {
  public:
   // How long a read waits for another process's commit.
@@ -43,33 +54,51 @@ class SqliteRecordFile final : public RecordFile {
   Status getNext(std::string& record, std::string& foundKey) override;
 
  private:
-  SqliteRecordFile(Database db, RecordLayout layout);
+  // The file's identity, to see whether its name still leads to it.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  SqliteRecordFile(std::string path, Identity identity, Database db, RecordLayout layout);
   Status prepareStatements();
-  // Reads the next batch after (afterKey_, afterId_) along key_.
+  // Switches to the file that `path_` names now when it is another one
+  // with the same layout. kOk when there is nothing to do.
+  Status followReplacement();
+  // Reads the next batch after the place (afterKey_, afterCount_) along
+  // key_.
   Status fetchBatch();
   Status takeFromBatch(std::string& record, std::string& foundKey);
-  // SQLITE_DONE when the batch read moves the place forward, sets
-  // batchEndKey_; SQLITE_CORRUPT otherwise.
-  int checkProgress();
+  // SQLITE_DONE when the batch read moves the place forward;
+  // SQLITE_CORRUPT otherwise.
+  int checkProgress() const;
 
+  std::string path_;
+  Identity identity_;
   Database db_;
   RecordLayout layout_;
   std::size_t recordLength_;
   std::map<int, Statement> seek_;  // per key number
 
-  // The place along the current key: after the record whose encoded key
-  // and id these are (the search value and the lowest id after a
-  // positioning call).
+  // The place along the current key: after the first afterCount_ records
+  // whose encoded key is afterKey_ (the search value and 0 after a
+  // positioning call). Records of equal keys come in the order they were
+  // added, and the file does not change, so counting them is enough.
   const KeyDefinition* key_ = nullptr;
   std::string afterKey_;
-  std::int64_t afterId_ = 0;
-  // Records read ahead, one after another, and the id of the last one.
+  std::size_t afterCount_ = 0;
+  // Records read ahead, one after another; the encoded key of the last
+  // one and how many records up to it have that key.
   std::string batch_;
   std::size_t batchCount_ = 0;
-  std::int64_t batchLastId_ = 0;
-  std::string batchEndKey_;  // encoded key of the last record read ahead
+  std::string batchEndKey_;
+  std::size_t batchEndCount_ = 0;
   std::size_t batchNext_ = 0;
   int batchLimit_ = 0;
+  // What the read after the batch's last record gives: kOk, or the
+  // status of a damaged record met while reading the batch ahead.
+  Status afterBatch_ = kOk;
 };
 
 }  // namespace pf::recordmanager

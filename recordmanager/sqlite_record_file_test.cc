@@ -153,7 +153,92 @@ TEST_F(DamagedFileTest, StoredKeysThatDisagreeWithTheRecordsEndTheReadingWithASt
   EXPECT_EQ(openAndReadAll(bad), kIoError);
 }
 
-TEST(SqliteRecordFileTest, AWriterHoldingTheFileMakesAReadWaitThenReportInUse) {
+TEST_F(DamagedFileTest, ARecordThatDisagreesWithItsStoredKeyIsStatusTwo) {
+  // One record in the middle of the run: the ones before it are read, it
+  // is not, and reading it gives status 2 however the run reaches it.
+  struct Case {
+    const char* change;
+    std::size_t readBefore;
+  } cases[] = {
+      {"UPDATE record SET data = substr(data, 1, 62) WHERE id = 1000", 999},
+      {"UPDATE record SET data = data || 'x' WHERE id = 1000", 999},
+      {"UPDATE record SET data = 'IBX' || substr(data, 4) WHERE id = 1000", 999},
+      {"UPDATE record SET data = substr(data, 1, 7) || '02' || substr(data, 10) WHERE id = 1000",
+       999},
+      // The stored key moves the record to the front.
+      {"UPDATE record SET key0 = CAST('IBL    19900101' AS BLOB) WHERE id = 1000", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Status status;
+    std::unique_ptr<RecordFile> file = openRecordFile(alteredBySql(c.change), status);
+    ASSERT_TRUE(file);
+    Status last;
+    EXPECT_EQ(readAll(*file, 2, last).size(), c.readBefore);
+    EXPECT_EQ(last, kIoError);
+  }
+}
+
+TEST_F(DamagedFileTest, FlippedBytesNeverListRecordsOutOfKeyOrder) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 300; ++i) {
+    char date[11];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d", 1 + i % 12, 1 + i % 28, 1990 + i % 7);
+    records.push_back(makeRecord(historyLayout(), {i % 3 ? "IBM" : "GM", date, "1"}));
+  }
+  writeRecords("SMALL.DAT", historyLayout(), records);
+  const std::string good = fileBytes("SMALL.DAT");
+  const RecordLayout layout = historyLayout();
+  const KeyDefinition& key = *layout.key(2);
+  int refused = 0;
+  for (std::size_t at = 4096; at < good.size(); at += 211) {
+    std::string flipped = good;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x24);
+    writeBytes("FLIPPED.DAT", flipped);
+    Status status;
+    std::unique_ptr<RecordFile> file = openRecordFile("FLIPPED.DAT", status);
+    Status last = status;
+    std::vector<std::string> listed;
+    if (file) listed = readAll(*file, 2, last);
+    if (last != kEndOfFile) {
+      ++refused;
+      continue;
+    }
+    std::string before, now;
+    for (const std::string& record : listed) {
+      extractKey(key, record, now);
+      now = encodeKey(key, now);
+      ASSERT_LE(before, now) << "flipped byte " << at;
+      before = now;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST(SqliteRecordFileTest, ARunSeesTheFileAsAtItsPositioningCallTheNextRunSeesAnImport) {
+  pf::testing::ScopedTempDir dir;
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 50));
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+  ASSERT_EQ(status, kOk);
+  std::string record, key;
+  ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
+  // Added in the middle of the run, behind its place and ahead of it.
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 40));
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("AAA", 1));
+  int count = 1;
+  Status last;
+  while ((last = file->getNext(record, key)) == kOk) ++count;
+  EXPECT_EQ(last, kEndOfFile);
+  EXPECT_EQ(count, 50);
+
+  ASSERT_EQ(file->getGreaterOrEqual(2, "", record, key), kOk);
+  EXPECT_EQ(key.substr(0, 3), "AAA");
+  for (count = 1; (last = file->getNext(record, key)) == kOk;) ++count;
+  EXPECT_EQ(count, 91);
+}
+
+TEST(SqliteRecordFileTest, AProgramWritingInPlaceMakesAReadWaitThenReportInUse) {
   pf::testing::ScopedTempDir dir;
   writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 3));
   Status status;
@@ -168,16 +253,26 @@ TEST(SqliteRecordFileTest, AWriterHoldingTheFileMakesAReadWaitThenReportInUse) {
   EXPECT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kFileInUse);
   sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(writer);
+  EXPECT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
+}
 
-  // Records added meanwhile after the current place are seen.
-  ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
-  writeRecords("HISTORY.DAT", historyLayout(), historyOf("XYZ", 1));
-  Status last = kOk;
-  int count = 0;
-  while ((last = file->getNext(record, key)) == kOk) ++count;
-  EXPECT_EQ(last, kEndOfFile);
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(key.substr(0, 3), "XYZ");
+TEST(SqliteRecordFileTest, AReplacementThatIsDamagedIsReportedNotTakenForNoRecords) {
+  pf::testing::ScopedTempDir dir;
+  writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 3));
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+  ASSERT_EQ(status, kOk);
+  writeRecords("PORT.DAT", positionsLayout(), {makeRecord(positionsLayout(), {"IBM", "S"})});
+  std::string record, key;
+  for (const std::string& replacement : {fileBytes("PORT.DAT"), std::string()}) {
+    SCOPED_TRACE(replacement.size());
+    std::ofstream("NEXT.DAT", std::ios::binary) << replacement;
+    std::filesystem::rename("NEXT.DAT", "HISTORY.DAT");
+    EXPECT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kIoError);
+  }
+  // A name that leads nowhere leaves the open file readable.
+  std::filesystem::remove("HISTORY.DAT");
+  EXPECT_EQ(file->getGreaterOrEqual(2, "", record, key), kOk);
 }
 
 }  // namespace

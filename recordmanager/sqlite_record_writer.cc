@@ -1,18 +1,23 @@
 #include "recordmanager/sqlite_record_writer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "recordmanager/sqlite_schema.h"
 
 namespace pf::recordmanager {
 
 namespace {
+
+constexpr std::string_view kTemporaryMark = ".new-";
+constexpr std::size_t kTemporaryUniqueLength = 6;  // mkstemp's XXXXXX
 
 std::string sqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -31,34 +36,10 @@ Database openReadWrite(const std::string& path, std::string& error) {
   sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  // Readers hold no lock for long (see SqliteRecordFile); wait them out.
+  // Only a program that changes a file in place, not one of ours, can
+  // keep it busy; wait a while for it.
   sqlite3_busy_timeout(raw, 5000);
-  // A large cache keeps the index pages of a big import in memory.
-  execute(raw, "PRAGMA cache_size = -262144");
   return db;
-}
-
-// A new empty file beside `path`, readable like any file we create.
-std::string makeTemporaryFile(const std::string& path, std::string& error) {
-  std::string name = path + ".new-XXXXXX";
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = "cannot create a file beside " + path + ": " + std::strerror(errno);
-    return {};
-  }
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
-  return name;
-}
-
-bool syncFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -66,78 +47,172 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name whose file is to change: a symbolic link is followed, so that
+// the link stays and its file gets the records.
+std::string realName(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  std::error_code failed;
+  std::filesystem::path target = std::filesystem::canonical(path, failed);
+  return failed ? path : target.string();
+}
+
+// A new empty file beside `path` with permissions `mode`.
+std::string makeTemporaryFile(const std::string& path, mode_t mode, std::string& error) {
+  std::string name = path + std::string(kTemporaryMark) + std::string(kTemporaryUniqueLength, 'X');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+    return {};
+  }
+  ::fchmod(fd, mode);
+  ::close(fd);
+  return name;
+}
+
+bool syncPath(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+// True for NAME.new-XXXXXX of `base`, and for SQLite's files beside it.
+bool isTemporaryOf(const std::string& base, std::string_view name) {
+  std::string prefix = base + std::string(kTemporaryMark);
+  if (!name.starts_with(prefix)) return false;
+  std::string_view rest = name.substr(prefix.size());
+  if (rest.size() < kTemporaryUniqueLength) return false;
+  rest.remove_prefix(kTemporaryUniqueLength);
+  return rest.empty() || rest == "-journal" || rest == "-wal" || rest == "-shm";
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& path,
                                                              const RecordLayout& layout,
                                                              std::string& error) {
+  std::unique_ptr<SqliteRecordWriter> writer(new SqliteRecordWriter(layout, realName(path)));
+  if (!writer->lockDirectory(error)) return nullptr;
+  writer->removeLeftovers();
   struct stat info;
-  bool exists = ::stat(path.c_str(), &info) == 0;
-  std::string temporary = exists ? std::string() : makeTemporaryFile(path, error);
-  if (!exists && temporary.empty()) return nullptr;
-  Database db = openReadWrite(exists ? path : temporary, error);
-  std::unique_ptr<SqliteRecordWriter> writer;
-  if (db) writer.reset(new SqliteRecordWriter(std::move(db), layout, path, temporary));
-  if (!writer) {
-    if (!temporary.empty()) std::remove(temporary.c_str());
+  bool exists = ::stat(writer->path_.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    error = path + " is not a file";
     return nullptr;
   }
-  return writer->begin(error) ? std::move(writer) : nullptr;
+  if (!writer->startFrom(exists, error)) return nullptr;
+  return writer;
 }
 
-SqliteRecordWriter::SqliteRecordWriter(Database db, RecordLayout layout, std::string path,
-                                       std::string temporaryPath)
-    : db_(std::move(db)),
-      layout_(std::move(layout)),
-      path_(std::move(path)),
-      temporaryPath_(std::move(temporaryPath)) {
+SqliteRecordWriter::SqliteRecordWriter(RecordLayout layout, std::string path)
+    : layout_(std::move(layout)), path_(std::move(path)), directory_(directoryOf(path_)) {
   for (int number : storedKeys(layout_)) storedKeys_.push_back(layout_.key(number));
   encoded_.resize(storedKeys_.size());
 }
 
 SqliteRecordWriter::~SqliteRecordWriter() {
   insert_.reset();
-  if (!committed_) execute(db_.get(), "ROLLBACK");
+  if (!committed_ && db_) execute(db_.get(), "ROLLBACK");
   db_.reset();
+  source_.reset();
   if (!committed_ && !temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
+  if (directoryLock_ >= 0) ::close(directoryLock_);  // releases the lock
 }
 
-bool SqliteRecordWriter::begin(std::string& error) {
-  sqlite3* db = db_.get();
-  if (!temporaryPath_.empty()) {
-    // Nobody else knows the temporary file and it is thrown away on
-    // failure, so it needs no journal; commit() syncs it before renaming.
-    execute(db,
-            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE");
-    if (execute(db, "BEGIN") != SQLITE_OK || createSchema(db, layout_) != SQLITE_OK) {
-      error = sqliteError(db, "cannot create " + path_);
-      return false;
-    }
-  } else {
-    if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-      error = sqliteError(db, "cannot write " + path_);
-      return false;
-    }
-    RecordLayout stored;
-    std::string problem;
-    if (loadLayout(db, stored, problem) != kOk) {
-      error = path_ + " is not a record file of ours (" + problem + ")";
-      return false;
-    }
-    if (!(stored == layout_)) {
-      error = path_ + " holds " + stored.recordType + "s, not " + layout_.recordType + "s";
-      return false;
-    }
+bool SqliteRecordWriter::lockDirectory(std::string& error) {
+  directoryLock_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int rc = directoryLock_ < 0 ? -1 : 0;
+  while (rc == 0 && (rc = ::flock(directoryLock_, LOCK_EX)) != 0 && errno == EINTR) rc = 0;
+  if (rc == 0) return true;
+  error = "cannot lock the directory of " + path_ + ": " + std::strerror(errno);
+  return false;
+}
+
+void SqliteRecordWriter::removeLeftovers() {
+  // Under the lock no other writer's temporary file exists: these are
+  // left by runs that were killed.
+  std::error_code failed;
+  const std::string base = baseNameOf(path_);
+  for (const auto& entry : std::filesystem::directory_iterator(directory_, failed)) {
+    if (isTemporaryOf(base, entry.path().filename().string()))
+      std::filesystem::remove(entry.path(), failed);
   }
-  if (!readNextId(error)) return false;
+}
+
+bool SqliteRecordWriter::startFrom(bool exists, std::string& error) {
+  struct stat info;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = exists && ::stat(path_.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~mask;
+  temporaryPath_ = makeTemporaryFile(path_, mode, error);
+  if (temporaryPath_.empty()) return false;
+  if (!(db_ = openReadWrite(temporaryPath_, error))) return false;
+  sqlite3* db = db_.get();
+  // Nobody else knows the temporary file and it is thrown away on
+  // failure, so it needs no journal; commit() syncs it before renaming.
+  // A large cache keeps the index pages of a big import in memory.
+  execute(db,
+          "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
+          "PRAGMA cache_size = -262144");
+  replacing_ = exists;
+  if (exists && !copyExisting(error)) return false;
+  if (execute(db, "BEGIN") != SQLITE_OK || (!exists && createSchema(db, layout_) != SQLITE_OK) ||
+      createRecordView(db, layout_) != SQLITE_OK) {
+    error = sqliteError(db, "cannot " + std::string(exists ? "write " : "create ") + path_);
+    return false;
+  }
+  return readNextId(error) && prepareInsert(error);
+}
+
+bool SqliteRecordWriter::copyExisting(std::string& error) {
+  // Read-write, so that SQLite first undoes a change some other program
+  // left half made; the read transaction keeps such programs from
+  // changing the file until it has been replaced.
+  if (!(source_ = openReadWrite(path_, error))) return false;
+  sqlite3* source = source_.get();
+  if (execute(source, "BEGIN") != SQLITE_OK) {
+    error = sqliteError(source, "cannot read " + path_);
+    return false;
+  }
+  RecordLayout stored;
+  std::string problem;
+  if (loadLayout(source, stored, problem) != kOk) {
+    error = path_ + " is not a record file of ours (" + problem + ")";
+    return false;
+  }
+  if (!(stored == layout_)) {
+    error = path_ + " holds " + stored.recordType + "s, not " + layout_.recordType + "s";
+    return false;
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(db_.get(), "main", source, "main");
+  int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+  int finished = sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+    error = sqliteError(db_.get(), "cannot copy " + path_);
+    return false;
+  }
+  // A copy of a file in write-ahead-log mode would be one as well; ours
+  // are read without that log.
+  execute(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA journal_mode = OFF");
+  return true;
+}
+
+bool SqliteRecordWriter::prepareInsert(std::string& error) {
   std::string columns = "id, data", values = "?1, ?2";
   for (std::size_t i = 0; i < storedKeys_.size(); ++i) {
     columns += ", " + keyColumn(storedKeys_[i]->number);
     values += ", ?" + std::to_string(i + 3);
   }
   int rc = SQLITE_OK;
-  insert_ = prepare(db, "INSERT INTO record(" + columns + ") VALUES(" + values + ")", rc);
-  if (!insert_) error = sqliteError(db, "cannot prepare to write " + path_);
+  insert_ = prepare(db_.get(), "INSERT INTO record(" + columns + ") VALUES(" + values + ")", rc);
+  if (!insert_) error = sqliteError(db_.get(), "cannot prepare to write " + path_);
   return insert_ != nullptr;
 }
 
@@ -177,16 +252,43 @@ bool SqliteRecordWriter::commit(std::string& error) {
     error = sqliteError(db_.get(), "cannot write " + path_);
     return false;
   }
-  committed_ = true;
-  if (temporaryPath_.empty()) return true;
   db_.reset();
-  // The data must be on disk before the name points at it.
-  if (!syncFile(temporaryPath_) || std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    error = "cannot put " + path_ + " in place: " + std::strerror(errno);
-    std::remove(temporaryPath_.c_str());
+  bool placed = putInPlace(error);
+  source_.reset();
+  if (!placed) return false;
+  committed_ = true;
+  return true;
+}
+
+bool SqliteRecordWriter::putInPlace(std::string& error) {
+  // The data must be on disk before the name leads to it, and the name
+  // on disk before the records count as added.
+  if (!syncPath(temporaryPath_)) {
+    error = "cannot write " + path_ + ": " + std::strerror(errno);
     return false;
   }
-  syncFile(directoryOf(path_));
+  if (replacing_) {
+    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+      error = "cannot put " + path_ + " in place: " + std::strerror(errno);
+      return false;
+    }
+  } else if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    // link() never replaces a file, unlike rename().
+    error = errno == EEXIST ? path_ + " was created by another program meanwhile"
+                            : "cannot put " + path_ + " in place: " + std::strerror(errno);
+    return false;
+  } else {
+    ::unlink(temporaryPath_.c_str());
+  }
+  temporaryPath_.clear();
+  if (!syncPath(directory_)) {
+    // The records are in the file, but a power cut could still undo the
+    // rename: say so rather than claim success or failure.
+    committed_ = true;
+    error = "the records were added to " + path_ +
+            ", but syncing its directory failed: " + std::strerror(errno);
+    return false;
+  }
   return true;
 }
 

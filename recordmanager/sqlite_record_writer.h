@@ -15,10 +15,19 @@ namespace pf::recordmanager {
 // Adds records to one of our record files, all of them or none. Only the
 // data tool writes record files; the programs never do.
 //
-// A new file is built under a temporary name beside it and renamed into
-// place by commit(), so an interrupted run leaves no file of that name.
-// An existing file takes the records in one transaction, which SQLite's
-// journal undoes when the process dies before commit().
+// A record file is never changed in place. The writer builds the new
+// state of the file under a temporary name beside it (NAME.new-XXXXXX: a
+// copy of the file, or a new file when there is none), adds the records
+// there and, in commit(), renames it over the file, durably. So a reader
+// that has the file open keeps reading the records it had, whole, and an
+// interrupted run changes nothing; its temporary file is removed by the
+// next writer of that name.
+//
+// Writers of files in one directory take turns: open() waits for a lock
+// on the directory, held until the writer is gone. So two imports into
+// one file, even one that does not exist yet, both end with their records
+// in it. A file of that name made meanwhile by something that does not
+// take the lock is never replaced: commit() then fails and adds nothing.
 class SqliteRecordWriter {
  public:
   // Opens `path` for adding records of `layout`: creates the file when it
@@ -35,18 +44,30 @@ class SqliteRecordWriter {
   // Adds one record. REQUIRES: record.size() == the layout's record length.
   bool add(std::string_view record, std::string& error);
 
-  // Makes every added record part of the file, durably.
+  // Makes every added record part of the file, durably. On failure the
+  // file is as it was, unless added() says otherwise (the records are in
+  // place but the directory could not be synced).
   bool commit(std::string& error);
+  bool added() const { return committed_; }
 
  private:
-  SqliteRecordWriter(Database db, RecordLayout layout, std::string path, std::string temporaryPath);
-  bool begin(std::string& error);
+  SqliteRecordWriter(RecordLayout layout, std::string path);
+  bool lockDirectory(std::string& error);
+  void removeLeftovers();
+  bool startFrom(bool exists, std::string& error);
+  bool copyExisting(std::string& error);
+  bool prepareInsert(std::string& error);
   bool readNextId(std::string& error);
+  bool putInPlace(std::string& error);
 
-  Database db_;
   RecordLayout layout_;
-  std::string path_;
-  std::string temporaryPath_;  // empty when adding to an existing file
+  std::string path_;       // the file's real name (symbolic links followed)
+  std::string directory_;  // the directory holding path_
+  int directoryLock_ = -1;
+  std::string temporaryPath_;
+  bool replacing_ = false;  // path_ existed: rename over it, else link
+  Database source_;         // the file being copied, read-locked until commit
+  Database db_;             // the temporary file
   Statement insert_;
   std::vector<const KeyDefinition*> storedKeys_;  // in layout_
   std::string key_;

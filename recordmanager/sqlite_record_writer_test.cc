@@ -1,12 +1,17 @@
 #include "recordmanager/sqlite_record_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "recordmanager/record_file.h"
+#include "recordmanager/sqlite_record_file.h"
 #include "recordmanager/test_records.h"
 #include "tests/test_util.h"
 
@@ -86,6 +91,177 @@ TEST(SqliteRecordWriterTest, ANewFileAppearsOnlyOnCommit) {
   writeRecords("NEW.DAT", positionsLayout(), positionsOf({"IBM"}));
   Status status;
   EXPECT_EQ(recordCount("NEW.DAT", status), 1u);
+}
+
+// Output of the system's sqlite3 tool run on `path`, or "" without it.
+std::string sqlite3Says(const std::string& path, const std::string& sql) {
+  std::string command = "sqlite3 -readonly '" + path + "' \"" + sql + "\" 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  if (pipe) ::pclose(pipe);
+  return output;
+}
+
+bool haveSqlite3() { return std::system("command -v sqlite3 >/dev/null 2>&1") == 0; }
+
+TEST(SqliteRecordWriterTest, TwoWritersOfOneNewFileTakeTurnsAndBothKeepTheirRecords) {
+  pf::testing::ScopedTempDir dir;
+  std::string error;
+  auto first = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
+  ASSERT_TRUE(first) << error;
+  ASSERT_TRUE(first->add(positionsOf({"IBM"})[0], error));
+  // The second writer, in another process, waits for the first.
+  pid_t child = fork();
+  if (child == 0) {
+    // Not the parent's open files: one of them holds the lock.
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    std::string childError;
+    auto second = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), childError);
+    bool done =
+        second && second->add(positionsOf({"GM"})[0], childError) && second->commit(childError);
+    _exit(done ? 0 : 1);
+  }
+  ::usleep(200 * 1000);
+  EXPECT_FALSE(std::filesystem::exists("PORT.DAT"));
+  ASSERT_TRUE(first->commit(error)) << error;
+  first.reset();
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  EXPECT_EQ(childStatus, 0);
+  Status status;
+  EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
+  EXPECT_EQ(status, kEndOfFile);
+}
+
+TEST(SqliteRecordWriterTest, AFileMadeMeanwhileByAnotherProgramIsNeverReplaced) {
+  pf::testing::ScopedTempDir dir;
+  std::string error;
+  auto writer = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
+  ASSERT_TRUE(writer) << error;
+  ASSERT_TRUE(writer->add(positionsOf({"IBM"})[0], error));
+  std::ofstream("PORT.DAT") << "theirs";
+  EXPECT_FALSE(writer->commit(error));
+  EXPECT_NE(error.find("PORT.DAT was created by another program meanwhile"), std::string::npos)
+      << error;
+  writer.reset();
+  EXPECT_EQ(fileBytes("PORT.DAT"), "theirs");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST(SqliteRecordWriterTest, LeftoversOfAKilledWriterAreRemovedByTheNext) {
+  pf::testing::ScopedTempDir dir;
+  for (const char* name : {"PORT.DAT.new-abc123", "PORT.DAT.new-abc123-journal",
+                           "PORT.DAT.new-zzzzzz", "HISTORY.DAT.new-abc123", "PORT.DAT.new-1"}) {
+    std::ofstream(name) << "left";
+  }
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM"}));
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"PORT.DAT", "HISTORY.DAT.new-abc123", "PORT.DAT.new-1"}));
+}
+
+TEST(SqliteRecordWriterTest, AddingKeepsTheFilesPermissionsAndALinkToIt) {
+  pf::testing::ScopedTempDir dir;
+  std::filesystem::create_directory("data");
+  writeRecords("data/PORT.DAT", positionsLayout(), positionsOf({"IBM"}));
+  ::chmod("data/PORT.DAT", 0640);
+  std::filesystem::create_symlink("data/PORT.DAT", "PORT.DAT");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"GM"}));
+  EXPECT_TRUE(std::filesystem::is_symlink("PORT.DAT"));
+  struct stat info;
+  ASSERT_EQ(::stat("data/PORT.DAT", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  Status status;
+  EXPECT_EQ(recordCount("data/PORT.DAT", status), 2u);
+}
+
+TEST(SqliteRecordWriterTest, SqliteToolsFindTheFileSoundAndShowTheRecordsAsColumns) {
+  if (!haveSqlite3()) GTEST_SKIP() << "sqlite3 is not installed";
+  pf::testing::ScopedTempDir dir;
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM"}));
+  writeRecords(
+      "HISTORY.DAT", historyLayout(),
+      {makeRecord(historyLayout(), {"IBM", "03-15-1989", "12 3/8", "", "", "", "", "1500"})});
+  EXPECT_EQ(sqlite3Says("PORT.DAT", "PRAGMA integrity_check"), "ok\n");
+  EXPECT_EQ(sqlite3Says("HISTORY.DAT", "PRAGMA integrity_check"), "ok\n");
+  EXPECT_EQ(sqlite3Says("PORT.DAT", "SELECT * FROM positions"), "IBM|S||\n");
+  EXPECT_EQ(sqlite3Says("HISTORY.DAT", "SELECT symbol, date, quoteA, amount FROM history"),
+            "IBM|03-15-1989|12 3/8|1500\n");
+}
+
+TEST(SqliteRecordWriterTest, AFileOfTheEarlierFormIsReadAndGetsTheViewOnItsNextImport) {
+  if (!haveSqlite3()) GTEST_SKIP() << "sqlite3 is not installed";
+  pf::testing::ScopedTempDir dir;
+  // The earlier form: NOT NULL columns, no view.
+  sqlite3* db = nullptr;
+  sqlite3_open("PORT.DAT", &db);
+  const std::string header =
+      "PRAGMA application_id = " + std::to_string(kApplicationId) + "; PRAGMA user_version = 1;";
+  ASSERT_EQ(sqlite3_exec(
+                db,
+                (header + "CREATE TABLE layout(record_type TEXT NOT NULL, record_length INTEGER "
+                          "NOT NULL, listing_key INTEGER NOT NULL);"
+                          "CREATE TABLE field(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                          " width INTEGER NOT NULL, type TEXT NOT NULL);"
+                          "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER "
+                          "NOT NULL, start INTEGER NOT NULL, length INTEGER NOT NULL, type TEXT "
+                          "NOT NULL, PRIMARY KEY(key_number, segment)) WITHOUT ROWID;"
+                          "CREATE TABLE record(id INTEGER NOT NULL, data BLOB NOT NULL, key0 BLOB "
+                          "NOT NULL, key1 BLOB NOT NULL, PRIMARY KEY(key1, id)) WITHOUT ROWID;"
+                          "CREATE INDEX record_key0 ON record(key0, id);"
+                          "INSERT INTO layout VALUES('PositionRecord', 60, 1);"
+                          "INSERT INTO field VALUES(0, 'symbol', 7, 'text'), (1, 'kind', 1, "
+                          "'text'), (2, 'longText', 40, 'text'), (3, 'shortText', 12, 'text');"
+                          "INSERT INTO key_segment VALUES(0, 0, 0, 7, 'text'), (1, 0, 7, 1, "
+                          "'text'), (1, 1, 0, 7, 'text');")
+                    .c_str(),
+                nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM", "GM"}));
+  Status status;
+  EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
+  EXPECT_EQ(sqlite3Says("PORT.DAT", "SELECT symbol FROM positions"), "GM\nIBM\n");
+}
+
+TEST(SqliteRecordWriterTest, AFileInADirectoryTheReaderCannotWriteIsRead) {
+  pf::testing::ScopedTempDir dir;
+  std::filesystem::create_directory("media");
+  writeRecords("media/PORT.DAT", positionsLayout(), positionsOf({"IBM", "GM"}));
+  writeRecords("media/WAL.DAT", positionsLayout(), positionsOf({"IBM"}));
+  sqlite3* db = nullptr;
+  sqlite3_open("media/WAL.DAT", &db);
+  sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ::chmod("media/PORT.DAT", 0444);
+  ::chmod("media", 0555);
+  ::chmod(".", 0755);
+  // Root may write anywhere: read as nobody, who may not.
+  pid_t child = fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+    if (::access("media", W_OK) == 0) _exit(4);
+    Status status;
+    std::size_t count = recordCount(std::filesystem::absolute("media/PORT.DAT"), status);
+    if (count != 2 || status != kEndOfFile) _exit(1);
+    // SQLite cannot read a file in write-ahead-log mode there: said so.
+    std::string problem;
+    auto wal = SqliteRecordFile::open(std::filesystem::absolute("media/WAL.DAT"), status, &problem);
+    _exit(!wal && status == kIoError && problem.find("write-ahead-log") != std::string::npos ? 0
+                                                                                             : 2);
+  }
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  ::chmod("media", 0755);
+  EXPECT_TRUE(WIFEXITED(childStatus));
+  EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+  // The next import turns the file back to the rollback journal.
+  writeRecords("media/WAL.DAT", positionsLayout(), positionsOf({"GM"}));
+  EXPECT_EQ(fileBytes("media/WAL.DAT")[18], 1);
 }
 
 }  // namespace

@@ -75,18 +75,37 @@ std::string quoted(const std::string& text) {
   return result;
 }
 
+// Columns outside a WITHOUT ROWID table's primary key say NOT NULL as a
+// CHECK: SQLite 3.40's integrity check misreads the NOT NULL constraint of
+// such columns and would call every record file damaged.
+std::string requiredColumn(const std::string& name, const char* type) {
+  return name + " " + type + " CHECK(" + name + " IS NOT NULL)";
+}
+
+std::string identifier(const std::string& name) {
+  char* raw = sqlite3_mprintf("\"%w\"", name.c_str());
+  std::string result(raw ? raw : "\"\"");
+  sqlite3_free(raw);
+  return result;
+}
+
 std::string tableSql(const RecordLayout& layout) {
   std::string sql =
       "CREATE TABLE layout(record_type TEXT NOT NULL, record_length INTEGER NOT NULL,"
       " listing_key INTEGER NOT NULL);"
       "CREATE TABLE field(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
       " width INTEGER NOT NULL, type TEXT NOT NULL);"
-      "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER NOT NULL,"
-      " start INTEGER NOT NULL, length INTEGER NOT NULL, type TEXT NOT NULL,"
-      " PRIMARY KEY(key_number, segment)) WITHOUT ROWID;"
-      "CREATE TABLE record(id INTEGER NOT NULL, data BLOB NOT NULL";
+      "CREATE TABLE key_segment(key_number INTEGER NOT NULL, segment INTEGER NOT NULL, " +
+      requiredColumn("start", "INTEGER") + ", " + requiredColumn("length", "INTEGER") + ", " +
+      requiredColumn("type", "TEXT") +
+      ", PRIMARY KEY(key_number, segment)) WITHOUT ROWID;"
+      "CREATE TABLE record(id INTEGER NOT NULL, " +
+      requiredColumn("data", "BLOB");
   const int clustering = layout.storageKey(layout.listingKey);
-  for (int number : storedKeys(layout)) sql += ", " + keyColumn(number) + " BLOB NOT NULL";
+  for (int number : storedKeys(layout)) {
+    sql += ", " + (number == clustering ? keyColumn(number) + " BLOB NOT NULL"
+                                        : requiredColumn(keyColumn(number), "BLOB"));
+  }
   sql += ", PRIMARY KEY(" + keyColumn(clustering) + ", id)) WITHOUT ROWID;";
   for (int number : storedKeys(layout)) {
     if (number == clustering) continue;
@@ -121,6 +140,24 @@ int createSchema(sqlite3* db, const RecordLayout& layout) {
   std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                     "; PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
   return execute(db, sql + tableSql(layout) + layoutRowsSql(layout));
+}
+
+std::string recordViewName(const RecordLayout& layout) {
+  if (layout.recordType == "HistoryRecord") return "history";
+  if (layout.recordType == "PositionRecord") return "positions";
+  return "records";
+}
+
+int createRecordView(sqlite3* db, const RecordLayout& layout) {
+  std::string columns;
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const FieldDefinition& field = layout.fields[i];
+    columns += i == 0 ? " " : ", ";
+    columns += "rtrim(CAST(substr(data, " + std::to_string(layout.fieldOffset(i) + 1) + ", " +
+               std::to_string(field.width) + ") AS TEXT), ' ') AS " + identifier(field.name);
+  }
+  return execute(db, "CREATE VIEW IF NOT EXISTS " + recordViewName(layout) + " AS SELECT" +
+                         columns + " FROM record;");
 }
 
 namespace {

@@ -16,6 +16,7 @@ namespace pf::recordmanager {
 //   field(position, name, width, type)                     record order
 //   key_segment(key_number, segment, start, length, type)  key definitions
 //   record(id, data, key<N> for each stored key N)         the records
+//   and a view of the records with the fields as columns (recordViewName)
 // data holds the record's bytes, key<N> the sort encoding of its key N
 // (encodeKey), id counts the records in insertion order. Keys with the
 // same segments share the lowest one's column (RecordLayout::storageKey).
@@ -42,6 +43,14 @@ std::string layoutProblem(const RecordLayout& layout);
 // database as ours. Returns SQLite's result code.
 // REQUIRES: layoutProblem(layout) is empty; `db` is an empty database.
 int createSchema(sqlite3* db, const RecordLayout& layout);
+
+// The view that shows the records of a file of `layout` as named text
+// columns, for SQLite tools: "history" for HistoryRecord, "positions" for
+// PositionRecord. The record manager does not use it.
+std::string recordViewName(const RecordLayout& layout);
+
+// Creates that view unless the file has it. Returns SQLite's result code.
+int createRecordView(sqlite3* db, const RecordLayout& layout);
 
 // Reads the layout stored in the record file `db`, checking that the file
 // is one of ours and that its tables are what we create. On failure

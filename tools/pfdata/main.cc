@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/command_line.h"
@@ -63,17 +61,10 @@ std::string programDirectory() {
 int import(const std::string& kind, const std::string& file, const std::string& csvPath) {
   if (kind != "history" && kind != "positions")
     return usageError("import needs history or positions, not " + kind);
-  std::ifstream in(csvPath, std::ios::binary);
-  if (!in) return failure("cannot read " + csvPath + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
   auto layout =
       kind == "history" ? pf::recordmanager::historyLayout() : pf::recordmanager::positionsLayout();
-  if (!pf::pfdata::importCsv(file, layout, text.str(), error)) {
-    return failure(csvPath + ": " + error + "; nothing was imported");
-  }
-  return 0;
+  return pf::pfdata::importCsvFile(file, layout, csvPath, error) ? 0 : failure(error);
 }
 
 int dump(const std::string& file) {

@@ -69,8 +69,27 @@ TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
       {header + good + "IBM,02-30-1989,1,,,,,\n",
        "line 3, field date: \"02-30-1989\" is not a calendar date"},
       {header + good + "IBM,03-16-1989,1 €,,,,,\n",
-       "line 3, field quoteA: \"€\" is not UTF-8 or has no code page 437"},
-      {header + good + "\"IBM,03-16-1989\n", "line 3: a quoted field has no closing quote"},
+       "line 3, field quoteA: \"€\" has no code page 437 form"},
+      {header + good + "IBM,03-16-1989,\xC1\x81,,,,,\n",
+       "line 3, field quoteA: \"\\xC1\\x81\" holds invalid UTF-8 (bytes C1 81) at character 1"},
+      {header + good + "IBM,03-16-1989,1,\xC0\x80,,,,\n",
+       "line 3, field quoteB: \"\\xC0\\x80\" holds invalid UTF-8 (bytes C0 80)"},
+      {header + good + "IBM,03-16-1989,1,,\xED\xA0\x80,,,\n",
+       "field quoteC: \"\\xED\\xA0\\x80\" holds invalid UTF-8 (bytes ED A0 80)"},
+      {header + good + "IBM,03-16-1989,1,,,\xF4\x90\x80\x80,,\n",
+       "field quoteD: \"\\xF4\\x90\\x80\\x80\" holds invalid UTF-8 (bytes F4 90 80 80)"},
+      {header + good + "IBM,03-16-1989,1,,,,\x1B[2J,\n",
+       "field quoteE: \"\\x1B[2J\" holds a control character (U+001B) at character 1"},
+      {header + good + "IBM,03-16-1989,1,,,,," + std::string(10 << 20, ',') + "\n",
+       "line 3, field 16372: the line is longer than 16384 bytes"},
+      {header + good + "IBM,03-16-1989,\"" + std::string(10 << 20, 'x') + "\",,,,,\n",
+       "line 3, field quoteA: the line is longer than 16384 bytes"},
+      {header + good + "IBM,03-16-1989,1,,,,," + std::string(5000, '9') + "\n",
+       "line 3, field amount: \"9999999999999999999999999999999999999999\"... (5000 bytes) is 5000 "
+       "characters long"},
+      {header + good + "\"IBM,03-16-1989\n",
+       "line 3, field symbol: a quoted field has no closing quote"},
+      {header + good + "\"IBM\"x,03-16-1989\n", "line 3, field symbol: a quoted field is followed"},
       {"symbol,date\n" + good, "line 1: the header must be symbol,date,quoteA"},
       {"", "the CSV is empty"},
   };
@@ -79,9 +98,11 @@ TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
   ASSERT_TRUE(importCsv("OLD.DAT", historyLayout(), header + good, error)) << error;
   const std::string before = fileBytes("OLD.DAT");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.csv);
+    SCOPED_TRACE(c.csv.substr(0, 200));
     EXPECT_FALSE(importCsv("OLD.DAT", historyLayout(), c.csv, error));
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 500);
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_NE(error.find("nothing was imported"), std::string::npos);
     EXPECT_FALSE(importCsv("NEW.DAT", historyLayout(), c.csv, error));
   }
   EXPECT_EQ(fileBytes("OLD.DAT"), before);
@@ -89,6 +110,21 @@ TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
             1);  // no NEW.DAT, no leftovers
   EXPECT_FALSE(importCsv("OLD.DAT", positionsLayout(), "symbol,kind,longText,shortText\n", error));
   EXPECT_NE(error.find("holds HistoryRecords"), std::string::npos) << error;
+}
+
+TEST(PfdataTest, ACsvThatIsADirectoryOrNeverEndsIsRefusedAtOnce) {
+  pf::testing::ScopedTempDir dir;
+  std::filesystem::create_directory("csv");
+  std::string error;
+  EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "csv", error));
+  EXPECT_EQ(error, "csv is a directory, not a CSV file; nothing was imported");
+  EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "/dev/zero", error));
+  EXPECT_EQ(error.substr(0, 46), "/dev/zero: line 1, field symbol: the line is l");
+  EXPECT_FALSE(std::filesystem::exists("HISTORY.DAT"));
+  std::FILE* out = std::tmpfile();
+  EXPECT_FALSE(dumpCsv("csv", out, error));
+  std::fclose(out);
+  EXPECT_NE(error.find("it is a directory, not a file"), std::string::npos) << error;
 }
 
 TEST(PfdataTest, DemoSuiteHasConfigPositionsAndHistoryThatFitTheirFields) {

@@ -1,0 +1,37 @@
+// Reads arbitrary bytes as a history CSV, and then as a positions CSV,
+// the way `pfdata import` does before it writes anything: the reader,
+// the header check and every value's checks.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recordmanager/record_layout.h"
+#include "tools/pfdata/csv_reader.h"
+#include "tools/pfdata/record_import.h"
+
+namespace {
+
+void readAll(const pf::recordmanager::RecordLayout& layout, std::string_view text) {
+  // A small limit lets the fuzzer reach the check of a record's length.
+  pf::pfdata::CsvReader reader(pf::pfdata::CsvReader::textSource(text), 512);
+  pf::pfdata::CsvRecords records(layout, reader);
+  std::string record, error;
+  if (!records.readHeader(error)) return;
+  while (records.next(record, error)) {
+    if (record.size() != layout.recordLength()) __builtin_trap();
+  }
+  if (error.size() > 1000) __builtin_trap();  // messages quote short prefixes only
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  static const auto history = pf::recordmanager::historyLayout();
+  static const auto positions = pf::recordmanager::positionsLayout();
+  readAll(history, text);
+  readAll(positions, text);
+  return 0;
+}
