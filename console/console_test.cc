@@ -230,8 +230,9 @@ TEST_F(ConsoleTest, PollReturnsAtOnceEveryTimeNoKeyIsWaiting) {
 
 TEST_F(ConsoleTest, CtrlCAndCtrlBreakEndTheProgramAtEveryKeyRead) {
   using namespace std::string_literals;
-  const std::pair<std::string, std::string> breaks[] = {
-      {"\x03", "Ended by Ctrl-C."}, {"\x1c", "Ended by Ctrl-Break."}, {"\0\0"s, "Ended by Ctrl-Break."}};
+  const std::pair<std::string, std::string> breaks[] = {{"\x03", "Ended by Ctrl-C."},
+                                                        {"\x1c", "Ended by Ctrl-Break."},
+                                                        {"\0\0"s, "Ended by Ctrl-Break."}};
   const std::function<void(Console&)> reads[] = {
       [](Console& c) { c.pollKey(); }, [](Console& c) { c.waitKey(); },
       [](Console& c) { c.waitAnyKey(); },
