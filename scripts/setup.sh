@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
-          libbenchmark-dev sqlite3 tmux ncurses-base)
+          libbenchmark-dev sqlite3 tmux ncurses-base clang libclang-rt-14-dev
+          clang-format)
 
 missing=()
 for package in "${packages[@]}"; do
