@@ -95,8 +95,8 @@ std::string Console::pollKey() {
 std::string Console::waitKey() {
   machine_.backend.present(machine_.display);
   std::string key;
-  // The back end blocks in the operating system; it may still come back
-  // empty (after a resize), so the wait goes on.
+  // The back end blocks in the operating system, but its contract lets it
+  // come back empty-handed; the wait goes on until there is a key.
   while (key.empty()) key = machine_.backend.readKey(true);
   return endOnBreak(std::move(key));
 }
