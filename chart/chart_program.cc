@@ -63,11 +63,8 @@ void showMessage(console::Console& console, const std::string& utf8, int foregro
 }
 
 std::string waitForKey(console::Console& console) {
-  std::string key;
-  while (key.empty()) {
-    key = console.pollKey();
-    console.moveCursor(std::nullopt, std::nullopt, false);
-  }
+  std::string key = console.waitKey();
+  console.moveCursor(std::nullopt, std::nullopt, false);
   return key;
 }
 

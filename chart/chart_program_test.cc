@@ -142,7 +142,7 @@ TEST_F(ChartTest, GoesThroughTheFilesOfTheExportDirectory) {
   machine.backend.onWait = [&] { messages.push_back(machine.row(1) + "|" + machine.row(25)); };
   machine.backend.typeKeys({"N", "\t", "P", extendedKey('\x0F'), "p"});
   EXPECT_THROW(runChart(machine.console, files), platform::KeysExhausted);
-  ASSERT_EQ(messages.size(), 7u);  // the last wait finds no key
+  ASSERT_EQ(messages.size(), 6u);  // a wait a key, and the last finds none
   EXPECT_EQ(messages[0].substr(0, 16), " A.PRN  (1 of 3)");
   EXPECT_EQ(messages[1].substr(0, 16), " b.prn  (2 of 3)");
   EXPECT_NE(messages[1].find("|    2 lines skipped, not .PRN lines (the first is line 71)"),

@@ -29,7 +29,7 @@ void Console::showScreen(std::string_view fileName) {
   std::string file;
   std::string_view image;
   perform(fileName, [&] {
-    if (auto e = platform::readWholeFile(machine_.files, fileName, file)) return e;
+    if (auto e = readScreenImageFile(machine_.files, fileName, file)) return e;
     ScreenImageHeader header;
     return parseScreenImage(file, header, image);
   });
@@ -89,16 +89,25 @@ void Console::alertBeep(int hertz) {
 
 std::string Console::pollKey() {
   machine_.backend.present(machine_.display);
-  // A poll returns at once; only a run of empty polls lets the back end
-  // block until a key comes, so that a wait costs no CPU.
-  std::string key = machine_.backend.readKey(lastPollEmpty_);
-  lastPollEmpty_ = key.empty();
-  return key;
+  return endOnBreak(machine_.backend.readKey(false));
 }
 
-void Console::waitAnyKey() {
+std::string Console::waitKey() {
+  machine_.backend.present(machine_.display);
   std::string key;
-  while (key.empty()) key = pollKey();
+  // The back end blocks in the operating system, but its contract lets it
+  // come back empty-handed; the wait goes on until there is a key.
+  while (key.empty()) key = machine_.backend.readKey(true);
+  return endOnBreak(std::move(key));
+}
+
+void Console::waitAnyKey() { waitKey(); }
+
+std::string Console::endOnBreak(std::string key) {
+  if (key == kCtrlC || key == kCtrlBackslash || key == kCtrlBreak) {
+    endProgram(kInterruptedStatus, {key == kCtrlC ? "Ended by Ctrl-C." : "Ended by Ctrl-Break."});
+  }
+  return key;
 }
 
 void Console::clearMessageLine() {

@@ -16,6 +16,15 @@ namespace pf::console {
 inline constexpr int kMessageRow = 25;
 inline constexpr int kMessageFrequency = 500;
 
+// Keys that end a program wherever it reads the keyboard, as they ended a
+// DOS program: Ctrl-C, and Ctrl-Break, which reaches a terminal as
+// Ctrl-backslash (1Ch) and a PC keyboard as character 0, scan code 0.
+inline constexpr std::string_view kCtrlC = "\x03";
+inline constexpr std::string_view kCtrlBackslash = "\x1c";
+inline constexpr std::string_view kCtrlBreak{"\0\0", 2};
+// The exit status of a program ended by one of them (128 + SIGINT).
+inline constexpr int kInterruptedStatus = 130;
+
 // The notice line both programs write at (23, 3) in yellow on blue.
 inline constexpr std::string_view kNoticeText =
     "Portfolio Series - Stock and Bond Management     Esc returns to the menu";
@@ -83,10 +92,13 @@ class Console {
   // A tone of `hertz` for 2 clock ticks, after the screen is brought up to
   // date.
   void alertBeep(int hertz);
-  // The next key as text ("" when none is waiting; 0 and the scan code
-  // for an extended key); nothing is echoed.
+  // The next key as text (0 and the scan code for an extended key), or ""
+  // at once when none is waiting; nothing is echoed. Ctrl-C and Ctrl-Break
+  // are not returned: they end the program with kInterruptedStatus.
   std::string pollKey();
-  // Polls until a key arrives and discards it.
+  // Like pollKey, but waits (taking no processor time) until a key comes.
+  std::string waitKey();
+  // Waits for a key and discards it.
   void waitAnyKey();
   // 79 blanks at (25, 1) in the current colours; column 80 keeps its cell.
   void clearMessageLine();
@@ -108,6 +120,8 @@ class Console {
   [[noreturn]] void endProgram(int exitStatus, std::vector<std::string> diagnosticLines = {});
 
  private:
+  // Ends the program when `key` is Ctrl-C or Ctrl-Break; returns `key`.
+  std::string endOnBreak(std::string key);
   std::vector<std::string> lastWords(std::vector<std::string> diagnosticLines) const;
   void newLine();
   void putCharacter(std::uint8_t character);
@@ -121,7 +135,6 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   bool wrapPending_ = false;  // a character was written in column 80
-  bool lastPollEmpty_ = false;
 };
 
 }  // namespace pf::console

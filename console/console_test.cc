@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/screen_image.h"
 #include "tests/test_util.h"
 
@@ -111,6 +113,87 @@ TEST_F(ConsoleTest, FaultyImagesGoToTheTrapAndLeaveTheScreenAlone) {
   }
 }
 
+// Counts the bytes read through it; a read fails when `failReads` is set.
+struct CountingFiles : platform::FileServiceWrapper {
+  using FileServiceWrapper::FileServiceWrapper;
+  std::size_t bytesRead = 0;
+  bool failReads = false;
+  platform::ErrorNumber read(platform::FileHandle h, std::size_t maximum,
+                             std::string& bytes) override {
+    if (failReads) return platform::kDeviceIoError;
+    const auto e = target_.read(h, maximum, bytes);
+    bytesRead += bytes.size();
+    return e;
+  }
+};
+
+TEST_F(ConsoleTest, NothingPastTheLargestValidImageIsRead) {
+  const std::string valid = buildScreenImage(testing::filledScreenImage('v', 0x1F));
+  m.dir.writeFile("BIG.SCR", valid + std::string(1 << 20, 'x'));
+  struct Case {
+    const char* file;
+    int error;
+  } cases[] = {{"BIG.SCR", 0}, {"C:\\dev\\zero", platform::kBadFileMode}};
+  for (const auto& c : cases) {
+    CountingFiles files(m.files);
+    platform::Machine machine{m.display, m.backend, files, m.drives};
+    Console console(machine);
+    RecordingTrap caseTrap;
+    console.setTrap(caseTrap);
+    try {
+      console.showScreen(c.file);
+    } catch (int) {
+    }
+    EXPECT_EQ(caseTrap.errors, c.error ? std::vector<int>{c.error} : std::vector<int>{}) << c.file;
+    EXPECT_LE(files.bytesRead, kScreenImageFileMaximum) << c.file;
+  }
+  EXPECT_EQ(m.display.cell(25, 80), (Cell{'v', 0x1F}));
+}
+
+// An image shown at every pass that vanishes, or cannot be read, between
+// two showings ends the program through the trap in force; the screen
+// keeps the first showing.
+TEST_F(ConsoleTest, ImageFailingBetweenTwoShowingsGoesToTheTrap) {
+  struct Case {
+    bool vanish;
+    int error;
+    std::string lastWords;
+  } cases[] = {{true, platform::kFileNotFound, "STOCK11.SCR: file not found (error 53)"},
+               {false, platform::kDeviceIoError, "STOCK11.SCR: device I/O error (error 57)"}};
+  for (const auto& c : cases) {
+    testing::TestMachine t;
+    CountingFiles files(t.files);
+    platform::Machine machine{t.display, t.backend, files, t.drives};
+    for (bool ownTrap : {true, false}) {
+      Console console(machine);
+      RecordingTrap recording;
+      if (ownTrap) console.setTrap(recording);
+      t.dir.writeFile("STOCK11.SCR", buildScreenImage(testing::filledScreenImage('s', 0x1E)));
+      files.failReads = false;
+      console.showScreen("STOCK11.SCR");
+      if (c.vanish) {
+        ASSERT_EQ(files.remove("STOCK11.SCR"), platform::kNoError);
+      } else {
+        files.failReads = true;
+      }
+      try {
+        console.showScreen("STOCK11.SCR");
+        FAIL() << "the second showing went on";
+      } catch (int error) {
+        EXPECT_TRUE(ownTrap);
+        EXPECT_EQ(error, c.error);
+      } catch (const platform::ProgramEnded& end) {
+        EXPECT_FALSE(ownTrap);
+        EXPECT_EQ(end.exitStatus, 1);
+        ASSERT_FALSE(end.lastWords.empty());
+        EXPECT_EQ(end.lastWords.back(), c.lastWords);
+      }
+      EXPECT_EQ(t.display.cell(1, 1), (Cell{'s', 0x1E}));
+      EXPECT_FALSE(t.display.videoEnabled());
+    }
+  }
+}
+
 TEST_F(ConsoleTest, MissingImageIsErrorFiftyThree) {
   EXPECT_THROW(m.console.showScreen("NONE.SCR"), int);
   EXPECT_EQ(trap.errors, std::vector<int>{platform::kFileNotFound});
@@ -129,13 +212,50 @@ TEST_F(ConsoleTest, WithoutATrapOfItsOwnAFailedImageEndsTheProgram) {
 }
 
 TEST_F(ConsoleTest, KeyTypedAheadEndsAWaitAtOnceAndAnArrowIsOneKey) {
-  m.backend.typeKeys({"x", extendedKey('H'), "y"});
+  m.backend.typeKeys({"x", extendedKey('H'), "y", "z"});
   m.console.waitAnyKey();
-  EXPECT_EQ(m.backend.keysLeft(), 2u);
-  m.console.waitAnyKey();
-  EXPECT_EQ(m.backend.keysLeft(), 1u);
+  EXPECT_EQ(m.backend.keysLeft(), 3u);
+  EXPECT_EQ(m.console.waitKey(), extendedKey('H'));
   EXPECT_EQ(m.console.pollKey(), "y");
+  EXPECT_EQ(m.console.pollKey(), "z");
+  EXPECT_THROW(m.console.waitKey(), platform::KeysExhausted);  // a wait blocks
+}
+
+TEST_F(ConsoleTest, PollReturnsAtOnceEveryTimeNoKeyIsWaiting) {
+  for (int poll = 0; poll < 100; ++poll) ASSERT_EQ(m.console.pollKey(), "") << poll;
+  m.backend.typeKey("k");
+  EXPECT_EQ(m.console.pollKey(), "k");
   EXPECT_EQ(m.console.pollKey(), "");
+}
+
+TEST_F(ConsoleTest, CtrlCAndCtrlBreakEndTheProgramAtEveryKeyRead) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> breaks[] = {{"\x03", "Ended by Ctrl-C."},
+                                                        {"\x1c", "Ended by Ctrl-Break."},
+                                                        {"\0\0"s, "Ended by Ctrl-Break."}};
+  const std::function<void(Console&)> reads[] = {
+      [](Console& c) { c.pollKey(); }, [](Console& c) { c.waitKey(); },
+      [](Console& c) { c.waitAnyKey(); },
+      [](Console& c) { c.showMessage(12, 0, 5, "Place data disk in drive", true); }};
+  for (const auto& [key, words] : breaks) {
+    for (const auto& read : reads) {
+      testing::TestMachine machine;
+      machine.backend.typeKeys({key, "after"});
+      try {
+        read(machine.console);
+        FAIL() << "the program did not end";
+      } catch (const platform::ProgramEnded& end) {
+        EXPECT_EQ(end.successor, "");
+        EXPECT_EQ(end.exitStatus, kInterruptedStatus);
+        ASSERT_FALSE(end.lastWords.empty());
+        EXPECT_EQ(end.lastWords.back(), words);
+      }
+      EXPECT_EQ(machine.backend.keysLeft(), 1u);  // nothing read past the break
+    }
+  }
+  // Ctrl-2 (0 and scan code 3) is an ordinary extended key.
+  m.backend.typeKey(extendedKey('\x03'));
+  EXPECT_EQ(m.console.pollKey(), extendedKey('\x03'));
 }
 
 TEST_F(ConsoleTest, ClearMessageLineKeepsColumnEighty) {

@@ -1,7 +1,5 @@
 #include "console/screen_image.h"
 
-#include "platform/display_adapter.h"
-
 namespace pf::console {
 namespace {
 
@@ -16,6 +14,23 @@ void appendLittleEndian16(std::string& out, std::uint16_t value) {
 }
 
 }  // namespace
+
+platform::ErrorNumber readScreenImageFile(platform::FileService& files, std::string_view dosPath,
+                                          std::string& file) {
+  platform::FileHandle handle;
+  if (auto e = files.openForReading(dosPath, handle)) return e;
+  file.clear();
+  std::string block;
+  while (file.size() < kScreenImageFileMaximum) {
+    if (auto e = files.read(handle, kScreenImageFileMaximum - file.size(), block)) {
+      files.close(handle);
+      return e;
+    }
+    if (block.empty()) break;
+    file += block;
+  }
+  return files.close(handle);
+}
 
 platform::ErrorNumber parseScreenImage(std::string_view file, ScreenImageHeader& header,
                                        std::string_view& image) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_adapter.h"
 #include "platform/error_numbers.h"
+#include "platform/file_service.h"
 
 namespace pf::console {
 
@@ -22,6 +24,17 @@ struct ScreenImageHeader {
   std::uint16_t offset = 0;        // likewise
   std::uint16_t length = 0;        // image bytes after the header
 };
+
+// The most a valid screen-image file holds: its header and a display page.
+inline constexpr std::size_t kScreenImageFileMaximum =
+    kScreenImageHeaderSize + platform::kDisplayBytes;
+
+// Reads the screen-image file `dosPath` into `file`, up to
+// kScreenImageFileMaximum bytes: bytes after those are never read, so a
+// huge file (or a device that never ends) costs no more than a valid one.
+// Fails with the error number of the open or read that failed.
+platform::ErrorNumber readScreenImageFile(platform::FileService& files, std::string_view dosPath,
+                                          std::string& file);
 
 // Reads the header and the image from a file's bytes. `image` views the
 // `length` image bytes inside `file`; bytes after them are not part of it.

@@ -12,11 +12,7 @@ void MessageLine::show(std::string_view text, Colours colours) {
   console_.writeText(text.substr(0, kMessageRoom), false);
 }
 
-std::string MessageLine::readKey() {
-  std::string key;
-  while (key.empty()) key = console_.pollKey();
-  return key;
-}
+std::string MessageLine::readKey() { return console_.waitKey(); }
 
 void MessageLine::acknowledge(std::string_view text, Colours colours, bool beep) {
   show(text, colours);

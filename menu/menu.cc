@@ -193,8 +193,7 @@ void Menu::run(std::string_view notice) {
     showMessage(kPrompt, kPromptForeground);
   }
   for (;;) {
-    std::string key;
-    while (key.empty()) key = console_.pollKey();
+    const std::string key = console_.waitKey();
     if (showingError_) {
       showingError_ = false;
       showMessage(kPrompt, kPromptForeground);

@@ -32,7 +32,7 @@ TEST(DosInterruptsTest, CurrentDriveIsCAndSelectDiskReportsTheLogicalDrives) {
   for (const Case& c : {Case{"", 5}, Case{"mount H /tmp", 8}, Case{"mount Z /tmp", 26}}) {
     DriveTable drives;
     std::string problems;
-    drives.readMounts(c.mounts, problems);
+    drives.readMounts(c.mounts, "drives", problems);
     DosInterrupts dos(drives);
     RegisterBlock registers = dosCall(kGetCurrentDrive);
     dos.callInterrupt(registers, {});

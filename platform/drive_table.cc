@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/quoted_text.h"
+
 namespace pf::platform {
 namespace {
 
@@ -52,6 +54,24 @@ std::vector<std::string_view> splitOnBackslash(std::string_view path) {
   return parts;
 }
 
+// What is wrong with the mount line `letter` `directory`; "" when nothing.
+std::string mountProblem(std::string_view verb, std::string letter, std::string_view directory) {
+  if (!letter.empty() && letter.back() == ':') letter.pop_back();
+  if (verb != "mount" || letter.size() != 1 ||
+      !std::isalpha(static_cast<unsigned char>(letter[0])) || directory.empty() ||
+      directory[0] != '/') {
+    return "expected \"mount X /host/directory\"";
+  }
+  if (std::toupper(static_cast<unsigned char>(letter[0])) == 'C') {
+    return "drive C: is the host's root and cannot be mounted elsewhere";
+  }
+  if (directory.size() > DriveTable::kMaxHostDirectory) {
+    return "the host directory is longer than " + std::to_string(DriveTable::kMaxHostDirectory) +
+           " bytes";
+  }
+  return "";
+}
+
 }  // namespace
 
 DriveTable::DriveTable() { mounts_['C'] = "/"; }
@@ -74,26 +94,29 @@ int DriveTable::logicalDriveCount() const {
   return count;
 }
 
-void DriveTable::readMounts(std::string_view text, std::string& problems) {
-  std::istringstream lines{std::string(text)};
-  std::string line;
+void DriveTable::readMounts(std::string_view text, std::string_view source, std::string& problems) {
   int number = 0;
-  while (std::getline(lines, line)) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;
-    std::istringstream words(line);
+    std::istringstream words{std::string(line)};
     std::string verb, letter, directory;
     words >> verb;
     if (verb.empty() || verb[0] == '#') continue;
     words >> letter;
     std::getline(words >> std::ws, directory);
-    if (!letter.empty() && letter.back() == ':') letter.pop_back();
-    if (verb != "mount" || letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])) ||
-        directory.empty() || directory[0] != '/') {
-      problems += "drive setting line " + std::to_string(number) +
-                  ": expected \"mount X /host/directory\"\n";
-      continue;
+    while (!directory.empty() && (directory.back() == '\r' || directory.back() == ' ')) {
+      directory.pop_back();
     }
-    mount(letter[0], directory);
+    const std::string problem = mountProblem(verb, letter, directory);
+    if (problem.empty()) {
+      mount(letter[0], directory);
+    } else {
+      problems += std::string(source) + " line " + std::to_string(number) + ": " + problem + "; " +
+                  quotedPrefix(line) + " ignored\n";
+    }
   }
 }
 
@@ -106,11 +129,17 @@ DriveTable DriveTable::fromSetting(std::string& problems) {
     path = std::string(home) + "/.config/pfsuite/drives";
   }
   if (path.empty()) return table;
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) return table;
-  std::stringstream text;
-  text << file.rdbuf();
-  table.readMounts(text.str(), problems);
+  std::string text(kMaxSettingBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kMaxSettingBytes) {
+    problems += quotedPrefix(path, 200) + ": larger than " + std::to_string(kMaxSettingBytes) +
+                " bytes, too large for a drive setting; no drive mounted from it\n";
+    return table;
+  }
+  table.readMounts(text, quotedPrefix(path, 200), problems);
   return table;
 }
 

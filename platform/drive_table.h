@@ -1,6 +1,7 @@
 #ifndef PF_PLATFORM_DRIVE_TABLE_H_
 #define PF_PLATFORM_DRIVE_TABLE_H_
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,23 +13,32 @@ namespace pf::platform {
 
 // The stand-in's drive letters. C: is the host's root, so C:\home\ann is
 // /home/ann, and it is the current drive: its current directory is the
-// host's. Other letters are mounted on host directories by the drive
-// setting (see fromSetting). A letter whose directory is missing is a
-// drive that is not ready.
+// host's. C: is never mounted elsewhere, so that every answer about it
+// (paths, the current directory) names the same host place. Other letters
+// are mounted on host directories by the drive setting (see fromSetting).
+// A letter whose directory is missing is a drive that is not ready.
 class DriveTable {
  public:
   DriveTable();
 
+  // The largest drive setting file read, and the longest host directory
+  // a mount line may name.
+  static constexpr std::size_t kMaxSettingBytes = 64 * 1024;
+  static constexpr std::size_t kMaxHostDirectory = 4095;
+
   // The table with the mounts of the drive setting: the file named by the
   // environment variable PFSUITE_DRIVES, else ~/.config/pfsuite/drives.
   // Each line "mount X /host/dir"; blank lines and lines starting with #
-  // are ignored. A line that cannot be read is reported in `problems`.
+  // are ignored. Each line that cannot be taken is reported in `problems`
+  // ("FILE line N: ..." and a newline) and mounts nothing; a file larger
+  // than kMaxSettingBytes is reported and mounts nothing at all.
   static DriveTable fromSetting(std::string& problems);
 
-  // Reads mount lines from `text` into this table.
-  void readMounts(std::string_view text, std::string& problems);
+  // Reads mount lines from `text` into this table; `source` names the
+  // text in problems. A "mount C" line is refused.
+  void readMounts(std::string_view text, std::string_view source, std::string& problems);
 
-  // Maps `letter` (A-Z, either case) to `hostDirectory`.
+  // Maps `letter` (A-Z, either case, but not C) to `hostDirectory`.
   void mount(char letter, std::string hostDirectory);
 
   // The host directory of `letter`, if the letter is mapped.

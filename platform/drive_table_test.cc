@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/test_util.h"
@@ -57,17 +58,54 @@ TEST(DriveTableTest, ReadsMountLinesAndReportsTheBadOnes) {
   DriveTable drives;
   std::string problems;
   drives.readMounts(
-      "# drives\n\nmount A /media/floppy\nmount g: /srv/g\nmount H relative\n"
-      "attach B /x\nmount 7 /x\n",
-      problems);
+      "# drives\n\nmount A /media/floppy\nmount g: /srv/g \r\nmount H relative\n"
+      "attach B /x\nmount 7 /x\nmount C /srv/dos\nmount c: /\nmount D /\x1b[2J" +
+          std::string(5000, 'd') + "\n",
+      "drives.txt", problems);
   EXPECT_EQ(drives.hostDirectory('a'), "/media/floppy");
   EXPECT_EQ(drives.hostDirectory('G'), "/srv/g");
   EXPECT_FALSE(drives.hostDirectory('H'));
+  EXPECT_FALSE(drives.hostDirectory('D'));
+  EXPECT_EQ(drives.hostDirectory('C'), "/");  // C: stays the host's root
   EXPECT_EQ(drives.logicalDriveCount(), 7);
-  EXPECT_NE(problems.find("line 5"), std::string::npos);
-  EXPECT_NE(problems.find("line 6"), std::string::npos);
-  EXPECT_NE(problems.find("line 7"), std::string::npos);
-  EXPECT_EQ(problems.find("line 3"), std::string::npos);
+  const std::string expected =
+      "drives.txt line 5: expected \"mount X /host/directory\"; \"mount H relative\" ignored\n"
+      "drives.txt line 6: expected \"mount X /host/directory\"; \"attach B /x\" ignored\n"
+      "drives.txt line 7: expected \"mount X /host/directory\"; \"mount 7 /x\" ignored\n"
+      "drives.txt line 8: drive C: is the host's root and cannot be mounted elsewhere; "
+      "\"mount C /srv/dos\" ignored\n"
+      "drives.txt line 9: drive C: is the host's root and cannot be mounted elsewhere; "
+      "\"mount c: /\" ignored\n"
+      "drives.txt line 10: the host directory is longer than 4095 bytes; "
+      "\"mount D /\\x1B[2Jddddddddddddddddddddddddddd\"... ignored\n";
+  EXPECT_EQ(problems, expected);
+}
+
+TEST(DriveTableTest, SettingFileIsReadUpToItsLargestSize) {
+  testing::ScopedTempDir dir;
+  dir.writeFile("drives", "mount D /srv/d\n");
+  dir.writeFile("huge", "mount D /srv/d\n" + std::string(DriveTable::kMaxSettingBytes, '#'));
+  struct Case {
+    std::string setting;
+    bool mounted;
+    std::string problem;
+  } cases[] = {
+      {dir.path() + "/drives", true, ""},
+      {dir.path() + "/huge", false, "larger than 65536 bytes"},
+      {"/dev/zero", false, "\"/dev/zero\": larger than 65536 bytes"},
+      {dir.path() + "/none", false, ""},
+  };
+  for (const auto& c : cases) {
+    ::setenv("PFSUITE_DRIVES", c.setting.c_str(), 1);
+    std::string problems;
+    const DriveTable drives = DriveTable::fromSetting(problems);
+    EXPECT_EQ(drives.hostDirectory('D').has_value(), c.mounted) << c.setting;
+    if (c.problem.empty()) {
+      EXPECT_EQ(problems, "") << c.setting;
+    }
+    EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
+  }
+  ::unsetenv("PFSUITE_DRIVES");
 }
 
 TEST(DriveTableTest, CurrentDirectoryOfTheCurrentDriveIsTheHosts) {

@@ -9,9 +9,10 @@ void HeadlessBackend::typeKeys(std::initializer_list<std::string> keys) {
 std::string HeadlessBackend::readKey(bool wait) {
   if (onWait) onWait();
   if (keys_.empty()) {
-    if (wait) throw KeysExhausted();
+    if (wait || ++emptyPolls_ >= kMaxEmptyPolls) throw KeysExhausted();
     return "";
   }
+  emptyPolls_ = 0;
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;

@@ -19,10 +19,13 @@ struct ProgramEnded {
   std::vector<std::string> lastWords;
 };
 
-// Thrown when a program waits for a key and the script has none left.
+// Thrown when a program waits for a key and the script has none left, or
+// polls kMaxEmptyPolls times in a row without a key (a wait that would
+// spin instead of blocking).
 struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the test's key script ran out while the program waited") {}
 };
+inline constexpr int kMaxEmptyPolls = 10000;
 
 struct Tone {
   int hertz;
@@ -60,6 +63,7 @@ class HeadlessBackend : public Backend {
   bool colour_;
   std::deque<std::string> keys_;
   std::vector<Tone> tones_;
+  int emptyPolls_ = 0;
 };
 
 // The key text of an extended key with `scanCode` ('H' for Up, ...).

@@ -47,6 +47,30 @@ void chooseLocale() {
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
+// The Linux console sets its bell's pitch and length by escape sequence;
+// other terminals ring a bell of their own.
+bool isLinuxConsole() {
+  const char* type = std::getenv("TERM");
+  return type && std::strncmp(type, "linux", 5) == 0;
+}
+
+// Puts the Linux console's bell back to its own pitch and length.
+constexpr std::string_view kDefaultBell = "\x1b[10]\x1b[11]";
+
+// The Linux console's bell at `hertz` for `ticks` of the PC clock.
+std::string linuxBell(int hertz, int ticks) {
+  const int milliseconds = (ticks * 10000 + 91) / 182;  // 18.2 ticks a second
+  return "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]\a";
+}
+
+void writeToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (wrote <= 0 && errno != EINTR) return;
+    if (wrote > 0) bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
+
 // A terminal capability's string, "" when the terminal has none.
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -84,6 +108,7 @@ struct TerminalBackend::State {
   int colours = 0;      // 8 or 16 colours drawn
   bool tooSmall = false;
   bool fullRedraw = true;
+  bool linuxConsole = false;  // tones are sounded at their pitch
   const DisplayAdapter* lastDisplay = nullptr;
   std::uint64_t drawnGeneration = 0;
   Cursor drawnCursor{0, 0, true};  // the library starts with it shown
@@ -199,6 +224,7 @@ void TerminalBackend::State::restore() {
   terminal_guard::disarm();
   endwin();
   std::fflush(stdout);
+  if (linuxConsole) writeToTerminal(kDefaultBell);
 }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {}
@@ -228,8 +254,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
     std::exit(2);
   }
   state.active = true;
+  state.linuxConsole = isLinuxConsole();
   terminal_guard::setRestoreSequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                                     capability("rmcup"));
+                                     capability("rmcup") +
+                                     (state.linuxConsole ? std::string(kDefaultBell) : ""));
   raw();
   noecho();
   nonl();
@@ -325,8 +353,17 @@ std::string TerminalBackend::readKey(bool wait) {
   }
 }
 
-void TerminalBackend::tone(int, int) {
-  if (state_->active) beep();
+void TerminalBackend::tone(int hertz, int ticks) {
+  if (!state_->active) return;
+  if (!state_->linuxConsole) {
+    beep();
+    return;
+  }
+  // Drawing is up to date (the console presents before a tone), so the
+  // sequence cannot land inside one the library is writing.
+  terminal_guard::SignalBlock block;
+  std::fflush(stdout);
+  writeToTerminal(linuxBell(hertz, ticks));
 }
 
 void TerminalBackend::startProgram(const std::string& name,

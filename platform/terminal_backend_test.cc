@@ -229,6 +229,50 @@ TEST(TerminalBackendTest, SignalRestoresTheTerminalAndLeavesTheMessageLine) {
   EXPECT_NE(end.find("Printer not ready\r\n"), std::string::npos);
 }
 
+// Ctrl-C and Ctrl-Break sent as signals (as kill does, or a terminal in
+// its ordinary modes) end with status 130 and the terminal restored.
+TEST(TerminalBackendTest, InterruptAndQuitSignalsEndWithStatus130) {
+  for (int signal : {SIGINT, SIGQUIT}) {
+    PtyRun run(25, 80, [] {
+      auto backend = TerminalBackend::start("t");
+      mark('A');
+      backend->readKey(true);
+      backend->endProgram(0, {});
+    });
+    ASSERT_TRUE(run.readUntil("<mark A>"));
+    run.signal(signal);
+    const int status = run.finish();
+    const int shellStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    EXPECT_EQ(shellStatus, 130) << signal;
+    EXPECT_FALSE(WCOREDUMP(status)) << signal;
+    EXPECT_NE(run.output.find("\x1b[?1049l", run.output.find("<mark A>")), std::string::npos);
+  }
+}
+
+TEST(TerminalBackendTest, TonesHaveTheirPitchOnlyOnTheLinuxConsole) {
+  for (const char* term : {"linux", "xterm-256color"}) {
+    PtyRun run(25, 80, [term] {
+      ::setenv("TERM", term, 1);
+      auto backend = TerminalBackend::start("t");
+      mark('A');
+      backend->tone(400, 2);
+      mark('B');
+      backend->endProgram(0, {});
+    });
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << term;
+    const std::string tone = between(run.output, 'A', 'B');
+    const std::string end = run.output.substr(run.output.find("<mark B>"));
+    if (term == std::string("linux")) {
+      EXPECT_EQ(tone, "\x1b[10;400]\x1b[11;110]\a");
+      EXPECT_NE(end.find("\x1b[10]\x1b[11]"), std::string::npos);  // the console's own bell back
+    } else {
+      EXPECT_EQ(tone.back(), '\a');
+      EXPECT_EQ(run.output.find("\x1b[10"), std::string::npos);
+    }
+  }
+}
+
 TEST(TerminalBackendTest, AnEndPastTheBackEndRestoresTheTerminalToo) {
   for (bool viaExit : {true, false}) {
     PtyRun run(25, 80, [viaExit] {

@@ -47,6 +47,9 @@ void restoreIfArmed() {
 
 void onEndingSignal(int signalNumber) {
   restoreIfArmed();
+  // SIGQUIT is how Ctrl-Break reaches a program from a terminal: it ends
+  // the program as Ctrl-C does, without the core dump of its default.
+  if (signalNumber == SIGQUIT) ::_exit(128 + SIGINT);
   ::signal(signalNumber, SIG_DFL);
   sigset_t unblock;
   sigemptyset(&unblock);

@@ -14,7 +14,8 @@ namespace pf::platform {
 //
 // The handler only writes prepared bytes and restores the saved terminal
 // modes (both safe in a signal handler), then lets the signal end the
-// process as it would have (exit status 128 + signal in a shell). There is
+// process as it would have (exit status 128 + signal in a shell). SIGQUIT,
+// Ctrl-Break from a terminal, ends it as SIGINT does: status 130, no core. There is
 // one guard per process; its functions are not for concurrent use.
 namespace terminal_guard {
 

@@ -25,7 +25,7 @@ constexpr char kEscape = 27;
 std::string waitForKey(ProgramState& state) {
   std::string key;
   while (key.empty()) {
-    key = state.console.pollKey();
+    key = state.console.waitKey();
     state.console.moveCursor(std::nullopt, std::nullopt, false);
   }
   return key;

@@ -2,7 +2,7 @@
 # End-to-end: the console on a real terminal. Runs `scrtool view` on a
 # screen image in tmux (80x25, TERM=tmux-256color) and checks the image,
 # the notice line and their colours, key decoding, a wait that costs no
-# CPU, and that the terminal is restored after Esc and after SIGTERM.
+# CPU, and that the terminal is restored after Esc, SIGTERM and Ctrl-\.
 #
 # usage: console_view_test.sh SCRTOOL DIRECTORY_WITH_STOCK11.SCR
 set -u
@@ -69,5 +69,15 @@ e2e_wait_for 'ENDED-143 same' 10 || e2e_fail "no clean end after SIGTERM"
 e2e_screen | grep -q '^Esc ends the view' || e2e_fail "message line not left readable"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after SIGTERM"
 [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after SIGTERM"
+
+# Ctrl-\ (Ctrl-Break on a terminal) ends it like Ctrl-C: status 130, the
+# terminal restored.
+e2e_type clear
+e2e_type "'$scrtool' view STOCK11.SCR; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
+e2e_wait_for 'Esc ends the view' 10 || e2e_fail "the view did not start a third time"
+e2e_keys 'C-\'
+e2e_wait_for 'ENDED-130 same' 10 || e2e_fail "no clean end with 130 after Ctrl-\\"
+e2e_screen | grep -q '^Ended by Ctrl-Break.' || e2e_fail "no word of the Ctrl-Break end"
+[ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Ctrl-\\"
 
 echo "PASS"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "cli/command_line.h"
@@ -22,12 +21,17 @@ constexpr const char* kUsage =
     "       scrtool view FILE.SCR            show the image on this terminal; Esc ends\n"
     "       scrtool --help | --version\n";
 
-bool readFile(const std::string& path, std::string& contents) {
+// Reads at most `maximum` bytes of the file at `path`; `whole` tells
+// whether that was all of it. Bytes past `maximum` + 1 are never read.
+bool readFile(const std::string& path, std::size_t maximum, std::string& contents, bool& whole) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  contents = bytes.str();
+  contents.assign(maximum + 1, '\0');
+  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (in.bad()) return false;
+  contents.resize(static_cast<std::size_t>(in.gcount()));
+  whole = contents.size() <= maximum;
+  if (!whole) contents.resize(maximum);
   return true;
 }
 
@@ -38,7 +42,14 @@ int fail(const std::string& message) {
 
 int build(const std::string& sourcePath, const std::string& outPath) {
   std::string source, image, error;
-  if (!readFile(sourcePath, source)) return fail(sourcePath + ": cannot be read");
+  bool whole = false;
+  if (!readFile(sourcePath, pf::scrtool::kMaxSourceBytes, source, whole)) {
+    return fail(sourcePath + ": cannot be read");
+  }
+  if (!whole) {
+    return fail(sourcePath + ": larger than " + std::to_string(pf::scrtool::kMaxSourceBytes) +
+                " bytes; no screen source is");
+  }
   if (!pf::scrtool::compileScreenSource(source, image, error))
     return fail(sourcePath + ": " + error);
   std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
@@ -52,7 +63,8 @@ int build(const std::string& sourcePath, const std::string& outPath) {
 bool readImage(const std::string& path, std::string& file, std::string_view& image) {
   std::string problem;
   pf::console::ScreenImageHeader header;
-  if (!readFile(path, file)) {
+  bool whole = false;  // bytes after the largest image are not part of it
+  if (!readFile(path, pf::console::kScreenImageFileMaximum, file, whole)) {
     problem = ": cannot be read";
   } else if (pf::console::parseScreenImage(file, header, image) != pf::platform::kNoError) {
     problem = ": not a screen image (marker, length or size wrong)";

@@ -121,8 +121,21 @@ std::size_t cellIndex(int row, int column) {
 
 bool compileScreenSource(std::string_view source, std::string& image, std::string& error) {
   Parser parser;
-  std::istringstream in{std::string(source)};
-  for (std::string line; std::getline(in, line);) parser.lines.push_back(line);
+  if (source.size() > kMaxSourceBytes) {
+    error = "larger than " + std::to_string(kMaxSourceBytes) + " bytes; no screen source is";
+    return false;
+  }
+  while (!source.empty()) {
+    const std::size_t end = source.find('\n');
+    parser.lines.emplace_back(source.substr(0, end));
+    source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+    if (parser.lines.back().size() > kMaxSourceLine) {
+      parser.at = parser.lines.size();
+      parser.fail("longer than " + std::to_string(kMaxSourceLine) + " bytes");
+      error = parser.error;
+      return false;
+    }
+  }
   std::map<char, std::uint8_t> keys;
   image.assign(platform::kDisplayBytes, '\0');
   auto heading = parser.nextLine();

@@ -1,6 +1,7 @@
 #ifndef PF_TOOLS_SCRTOOL_SCREEN_SOURCE_H_
 #define PF_TOOLS_SCRTOOL_SCREEN_SOURCE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,15 @@ namespace pf::scrtool {
 // 80 characters in UTF-8, and an "attributes" section of 25 rows of 80
 // keys. Every row is written between bars: |...|.
 
+// Bounds of a source, far above what a valid one needs (25 rows of 80
+// characters twice, at most 253 colour keys, and comments).
+inline constexpr std::size_t kMaxSourceBytes = 256 * 1024;
+inline constexpr std::size_t kMaxSourceLine = 1024;
+
 // Builds the 4000 image bytes (character and attribute per cell) from
 // `source`. On failure returns false with `error` naming the line
-// ("line 12: ...").
+// ("line 12: ..."). A source longer than kMaxSourceBytes, or with a line
+// longer than kMaxSourceLine bytes, is refused.
 bool compileScreenSource(std::string_view source, std::string& image, std::string& error);
 
 // The source text of `image` (4000 bytes), with keys chosen for its

@@ -38,6 +38,8 @@ TEST(ScreenSourceTest, RefusesFaultsNamingTheLine) {
       {header + rows("€", ' '), "line 4: character at byte 1"},
       {header + rows("", ' ') + "attributes\n" + rows("z", 'a'), "undefined key"},
       {header + rows("", ' '), "\"attributes\""},
+      {header + "# " + std::string(kMaxSourceLine, '#') + "\n", "line 4: longer than 1024 bytes"},
+      {header + std::string(kMaxSourceBytes, '\n'), "larger than 262144 bytes"},
   };
   for (const auto& c : cases) {
     std::string image, error;

@@ -46,9 +46,8 @@ void viewScreen(const std::string& path) {
   console.moveCursor(console::kMessageRow, kHintColumn, false);
   console.writeText("Esc ends the view; other keys show their codes here.", false);
   for (;;) {
-    const std::string key = console.pollKey();
+    const std::string key = console.waitKey();
     if (key == "\x1b") console.endProgram(0);
-    if (key.empty()) continue;
     console.setTextColor(15, 0);
     console.clearMessageLine();
     console.moveCursor(console::kMessageRow, kHintColumn);
