@@ -49,10 +49,12 @@ ErrorNumber HostFileService::errorFor(const std::string& hostPath, int hostErrno
 ErrorNumber HostFileService::openForReading(std::string_view dosPath, FileHandle& handle) {
   std::string hostPath;
   if (ErrorNumber e = drives_.resolve(dosPath, hostPath)) return e;
-  const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer forever.
+  const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return errorFor(hostPath, errno);
   struct stat info;
-  if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
+      S_ISSOCK(info.st_mode) || ::fcntl(descriptor, F_SETFL, 0) != 0) {
     ::close(descriptor);
     return kPathFileAccessError;
   }

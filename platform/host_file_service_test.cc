@@ -24,6 +24,20 @@ TEST_F(HostFileServiceTest, MissingFilesAndDirectoriesHaveTheirOwnNumbers) {
   EXPECT_EQ(readWholeFile(files, "NONE.DAT", contents), kFileNotFound);
 }
 
+// A data file's name that leads to a directory or a FIFO is refused at once;
+// opening a FIFO for reading would otherwise wait for a writer for ever.
+TEST_F(HostFileServiceTest, OnlyFilesAndDevicesOpenForReading) {
+  ASSERT_EQ(::mkdir("DIR.DAT", 0755), 0);
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0644), 0);
+  FileHandle handle;
+  EXPECT_EQ(files.openForReading("DIR.DAT", handle), kPathFileAccessError);
+  EXPECT_EQ(files.openForReading("PIPE.DAT", handle), kPathFileAccessError);
+  ASSERT_EQ(files.openForReading("C:\\dev\\zero", handle), kNoError);
+  std::string bytes;
+  EXPECT_EQ(files.read(handle, 4, bytes), kNoError);  // reads block again
+  EXPECT_EQ(bytes, std::string(4, '\0'));
+}
+
 TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
   FileHandle handle;
   ASSERT_EQ(files.create("OUT.PRN", handle), kNoError);
