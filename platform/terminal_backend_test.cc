@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "tests/test_util.h"
+#include "tests/platform_test_util.h"
 
 namespace pf::platform {
 namespace {
