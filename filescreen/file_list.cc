@@ -6,7 +6,7 @@
 
 #include "filescreen/file_transfer.h"
 #include "filescreen/operations_box.h"
-#include "filescreen/suite_files.h"
+#include "filescreen/suite_file_names.h"
 
 namespace pf::filescreen {
 namespace {
