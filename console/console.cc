@@ -102,13 +102,16 @@ std::string Console::pollKey() {
   return endOnBreak(machine_.backend.readKey(false));
 }
 
-std::string Console::waitKey() {
+std::string Console::waitKey(KeyCursor cursor) {
+  if (cursor == KeyCursor::kShowWhileWaiting) moveCursor(std::nullopt, std::nullopt, true);
   present();
   std::string key;
   // The back end blocks in the operating system, but its contract lets it
   // come back empty-handed; the wait goes on until there is a key.
   while (key.empty()) key = machine_.backend.readKey(true);
-  return endOnBreak(std::move(key));
+  key = endOnBreak(std::move(key));
+  if (cursor != KeyCursor::kAsItIs) moveCursor(std::nullopt, std::nullopt, false);
+  return key;
 }
 
 void Console::waitAnyKey() { waitKey(); }
@@ -120,9 +123,11 @@ std::string Console::endOnBreak(std::string key) {
   return key;
 }
 
-void Console::clearMessageLine() {
+void Console::clearMessageLine(MessageLineSpan span) {
+  const int columns =
+      span == MessageLineSpan::kWholeRow ? platform::kColumns : platform::kColumns - 1;
   moveCursor(kMessageRow, 1);
-  writeText(std::string(platform::kColumns - 1, ' '), false);
+  writeText(std::string(columns, ' '), false);
 }
 
 void Console::showMessage(int foreground, int background, int column, std::string_view text,

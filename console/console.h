@@ -30,6 +30,19 @@ inline constexpr int kInterruptedStatus = 130;
 inline constexpr std::string_view kNoticeText =
     "Portfolio Series - Stock and Bond Management     Esc returns to the menu";
 
+// How much of the message line clearMessageLine blanks.
+enum class MessageLineSpan {
+  kTo79,     // columns 1-79; column 80 keeps its cell
+  kWholeRow  // columns 1-80, as a program leaves the line when it ends
+};
+
+// What waitKey does with the cursor.
+enum class KeyCursor {
+  kAsItIs,           // left as it is
+  kHideAfter,        // hidden once the key has come
+  kShowWhileWaiting  // shown during the wait, hidden once the key has come
+};
+
 // One cell of the message line as a person sees it.
 struct ShownCell {
   std::uint8_t character = ' ';
@@ -105,12 +118,14 @@ class Console {
   // at once when none is waiting; nothing is echoed. Ctrl-C and Ctrl-Break
   // are not returned: they end the program with kInterruptedStatus.
   std::string pollKey();
-  // Like pollKey, but waits (taking no processor time) until a key comes.
-  std::string waitKey();
+  // Like pollKey, but waits (taking no processor time) until a key comes;
+  // the cursor is treated as `cursor` says.
+  std::string waitKey(KeyCursor cursor = KeyCursor::kAsItIs);
   // Waits for a key and discards it.
   void waitAnyKey();
-  // 79 blanks at (25, 1) in the current colours; column 80 keeps its cell.
-  void clearMessageLine();
+  // Blanks at (25, 1) in the current colours, over the columns `span`
+  // names; the cursor is left after the blanks.
+  void clearMessageLine(MessageLineSpan span = MessageLineSpan::kTo79);
   // The message line's cells, so that a caller can put it back after
   // drawing over it (a new screen image).
   MessageLineCells messageLine() const;

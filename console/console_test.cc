@@ -269,6 +269,41 @@ TEST_F(ConsoleTest, ClearMessageLineKeepsColumnEighty) {
   EXPECT_EQ(m.display.cell(25, 80), (Cell{'z', 0x4F}));
 }
 
+TEST_F(ConsoleTest, ClearingTheWholeMessageLineTakesColumnEightyAndScrollsNothing) {
+  m.console.moveCursor(24, 1);
+  m.console.writeText("above", false);
+  m.console.moveCursor(25, 1);
+  m.console.writeText(std::string(80, 'z'), false);
+  m.console.setTextColor(0, 0);
+  m.console.clearMessageLine(MessageLineSpan::kWholeRow);
+  EXPECT_EQ(m.text(25, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(m.display.cell(25, 80).attribute, 0x00);
+  EXPECT_EQ(m.row(24), "above");
+}
+
+// The cursor during the wait (seen from the back end's wait hook) and
+// after the key.
+TEST_F(ConsoleTest, WaitKeyShowsOrHidesTheCursorAsAsked) {
+  struct Case {
+    KeyCursor cursor;
+    bool visibleBefore, visibleWhileWaiting, visibleAfter;
+  } cases[] = {
+      {KeyCursor::kAsItIs, true, true, true},
+      {KeyCursor::kAsItIs, false, false, false},
+      {KeyCursor::kHideAfter, true, true, false},
+      {KeyCursor::kShowWhileWaiting, false, true, false},
+  };
+  for (const auto& c : cases) {
+    m.console.moveCursor(std::nullopt, std::nullopt, c.visibleBefore);
+    bool whileWaiting = !c.visibleWhileWaiting;
+    m.backend.onWait = [&] { whileWaiting = m.display.cursor.visible; };
+    m.backend.typeKey("k");
+    EXPECT_EQ(m.console.waitKey(c.cursor), "k");
+    EXPECT_EQ(whileWaiting, c.visibleWhileWaiting) << static_cast<int>(c.cursor);
+    EXPECT_EQ(m.display.cursor.visible, c.visibleAfter) << static_cast<int>(c.cursor);
+  }
+}
+
 // A message line kept across a new screen image comes back in the colours
 // it showed (a bright background and a blinking one alike), and neither
 // the cursor nor the colours in force move.

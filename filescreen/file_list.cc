@@ -65,7 +65,7 @@ void listSuiteFiles(console::Console& console, MessageLine& line, platform::File
   for (std::string_view name : kSuiteFiles) writeBoxLine(console, row++, entryText(name, entries));
   writeBoxLine(console, row + 1, "Free space on the drive: " + withThousands(free) + " bytes");
   line.show("Press any key to return to the file operations");
-  line.readKey();
+  console.waitAnyKey();
 }
 
 }  // namespace pf::filescreen
