@@ -57,15 +57,10 @@ std::string noteOn(const Shown& shown, const std::string& name, int& foreground)
 
 void showMessage(console::Console& console, const std::string& utf8, int foreground) {
   const std::string text = platform::utf8ToCp437(utf8).value_or(utf8);  // names of host files
-  writeAt(console, console::kMessageRow, 1, std::string(platform::kColumns, ' '), 0, 0);
+  console.setTextColor(0, 0);
+  console.clearMessageLine(console::MessageLineSpan::kWholeRow);
   writeAt(console, console::kMessageRow, kMessageColumn,
           text.substr(0, platform::kColumns - kMessageColumn), foreground, 0);
-}
-
-std::string waitForKey(console::Console& console) {
-  std::string key = console.waitKey();
-  console.moveCursor(std::nullopt, std::nullopt, false);
-  return key;
 }
 
 bool isExtended(const std::string& key, char scanCode) {
@@ -93,7 +88,8 @@ int fileStep(const std::string& key) {
 }
 
 [[noreturn]] void leave(console::Console& console) {
-  writeAt(console, console::kMessageRow, 1, std::string(platform::kColumns, ' '), 0, 0);
+  console.setTextColor(0, 0);
+  console.clearMessageLine(console::MessageLineSpan::kWholeRow);
   console.startProgram(kMenuProgram);
 }
 
@@ -122,7 +118,7 @@ void runChart(console::Console& console, const ChartFiles& files) {
     showMessage(console, note, noteColour);
 
     for (bool redraw = false; !redraw;) {
-      const std::string key = waitForKey(console);
+      const std::string key = console.waitKey(console::KeyCursor::kHideAfter);
       if (key.size() == 1 && key[0] == kEscape) leave(console);
       if (const int step = fileStep(key)) {
         if (count < 2) {

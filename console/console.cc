@@ -82,23 +82,36 @@ void Console::writeText(std::string_view text, bool lineEnd) {
   if (lineEnd) newLine();
 }
 
+void Console::present() {
+  const auto& display = machine_.display;
+  machine_.backend.present(display);
+  // Only what is on show counts, and the line changes far less often than
+  // keys are read.
+  if (!display.videoEnabled() || keptGeneration_ == display.generation()) return;
+  keptGeneration_ = display.generation();
+  machine_.backend.keepLastWords(messageLineText());
+}
+
 void Console::alertBeep(int hertz) {
-  machine_.backend.present(machine_.display);
+  present();
   machine_.backend.tone(hertz, kBeepTicks);
 }
 
 std::string Console::pollKey() {
-  machine_.backend.present(machine_.display);
+  present();
   return endOnBreak(machine_.backend.readKey(false));
 }
 
-std::string Console::waitKey() {
-  machine_.backend.present(machine_.display);
+std::string Console::waitKey(KeyCursor cursor) {
+  if (cursor == KeyCursor::kShowWhileWaiting) moveCursor(std::nullopt, std::nullopt, true);
+  present();
   std::string key;
   // The back end blocks in the operating system, but its contract lets it
   // come back empty-handed; the wait goes on until there is a key.
   while (key.empty()) key = machine_.backend.readKey(true);
-  return endOnBreak(std::move(key));
+  key = endOnBreak(std::move(key));
+  if (cursor != KeyCursor::kAsItIs) moveCursor(std::nullopt, std::nullopt, false);
+  return key;
 }
 
 void Console::waitAnyKey() { waitKey(); }
@@ -110,9 +123,11 @@ std::string Console::endOnBreak(std::string key) {
   return key;
 }
 
-void Console::clearMessageLine() {
+void Console::clearMessageLine(MessageLineSpan span) {
+  const int columns =
+      span == MessageLineSpan::kWholeRow ? platform::kColumns : platform::kColumns - 1;
   moveCursor(kMessageRow, 1);
-  writeText(std::string(platform::kColumns - 1, ' '), false);
+  writeText(std::string(columns, ' '), false);
 }
 
 void Console::showMessage(int foreground, int background, int column, std::string_view text,
@@ -126,29 +141,51 @@ void Console::showMessage(int foreground, int background, int column, std::strin
   clearMessageLine();
 }
 
-std::vector<std::string> Console::lastWords(std::vector<std::string> diagnosticLines) const {
+MessageLineCells Console::messageLine() const {
+  const auto& display = machine_.display;
+  MessageLineCells line;
+  for (int column = 1; column <= platform::kColumns; ++column) {
+    line[column - 1] = {display.cell(kMessageRow, column).character,
+                        display.shown(kMessageRow, column)};
+  }
+  return line;
+}
+
+void Console::putMessageLine(const MessageLineCells& line) {
+  for (int column = 1; column <= platform::kColumns; ++column) {
+    const ShownCell& cell = line[column - 1];
+    machine_.display.putCharacter(kMessageRow, column, cell.character,
+                                  cell.colours.foreground + (cell.colours.blink ? 16 : 0),
+                                  cell.colours.background);
+  }
+}
+
+std::string Console::messageLineText() const {
   std::string message;
   for (int column = 1; column <= platform::kColumns; ++column) {
     message += static_cast<char>(machine_.display.cell(kMessageRow, column).character);
   }
   const auto end = message.find_last_not_of(" \0", std::string::npos, 2);
+  if (end == std::string::npos) return "";
   const auto start = message.find_first_not_of(" \0", 0, 2);
+  return platform::cp437ToUtf8(message.substr(start, end - start + 1));
+}
+
+std::vector<std::string> Console::lastWords(std::vector<std::string> diagnosticLines) const {
   std::vector<std::string> words;
-  if (end != std::string::npos) {
-    words.push_back(platform::cp437ToUtf8(message.substr(start, end - start + 1)));
-  }
+  if (std::string message = messageLineText(); !message.empty()) words.push_back(message);
   for (auto& line : diagnosticLines) words.push_back(platform::cp437ToUtf8(line));
   return words;
 }
 
 void Console::startProgram(const std::string& name) {
-  machine_.backend.present(machine_.display);
+  present();
   machine_.backend.startProgram(name, lastWords({}));
   std::abort();  // a back end's startProgram does not return
 }
 
 void Console::endProgram(int exitStatus, std::vector<std::string> diagnosticLines) {
-  machine_.backend.present(machine_.display);
+  present();
   machine_.backend.endProgram(exitStatus, lastWords(std::move(diagnosticLines)));
   std::abort();  // a back end's endProgram does not return
 }

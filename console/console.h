@@ -1,6 +1,7 @@
 #ifndef PF_CONSOLE_CONSOLE_H_
 #define PF_CONSOLE_CONSOLE_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,27 @@ inline constexpr int kInterruptedStatus = 130;
 // The notice line both programs write at (23, 3) in yellow on blue.
 inline constexpr std::string_view kNoticeText =
     "Portfolio Series - Stock and Bond Management     Esc returns to the menu";
+
+// How much of the message line clearMessageLine blanks.
+enum class MessageLineSpan {
+  kTo79,     // columns 1-79; column 80 keeps its cell
+  kWholeRow  // columns 1-80, as a program leaves the line when it ends
+};
+
+// What waitKey does with the cursor.
+enum class KeyCursor {
+  kAsItIs,           // left as it is
+  kHideAfter,        // hidden once the key has come
+  kShowWhileWaiting  // shown during the wait, hidden once the key has come
+};
+
+// One cell of the message line as a person sees it.
+struct ShownCell {
+  std::uint8_t character = ' ';
+  platform::ShownColours colours;
+};
+// The whole message line, column 1 first.
+using MessageLineCells = std::array<ShownCell, platform::kColumns>;
 
 // A trap that reports the failure and ends the program; in force until a
 // program puts its own trap in place.
@@ -96,12 +118,23 @@ class Console {
   // at once when none is waiting; nothing is echoed. Ctrl-C and Ctrl-Break
   // are not returned: they end the program with kInterruptedStatus.
   std::string pollKey();
-  // Like pollKey, but waits (taking no processor time) until a key comes.
-  std::string waitKey();
+  // Like pollKey, but waits (taking no processor time) until a key comes;
+  // the cursor is treated as `cursor` says.
+  std::string waitKey(KeyCursor cursor = KeyCursor::kAsItIs);
   // Waits for a key and discards it.
   void waitAnyKey();
-  // 79 blanks at (25, 1) in the current colours; column 80 keeps its cell.
-  void clearMessageLine();
+  // Blanks at (25, 1) in the current colours, over the columns `span`
+  // names; the cursor is left after the blanks.
+  void clearMessageLine(MessageLineSpan span = MessageLineSpan::kTo79);
+  // The message line's cells, so that a caller can put it back after
+  // drawing over it (a new screen image).
+  MessageLineCells messageLine() const;
+  // Writes `line` over the message line, each cell in the colours it
+  // showed; the cursor and the current colours stay as they are.
+  void putMessageLine(const MessageLineCells& line);
+  // The message line's text in UTF-8 without leading or trailing blanks:
+  // what a person should still read when the program ends.
+  std::string messageLineText() const;
 
   // The message-line sequence: colours, cursor to (25, column), the text,
   // a beep at 500 Hz, and for a message to acknowledge a wait for any key
@@ -120,6 +153,9 @@ class Console {
   [[noreturn]] void endProgram(int exitStatus, std::vector<std::string> diagnosticLines = {});
 
  private:
+  // Brings the screen up to date and hands the back end the message line
+  // to leave readable should a signal end the program.
+  void present();
   // Ends the program when `key` is Ctrl-C or Ctrl-Break; returns `key`.
   std::string endOnBreak(std::string key);
   std::vector<std::string> lastWords(std::vector<std::string> diagnosticLines) const;
@@ -135,6 +171,8 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   bool wrapPending_ = false;  // a character was written in column 80
+  // The display's generation when the message line was last handed over.
+  std::optional<std::uint64_t> keptGeneration_;
 };
 
 }  // namespace pf::console

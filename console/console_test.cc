@@ -269,6 +269,78 @@ TEST_F(ConsoleTest, ClearMessageLineKeepsColumnEighty) {
   EXPECT_EQ(m.display.cell(25, 80), (Cell{'z', 0x4F}));
 }
 
+TEST_F(ConsoleTest, ClearingTheWholeMessageLineTakesColumnEightyAndScrollsNothing) {
+  m.console.moveCursor(24, 1);
+  m.console.writeText("above", false);
+  m.console.moveCursor(25, 1);
+  m.console.writeText(std::string(80, 'z'), false);
+  m.console.setTextColor(0, 0);
+  m.console.clearMessageLine(MessageLineSpan::kWholeRow);
+  EXPECT_EQ(m.text(25, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(m.display.cell(25, 80).attribute, 0x00);
+  EXPECT_EQ(m.row(24), "above");
+}
+
+// The cursor during the wait (seen from the back end's wait hook) and
+// after the key.
+TEST_F(ConsoleTest, WaitKeyShowsOrHidesTheCursorAsAsked) {
+  struct Case {
+    KeyCursor cursor;
+    bool visibleBefore, visibleWhileWaiting, visibleAfter;
+  } cases[] = {
+      {KeyCursor::kAsItIs, true, true, true},
+      {KeyCursor::kAsItIs, false, false, false},
+      {KeyCursor::kHideAfter, true, true, false},
+      {KeyCursor::kShowWhileWaiting, false, true, false},
+  };
+  for (const auto& c : cases) {
+    m.console.moveCursor(std::nullopt, std::nullopt, c.visibleBefore);
+    bool whileWaiting = !c.visibleWhileWaiting;
+    m.backend.onWait = [&] { whileWaiting = m.display.cursor.visible; };
+    m.backend.typeKey("k");
+    EXPECT_EQ(m.console.waitKey(c.cursor), "k");
+    EXPECT_EQ(whileWaiting, c.visibleWhileWaiting) << static_cast<int>(c.cursor);
+    EXPECT_EQ(m.display.cursor.visible, c.visibleAfter) << static_cast<int>(c.cursor);
+  }
+}
+
+// A message line kept across a new screen image comes back in the colours
+// it showed (a bright background and a blinking one alike), and neither
+// the cursor nor the colours in force move.
+TEST_F(ConsoleTest, MessageLineKeptAcrossAScreenImageComesBackAsItShowed) {
+  m.console.moveCursor(25, 1);
+  m.console.setTextColor(30, 12);
+  m.console.writeText("Done", false);
+  m.console.setTextColor(15, 0);
+  m.console.writeText(std::string(76, '.'), false);
+  const MessageLineCells kept = m.console.messageLine();
+  ASSERT_EQ(show(buildScreenImage(testing::filledScreenImage('s', 0x1E))), 0);
+  const platform::Cursor cursor = m.display.cursor;
+  m.console.putMessageLine(kept);
+  EXPECT_EQ(m.row(25), "Done" + std::string(76, '.'));
+  EXPECT_EQ(m.display.shown(25, 1), (ShownColours{14, 12, true}));
+  EXPECT_EQ(m.display.shown(25, 80), (ShownColours{15, 0, false}));
+  EXPECT_EQ(m.row(24), std::string(80, 's'));
+  EXPECT_EQ(m.display.cursor.row, cursor.row);
+  EXPECT_EQ(m.display.cursor.column, cursor.column);
+  EXPECT_EQ(m.console.foreground(), 14);
+  EXPECT_EQ(m.console.background(), 1);
+}
+
+// The back end holds the message line as last shown, for a signal that
+// ends the program between two key reads.
+TEST_F(ConsoleTest, EveryKeyReadLeavesTheShownMessageLineWithTheBackEnd) {
+  m.console.moveCursor(25, 5);
+  m.console.writeText("Exporting \x84", false);  // 'ä' in code page 437
+  m.backend.typeKeys({"x", "y"});
+  m.console.waitKey();
+  EXPECT_EQ(m.backend.keptLastWords(), "Exporting \u00e4");
+  m.console.clearMessageLine();
+  m.console.pollKey();
+  EXPECT_EQ(m.backend.keptLastWords(), "");
+  EXPECT_EQ(m.console.messageLineText(), "");
+}
+
 TEST_F(ConsoleTest, WritingUpToTheLastCellScrollsOnlyWithALineEnd) {
   m.console.moveCursor(1, 1);
   m.console.writeText("top", false);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "filescreen/file_transfer.h"
-#include "filescreen/suite_files.h"
+#include "filescreen/suite_file_names.h"
 
 namespace pf::filescreen {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "filescreen/file_screen.h"
 #include "filescreen/file_transfer.h"
-#include "filescreen/suite_files.h"
+#include "filescreen/suite_file_names.h"
 #include "filescreen/test_run.h"
 
 namespace pf::filescreen {

@@ -6,7 +6,7 @@
 
 #include "filescreen/file_transfer.h"
 #include "filescreen/operations_box.h"
-#include "filescreen/suite_files.h"
+#include "filescreen/suite_file_names.h"
 
 namespace pf::filescreen {
 namespace {
@@ -65,7 +65,7 @@ void listSuiteFiles(console::Console& console, MessageLine& line, platform::File
   for (std::string_view name : kSuiteFiles) writeBoxLine(console, row++, entryText(name, entries));
   writeBoxLine(console, row + 1, "Free space on the drive: " + withThousands(free) + " bytes");
   line.show("Press any key to return to the file operations");
-  line.readKey();
+  console.waitAnyKey();
 }
 
 }  // namespace pf::filescreen

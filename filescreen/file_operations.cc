@@ -18,7 +18,7 @@ void offerFileOperations(console::Console& console) {
   showOperationsMenu(console);
   for (;;) {
     line.show("Press L, B, R or Esc");
-    const std::string key = line.readKey();
+    const std::string key = console.waitKey();
     switch (key.size() == 1 ? std::toupper(static_cast<unsigned char>(key[0])) : 0) {
       case 'L':
         listSuiteFiles(console, line, files);

@@ -18,8 +18,7 @@ constexpr int kLongestDriveList = 7;
 // hands over to the menu program.
 [[noreturn]] void endFileScreen(console::Console& console) {
   console.setTextColor(0, 0);
-  console.moveCursor(console::kMessageRow, 1);
-  console.writeText(std::string(platform::kColumns, ' '), false);
+  console.clearMessageLine(console::MessageLineSpan::kWholeRow);
   console.startProgram(kMenuProgram);
 }
 

@@ -12,8 +12,6 @@ void MessageLine::show(std::string_view text, Colours colours) {
   console_.writeText(text.substr(0, kMessageRoom), false);
 }
 
-std::string MessageLine::readKey() { return console_.waitKey(); }
-
 void MessageLine::acknowledge(std::string_view text, Colours colours, bool beep) {
   show(text, colours);
   if (beep) console_.alertBeep(console::kMessageFrequency);
@@ -28,7 +26,7 @@ void MessageLine::error(std::string_view text) { acknowledge(text, kErrorColours
 bool MessageLine::confirm(std::string_view question) {
   show(std::string(question) + " (Y/N)");
   for (;;) {
-    const std::string key = readKey();
+    const std::string key = console_.waitKey();
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (key.size() == 1 && c == 'Y') return true;
     if (key.size() == 1 && (c == 'N' || c == kEscape)) return false;
@@ -38,7 +36,7 @@ bool MessageLine::confirm(std::string_view question) {
 bool MessageLine::askForDisk() {
   show("Place data disk in drive, press any key when ready (Esc cancels)", kErrorColours);
   console_.alertBeep(kDiskPromptFrequency);
-  return readKey() != std::string(1, kEscape);
+  return console_.waitKey() != std::string(1, kEscape);
 }
 
 std::optional<std::string> MessageLine::edit(std::string_view prompt, std::string_view initial,
@@ -51,9 +49,7 @@ std::optional<std::string> MessageLine::edit(std::string_view prompt, std::strin
   bool untouched = true;
   for (;;) {
     show(std::string(prompt) + text);
-    console_.moveCursor(std::nullopt, std::nullopt, true);
-    const std::string key = readKey();
-    console_.moveCursor(std::nullopt, std::nullopt, false);
+    const std::string key = console_.waitKey(console::KeyCursor::kShowWhileWaiting);
     if (key.size() != 1) continue;  // extended keys have no part here
     const char c = key[0];
     if (c == kEnter) return text;

@@ -36,9 +36,6 @@ class MessageLine {
 
   // Shows `text` and returns at once; no tone.
   void show(std::string_view text, Colours colours = kPromptColours);
-  // Waits for the next key and returns it (an extended key is 0 and the
-  // scan code).
-  std::string readKey();
   // A result to acknowledge: shown, then any key, then the line cleared.
   void result(std::string_view text);
   // An error: light red on black, a 500 Hz tone, any key, the line cleared.

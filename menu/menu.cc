@@ -174,8 +174,7 @@ void Menu::choose(std::size_t index) {
 void Menu::end(const std::string& program) {
   // Nothing of the menu's talk is left on the terminal.
   console_.setTextColor(0, 0);
-  console_.moveCursor(console::kMessageRow, 1);
-  console_.writeText(std::string(platform::kColumns, ' '), false);
+  console_.clearMessageLine(console::MessageLineSpan::kWholeRow);
   if (program.empty()) console_.endProgram(0);
   console_.startProgram(program);
 }

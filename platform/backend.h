@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/display_adapter.h"
 
@@ -32,6 +33,11 @@ class Backend {
   // A tone of `hertz` for `ticks` ticks of the PC clock (18.2 a second).
   // Never blocks for long.
   virtual void tone(int hertz, int ticks) = 0;
+
+  // Keeps `text` (UTF-8) to leave readable should a signal end the program
+  // before it ends through this back end; the console keeps its message
+  // line here. A back end that no signal ends may ignore it.
+  virtual void keepLastWords(std::string_view text) { (void)text; }
 
   // Restores the terminal, leaves `lastWords` readable (the message line
   // and diagnostic lines a person may still need) and replaces the running

@@ -94,8 +94,9 @@ class DisplayAdapter {
 
   Cursor cursor;
 
-  // Rises on every change of memory, cursor or mode, so that a back end
-  // can tell whether there is anything new to draw.
+  // Rises on every change of memory or mode, so that a back end can tell
+  // whether there are cells to draw anew. The cursor is a plain field that
+  // does not move it: a back end compares the cursor with the one it drew.
   std::uint64_t generation() const { return generation_; }
 
  private:

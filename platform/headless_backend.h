@@ -46,6 +46,8 @@ class HeadlessBackend : public Backend {
   std::size_t keysLeft() const { return keys_.size(); }
 
   const std::vector<Tone>& tones() const { return tones_; }
+  // What keepLastWords was last given.
+  const std::string& keptLastWords() const { return keptLastWords_; }
 
   // Called at each readKey, before the key is taken: lets a test change the
   // world while the program waits (insert a diskette, create a directory).
@@ -55,6 +57,7 @@ class HeadlessBackend : public Backend {
   void present(const DisplayAdapter&) override {}
   std::string readKey(bool wait) override;
   void tone(int hertz, int ticks) override { tones_.push_back({hertz, ticks}); }
+  void keepLastWords(std::string_view text) override { keptLastWords_.assign(text); }
   [[noreturn]] void startProgram(const std::string& name,
                                  std::span<const std::string> lastWords) override;
   [[noreturn]] void endProgram(int exitStatus, std::span<const std::string> lastWords) override;
@@ -63,6 +66,7 @@ class HeadlessBackend : public Backend {
   bool colour_;
   std::deque<std::string> keys_;
   std::vector<Tone> tones_;
+  std::string keptLastWords_;
   int emptyPolls_ = 0;
 };
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/test_util.h"
+#include "tests/platform_test_util.h"
 
 namespace pf::platform {
 namespace {

@@ -114,7 +114,6 @@ struct TerminalBackend::State {
   Cursor drawnCursor{0, 0, true};  // the library starts with it shown
   std::array<wchar_t, 256> glyphs{};
   std::array<DrawnCell, kCellCount> drawn{};
-  std::string messageLine;
 
   void initialiseColours();
   short pairFor(const TerminalStyle& style) const;
@@ -122,7 +121,6 @@ struct TerminalBackend::State {
   void putCell(int index, const DrawnCell& cell);
   void drawChanges(const DisplayAdapter& display);
   void placeCursor(const Cursor& cursor);
-  void noteMessageLine(const DisplayAdapter& display);
   void showTooSmallNotice();
   void restore();
 };
@@ -190,20 +188,6 @@ void TerminalBackend::State::placeCursor(const Cursor& cursor) {
   if (cursor.visible != drawnCursor.visible) curs_set(cursor.visible ? 1 : 0);
   move(cursor.row - 1, cursor.column - 1);
   drawnCursor = cursor;
-}
-
-// Keeps the message line ready for the signal handler's last words.
-void TerminalBackend::State::noteMessageLine(const DisplayAdapter& display) {
-  std::string line;
-  for (int column = 1; column <= kColumns; ++column) {
-    line += static_cast<char>(display.cell(kRows, column).character);
-  }
-  if (line == messageLine) return;
-  messageLine = line;
-  const auto first = line.find_first_not_of(std::string_view(" \0", 2));
-  const auto last = line.find_last_not_of(std::string_view(" \0", 2));
-  terminal_guard::setLastWords(
-      first == std::string::npos ? "" : cp437ToUtf8(line.substr(first, last - first + 1)));
 }
 
 void TerminalBackend::State::showTooSmallNotice() {
@@ -303,12 +287,13 @@ void TerminalBackend::present(const DisplayAdapter& display) {
   }
   if (display.videoEnabled()) {
     state.drawChanges(display);
-    state.noteMessageLine(display);
     state.drawnGeneration = display.generation();
   }
   state.placeCursor(cursor);
   refresh();
 }
+
+void TerminalBackend::keepLastWords(std::string_view text) { terminal_guard::setLastWords(text); }
 
 void TerminalBackend::handleResize() {
   State& state = *state_;

@@ -21,6 +21,7 @@ class TerminalBackend : public Backend {
 
   bool colourCapable() const override;
   void present(const DisplayAdapter& display) override;
+  void keepLastWords(std::string_view text) override;
   std::string readKey(bool wait) override;
   void tone(int hertz, int ticks) override;
   [[noreturn]] void startProgram(const std::string& name,

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "tests/test_util.h"
+#include "tests/platform_test_util.h"
 
 namespace pf::platform {
 namespace {
@@ -206,15 +206,13 @@ TEST(TerminalBackendTest, KeysArriveAsPcKeyTextsInOrder) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(TerminalBackendTest, SignalRestoresTheTerminalAndLeavesTheMessageLine) {
+// The console keeps its message line with the back end (keepLastWords).
+TEST(TerminalBackendTest, SignalRestoresTheTerminalAndLeavesTheKeptLastWords) {
   PtyRun run(25, 80, [] {
     auto backend = TerminalBackend::start("t");
     DisplayAdapter display(!backend->colourCapable());
-    for (unsigned char c : std::string("Printer not ready")) {
-      static int column = 5;
-      display.putCharacter(25, column++, c, 12, 0);
-    }
     backend->present(display);
+    backend->keepLastWords("Printer not ready");
     mark('A');
     backend->readKey(true);
     backend->endProgram(0, {});

@@ -1,48 +1,6 @@
 #include "tests/test_util.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
-#include "console/screen_image.h"
-
 namespace pf::testing {
-
-ScopedTempDir::ScopedTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pftest-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
-}
-
-ScopedTempDir::~ScopedTempDir() {
-  std::error_code error;
-  std::filesystem::current_path(previous_, error);
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, error);
-  std::filesystem::remove_all(path_, error);
-}
-
-void ScopedTempDir::writeFile(const std::string& name, std::string_view contents) const {
-  std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
-  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-}
-
-std::string ScopedTempDir::readFile(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
-bool ScopedTempDir::exists(const std::string& name) const {
-  return std::filesystem::exists(path_ + "/" + name);
-}
 
 TestMachine::TestMachine(bool colour) : display(!colour), backend(colour) {}
 
@@ -58,23 +16,6 @@ std::string TestMachine::row(int row) const {
   std::string out = text(row, 1, platform::kColumns);
   out.erase(out.find_last_not_of(' ') + 1);
   return out;
-}
-
-std::string dosPathOf(std::string_view hostPath) {
-  std::string dos = "C:";
-  for (char c : hostPath) dos += c == '/' ? '\\' : c;
-  return dos;
-}
-
-std::string capturedOutput(const std::function<void(std::FILE*)>& write) {
-  std::FILE* out = std::tmpfile();
-  write(out);
-  std::rewind(out);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-  std::fclose(out);
-  return text;
 }
 
 std::string filledScreenImage(char fill, std::uint8_t attribute) {

@@ -1,5 +1,5 @@
-#ifndef PF_FILESCREEN_SUITE_FILES_H_
-#define PF_FILESCREEN_SUITE_FILES_H_
+#ifndef PF_FILESCREEN_SUITE_FILE_NAMES_H_
+#define PF_FILESCREEN_SUITE_FILE_NAMES_H_
 
 #include <array>
 #include <string_view>
@@ -17,4 +17,4 @@ inline constexpr std::array<std::string_view, 5> kSuiteFiles{
 
 }  // namespace pf::filescreen
 
-#endif  // PF_FILESCREEN_SUITE_FILES_H_
+#endif  // PF_FILESCREEN_SUITE_FILE_NAMES_H_
