@@ -19,10 +19,8 @@ void discardUnfinishedExport(ProgramState& state) {
 }
 
 void exitPath(ProgramState& state) {
-  state.args.operation = recordmanager::kClose;
-  historyCall(state);
-  state.args.operation = recordmanager::kClose;
-  positionsCall(state);
+  state.history.close();
+  state.positions.close();
   closeOpenFiles(state);
   state.console.setTextColor(15, 0);
   state.console.startProgram("PFMENU");

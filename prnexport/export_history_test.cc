@@ -30,8 +30,10 @@ std::string lineOf(const std::string& date, const std::string& amountText) {
 }
 
 const std::vector<HistoryRow> kHistory = {
-    record("AAA", "01-02-1989", "100"), record("AAA", "01-03-1989", "200"),
-    record("CCC", "02-01-1990", "1.5"), record("DDD", "12-31-1999", ""),
+    record("AAA", "01-02-1989", "100"),
+    record("AAA", "01-03-1989", "200"),
+    record("CCC", "02-01-1990", "1.5"),
+    record("DDD", "12-31-1999", ""),
 };
 
 class ExportHistoryTest : public ::testing::Test {
@@ -126,7 +128,7 @@ TEST_F(ExportHistoryTest, AllSymbolsCoversPositionsBeyondTheGrid) {
   h.writeSuite(positions, {record("S179", "05-06-1991", "7")});
   h.keys({kEnter, kEsc});
   h.run();
-  EXPECT_EQ(h.state.symbolCount, 81);
+  EXPECT_EQ(h.state.symbolCount(), 81);
   EXPECT_EQ(h.exported("S179.PRN"), lineOf("05-06-1991", " 7"));
 }
 
@@ -143,7 +145,6 @@ TEST_F(ExportHistoryTest, AllSymbolsOverALongList) {
     openRecordFiles(h.state);
     h.state.symbolList.assign(1, kAllSymbols);
     for (int i = 1; i <= kListed; ++i) h.state.symbolList.push_back(symbolOf(i));
-    h.state.symbolCount = kListed + 1;
     h.state.selectedIndex = 1;
     exportHistory(h.state);
   });

@@ -8,7 +8,6 @@ namespace pf::prnexport {
 
 void runMainLoop(ProgramState& state) {
   for (;;) {
-    state.selectedIndex = 2;
     state.screenFile = kSelectionScreen;
     selectSymbol(state);
     exportHistory(state);

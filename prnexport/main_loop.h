@@ -5,9 +5,8 @@ namespace pf::prnexport {
 
 struct ProgramState;
 
-// Pass after pass: selectedIndex 2 and the screen file "STOCK11.SCR",
-// the selection screen, then the export of the choice. Left only through
-// exitPath or a fatal end.
+// Pass after pass: the selection screen on "STOCK11.SCR", then the export
+// of the choice. Left only through exitPath or a fatal end.
 [[noreturn]] void runMainLoop(ProgramState& state);
 
 }  // namespace pf::prnexport

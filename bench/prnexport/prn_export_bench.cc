@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,8 +54,8 @@ std::string dateOf(int day) {
 // Prices of a daily history: a few thousand distinct values, whole
 // numbers and every kind of fraction the suite writes.
 std::string priceOf(long r) {
-  static const char* const kFractions[] = {"",      " 1/2",  " 1/4",  " 3/4",   " 1/8",  " 3/8",
-                                           " 5/8",  " 7/8",  " 1/16", " 11/16", " 3/32", " 17/32",
+  static const char* const kFractions[] = {"",      " 1/2",  " 1/4",   " 3/4",   " 1/8",  " 3/8",
+                                           " 5/8",  " 7/8",  " 1/16",  " 11/16", " 3/32", " 17/32",
                                            " 1/64", " 9/64", " 27/64", " 63/64"};
   const char* fraction = kFractions[r * 13 % 16];
   // A two-digit numerator leaves room for one digit of whole number.
@@ -82,8 +82,8 @@ int generate(const std::string& dir, long records) {
   for (long r = 0; r < records; ++r) {
     const int s = static_cast<int>(r / perSymbol);
     const int day = static_cast<int>(r % perSymbol);
-    const prnexport::HistoryRow row{symbolOf(s), dateOf(day), priceOf(r), priceOf(r + 1), priceOf(r + 2),
-                                   std::to_string(r % 100000)};
+    const prnexport::HistoryRow row{symbolOf(s),    dateOf(day),    priceOf(r),
+                                    priceOf(r + 1), priceOf(r + 2), std::to_string(r % 100000)};
     if (!writer->add(prnexport::historyRecordOf(row), error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
@@ -93,13 +93,11 @@ int generate(const std::string& dir, long records) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  std::ofstream(dir + "/CONFIG.DAT") << "BENCH,USER,1.0\r\nC,"
-                                     << [&] {
-                                          std::string dos;
-                                          for (char c : dir + "/charts") dos += c == '/' ? '\\' : c;
-                                          return dos;
-                                        }()
-                                     << "\r\n";
+  std::ofstream(dir + "/CONFIG.DAT") << "BENCH,USER,1.0\r\nC," << [&] {
+    std::string dos;
+    for (char c : dir + "/charts") dos += c == '/' ? '\\' : c;
+    return dos;
+  }() << "\r\n";
   return 0;
 }
 
@@ -128,17 +126,13 @@ struct HeadlessPrnexport {
 // Reads what the export reads, in the same order and with the same calls.
 long readAll(prnexport::ProgramState& state) {
   long count = 0;
-  auto& args = state.args;
-  for (prnexport::ListIndex i = 2; i <= state.symbolCount; ++i) {
-    args.operation = recordmanager::kGetGreaterOrEqual;
-    args.keyBuffer = state.symbolList[i - 1] + "00-00-0000";
-    args.keyNumber = 2;
-    prnexport::historyCall(state);
-    const std::string symbol(state.history.symbol());
-    while (args.status == recordmanager::kOk && state.history.symbol() == symbol) {
+  auto& history = state.history;
+  for (prnexport::ListIndex i = 2; i <= state.symbolCount(); ++i) {
+    auto status = history.getGreaterOrEqual(2, state.symbolList[i - 1] + "00-00-0000");
+    const std::string symbol(history.record().symbol());
+    while (status == recordmanager::kOk && history.record().symbol() == symbol) {
       ++count;
-      args.operation = recordmanager::kGetNext;
-      prnexport::historyCall(state);
+      status = history.getNext();
     }
   }
   return count;
@@ -175,8 +169,9 @@ int compare(int runs) {
     removeExportFiles();
     bestExport = std::min(bestExport, secondsOf([&] { program.exportAll(); }));
   }
-  std::printf("records %ld\nread_seconds %.3f\nexport_seconds %.3f\nratio %.2f\nlines_per_second %.0f\n",
-              lines, bestRead, bestExport, bestExport / bestRead, lines / bestExport);
+  std::printf(
+      "records %ld\nread_seconds %.3f\nexport_seconds %.3f\nratio %.2f\nlines_per_second %.0f\n",
+      lines, bestRead, bestExport, bestExport / bestRead, lines / bestExport);
   return 0;
 }
 
@@ -200,6 +195,8 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(argv[2]);
     return command == "compare" ? compare(argc > 3 ? std::atoi(argv[3]) : 3) : measureOnce(command);
   }
-  std::fprintf(stderr, "usage: prn_export_bench generate DIR RECORDS | compare DIR [RUNS] | export DIR | read DIR\n");
+  std::fprintf(stderr,
+               "usage: prn_export_bench generate DIR RECORDS | compare DIR [RUNS] | export DIR | "
+               "read DIR\n");
   return 2;
 }
