@@ -15,8 +15,9 @@ constexpr const char* kLowestDate = "00-00-0000";
 // of a symbol are built without allocating.
 struct ExportRun {
   bool allSymbols = false;
-  std::string path;       // the .PRN file
-  std::string temporary;  // the name it is written under until complete
+  std::string path;              // the .PRN file
+  std::string temporary;         // the name it is written under until complete
+  std::string renamedDirectory;  // the directory of the last file renamed, if any
   std::string rememberedSymbol;
   std::string firstKey;  // the symbol's key before its first date
   PrnLine line;
@@ -73,15 +74,25 @@ void writeLine(ProgramState& state, ExportRun& run) {
 }
 
 // Makes the file durable, closes it and gives it its real name, replacing
-// an earlier file of that name in one step.
+// an earlier file of that name in one step. The directory is written out
+// once, after the export's last rename (see syncExportDirectory).
 void closeFile(ProgramState& state, ExportRun& run) {
   const platform::FileHandle handle = *state.exportFile;
   auto& files = state.machine.files;
   state.perform(run.path, [&] { return files.flush(handle); });
   state.perform(run.path, [&] { return files.close(handle); });
   state.exportFile.reset();
-  state.perform(run.path, [&] { return files.rename(run.temporary, run.path); });
+  state.perform(run.path, [&] { return files.renameUnsynced(run.temporary, run.path); });
   state.exportTemporary.clear();
+  run.renamedDirectory.assign(run.path, 0, run.path.rfind('\\') + 1);
+}
+
+// Makes the renames of the export durable: one write of the directory
+// for all its files instead of one a file.
+void syncExportDirectory(ProgramState& state, ExportRun& run) {
+  if (run.renamedDirectory.empty()) return;
+  auto& files = state.machine.files;
+  state.perform(run.renamedDirectory, [&] { return files.syncDirectory(run.renamedDirectory); });
 }
 
 // A failed read of HISTORY.DAT (`operation` as the message names it): the
@@ -151,9 +162,10 @@ void exportHistory(ProgramState& state) {
     run.allSymbols = true;
   }
   while (state.selectedIndex <= state.symbolCount()) {
-    if (!exportSymbol(state, run)) return;
+    if (!exportSymbol(state, run)) break;
     ++state.selectedIndex;
   }
+  syncExportDirectory(state, run);
 }
 
 }  // namespace pf::prnexport

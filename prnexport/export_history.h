@@ -21,8 +21,10 @@ struct ProgramState;
 //    and the end of the export.
 // Each file is written under a temporary name (see temporaryExportPath),
 // made durable and then renamed over the .PRN file, so that an earlier
-// file of the symbol stays whole until the new one is complete. Creating,
-// writing, closing and renaming go through the trap in force.
+// file of the symbol stays whole until the new one is complete. Before
+// the export returns, the export directory is written out once, so that
+// every file it renamed is on the disk. Creating, writing, closing,
+// renaming and that sync go through the trap in force.
 void exportHistory(ProgramState& state);
 
 // The message of a single symbol that cannot name a file.

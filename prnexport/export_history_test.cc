@@ -266,6 +266,29 @@ TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
   }
 }
 
+// Every file is durable before its rename; the directory is written out
+// once, after the last rename of the export, and a failure to do so ends
+// the program naming the directory.
+TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
+  std::vector<std::string> calls;
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    if (operation == "flush" || operation == "rename" || operation == "sync") {
+      if (path.ends_with('\\')) path.remove_suffix(1);
+      calls.push_back(std::string(operation) + " " +
+                      std::string(path.substr(path.rfind('\\') + 1)));
+    }
+    return operation == "sync" ? platform::kDiskFull : platform::kNoError;
+  };
+  h.keys({kEnter});
+  const auto ended = h.run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"flush AAA.PR~", "rename AAA.PRN", "flush CCC.PR~",
+                                             "rename CCC.PRN", "sync out"}));
+  const std::vector<std::string> lines = {
+      "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
+  EXPECT_EQ(ended.lastWords, lines);
+}
+
 // A run killed while it wrote leaves its temporary, which is no .PRN and
 // which the next export of the symbol replaces.
 TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsReplaced) {
