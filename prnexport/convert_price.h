@@ -1,21 +1,17 @@
 #ifndef PF_PRNEXPORT_CONVERT_PRICE_H_
 #define PF_PRNEXPORT_CONVERT_PRICE_H_
 
-#include <array>
 #include <string_view>
 
 #include "console/console.h"
+#include "prnexport/decimal_text.h"
 
 namespace pf::prnexport {
 
-// The decimal text of one price, held without allocating.
-struct ConvertedPrice {
-  std::array<char, 16> characters{};
-  std::size_t length = 0;
+// The decimal text of one price and what converting it did.
+struct ConvertedPrice : DecimalText {
   bool priceRejected = false;
   bool cursorShown = false;  // the scan made the text cursor visible
-
-  std::string_view text() const { return {characters.data(), length}; }
 };
 
 // Turns a price text of up to 7 characters ("12 3/8", "1 11/16", "101")
