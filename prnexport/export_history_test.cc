@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "prnexport/prnexport_harness.h"
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 namespace pf::prnexport {
 namespace {

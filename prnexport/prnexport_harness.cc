@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "console/screen_image.h"
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 namespace pf::prnexport::testing {
 

@@ -12,7 +12,7 @@
 #include "platform/headless_backend.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
-#include "prnexport/suite_files.h"
+#include "prnexport/suite_builder.h"
 #include "tests/test_util.h"
 
 namespace pf::prnexport::testing {

@@ -1,13 +1,12 @@
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 #include "console/display_detection.h"
-#include "prnexport/error_trap.h"
-#include "prnexport/exit_path.h"
-#include "prnexport/fatal_end.h"
-#include "prnexport/main_loop.h"
+#include "prnexport/export_history.h"
 #include "prnexport/number_text.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
-#include "prnexport/startup_trap.h"
+#include "prnexport/program_traps.h"
+#include "prnexport/selection_screen.h"
 
 namespace pf::prnexport {
 
@@ -68,6 +67,17 @@ void runPrnexport(ProgramState& state) {
   state.console.setTrap(errorTrap);
   openRecordFiles(state);
   runMainLoop(state);
+}
+
+void runMainLoop(ProgramState& state) {
+  for (;;) {
+    state.screenFile = kSelectionScreen;
+    selectSymbol(state);
+    exportHistory(state);
+    // What the export last wrote on row 25 must be seen: the next
+    // selection screen keeps it until the user's first key.
+    state.holdMessageLine = true;
+  }
 }
 
 }  // namespace pf::prnexport

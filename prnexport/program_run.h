@@ -1,5 +1,5 @@
-#ifndef PF_PRNEXPORT_STARTUP_H_
-#define PF_PRNEXPORT_STARTUP_H_
+#ifndef PF_PRNEXPORT_PROGRAM_RUN_H_
+#define PF_PRNEXPORT_PROGRAM_RUN_H_
 
 namespace pf::prnexport {
 
@@ -12,13 +12,18 @@ struct ProgramState;
 // with a plain end after a fatal failure.
 [[noreturn]] void runPrnexport(ProgramState& state);
 
-// Start-up steps 6 to 9: opens both record files and judges the statuses.
-// Status 11, 12 or 35: "Files not found, check your configuration " at
-// (25, 5) in 12 on 0, a beep, files closed, and pfmain started. Any other
-// non-zero status: the fatal open line at (25, 10), a beep, and a plain
-// end.
+// Opens HISTORY.DAT, then PORT.DAT, and returns only when both are open.
+// A file that is missing or that cannot be named (statuses 11, 12, 35):
+// "Files not found, check your configuration " on the message line, every
+// file closed, and pfmain started. Any other failure: the fatal open line
+// naming the file and the status, every file closed, and a plain end with
+// kFatalExitStatus. Either way nothing stays open.
 void openRecordFiles(ProgramState& state);
+
+// Pass after pass: the selection screen on "STOCK11.SCR", then the export
+// of the choice. Left only through exitPath or a fatal end.
+[[noreturn]] void runMainLoop(ProgramState& state);
 
 }  // namespace pf::prnexport
 
-#endif  // PF_PRNEXPORT_STARTUP_H_
+#endif  // PF_PRNEXPORT_PROGRAM_RUN_H_

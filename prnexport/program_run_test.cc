@@ -1,4 +1,4 @@
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 #include <gtest/gtest.h>
 

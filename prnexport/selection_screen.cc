@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "prnexport/exit_path.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
 #include "prnexport/selection_grid.h"
 #include "prnexport/symbol_list.h"
