@@ -23,7 +23,7 @@ struct ConvertedPrice : DecimalText {
 //
 // A fraction not in the table, or a text without any digit, is rejected:
 // "ERROR :" and "Invalid price, <price> price rejected." on the message
-// line and a 500 Hz beep (twice when both apply), and priceRejected set.
+// line and a beep (twice when both apply), and priceRejected set.
 // Positions before the start of the text count as blanks, so "3/16" at
 // the very start reads as " 3/16".
 ConvertedPrice convertPrice(console::Console& console, std::string_view price);
