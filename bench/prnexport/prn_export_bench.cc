@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,9 +25,9 @@
 #include "platform/headless_backend.h"
 #include "platform/host_file_service.h"
 #include "prnexport/export_history.h"
+#include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
-#include "prnexport/program_run.h"
 #include "prnexport/suite_builder.h"
 #include "prnexport/symbol_list.h"
 #include "recordmanager/record_layout.h"
@@ -138,10 +139,31 @@ long readAll(prnexport::ProgramState& state) {
   return count;
 }
 
-double secondsOf(const std::function<void()>& work) {
+// Wall-clock and processor seconds of one run of `work`.
+struct Seconds {
+  double wall = 1e30;
+  double cpu = 1e30;
+};
+
+double processorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Seconds timesOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processorSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          processorSeconds() - cpuStart};
+}
+
+double secondsOf(const std::function<void()>& work) { return timesOf(work).wall; }
+
+void keepBest(Seconds& best, const Seconds& run) {
+  best.wall = std::min(best.wall, run.wall);
+  best.cpu = std::min(best.cpu, run.cpu);
 }
 
 long peakKilobytes() {
@@ -158,20 +180,24 @@ void removeExportFiles() {
 
 int compare(int runs) {
   HeadlessPrnexport program;
-  double bestExport = 1e30;
-  double bestRead = 1e30;
+  Seconds bestExport;
+  Seconds bestRead;
   long lines = 0;
   for (int run = 0; run < runs; ++run) {
-    bestRead = std::min(bestRead, secondsOf([&] { lines = readAll(program.state); }));
+    keepBest(bestRead, timesOf([&] { lines = readAll(program.state); }));
     // Each timed export writes into an empty directory, as a first export
     // does: replacing the last run's files would add the freeing of their
     // pages to the export's time.
     removeExportFiles();
-    bestExport = std::min(bestExport, secondsOf([&] { program.exportAll(); }));
+    keepBest(bestExport, timesOf([&] { program.exportAll(); }));
   }
   std::printf(
       "records %ld\nread_seconds %.3f\nexport_seconds %.3f\nratio %.2f\nlines_per_second %.0f\n",
-      lines, bestRead, bestExport, bestExport / bestRead, lines / bestExport);
+      lines, bestRead.wall, bestExport.wall, bestExport.wall / bestRead.wall,
+      lines / bestExport.wall);
+  // Processor time leaves out waiting for the disk and for a busy machine.
+  std::printf("read_cpu_seconds %.3f\nexport_cpu_seconds %.3f\ncpu_ratio %.2f\n", bestRead.cpu,
+              bestExport.cpu, bestExport.cpu / bestRead.cpu);
   return 0;
 }
 
