@@ -45,6 +45,9 @@ exported=$(cat "$work/large/charts/"*.PRN | wc -l)
 printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= 1.50)   %s lines/s\n' \
   "$(echo "$compare" | value export_seconds)" "$(echo "$compare" | value read_seconds)" \
   "$(echo "$compare" | value ratio)" "$(echo "$compare" | value lines_per_second)"
+printf 'cpu:    export %6.3f s   reading alone %6.3f s   ratio %.2f (processor time only)\n' \
+  "$(echo "$compare" | value export_cpu_seconds)" "$(echo "$compare" | value read_cpu_seconds)" \
+  "$(echo "$compare" | value cpu_ratio)"
 
 for what in export read; do
   small=$("$bench" "$what" "$work/small" | value peak_kilobytes)

@@ -35,7 +35,8 @@ class FileService {
   // Writes may be buffered. A write that fails has written nothing of
   // `bytes`, so performing it again writes them once.
   virtual ErrorNumber write(FileHandle handle, std::string_view bytes) = 0;
-  // Writes out what is buffered and makes it durable on the disk.
+  // Writes out what is buffered and makes the file's contents durable on
+  // the disk (its data and size; its times may follow later).
   virtual ErrorNumber flush(FileHandle handle) = 0;
   // Writes out what is buffered and closes. On failure the file stays
   // open, so performing the close again retries the rest.
@@ -46,6 +47,15 @@ class FileService {
   // returns. A failure after the rename itself (writing out a directory)
   // is still reported; the name has changed by then.
   virtual ErrorNumber rename(std::string_view from, std::string_view to) = 0;
+  // Renames as rename() does but leaves the directories unwritten: until
+  // syncDirectory() of the directories of `from` and `to` has returned, a
+  // crash of the system may undo the rename (never half of it). For a
+  // caller that renames many files into one directory and makes them
+  // durable together.
+  virtual ErrorNumber renameUnsynced(std::string_view from, std::string_view to) = 0;
+  // Makes every change so far of the entries of the directory
+  // `dosDirectory` durable (renames into and out of it included).
+  virtual ErrorNumber syncDirectory(std::string_view dosDirectory) = 0;
   virtual ErrorNumber list(std::string_view dosDirectory, std::vector<DirectoryEntry>& entries) = 0;
   virtual ErrorNumber freeSpace(std::string_view dosPath, std::uint64_t& bytes) = 0;
 };
@@ -72,6 +82,10 @@ class FileServiceWrapper : public FileService {
   ErrorNumber rename(std::string_view f, std::string_view t) override {
     return target_.rename(f, t);
   }
+  ErrorNumber renameUnsynced(std::string_view f, std::string_view t) override {
+    return target_.renameUnsynced(f, t);
+  }
+  ErrorNumber syncDirectory(std::string_view d) override { return target_.syncDirectory(d); }
   ErrorNumber list(std::string_view d, std::vector<DirectoryEntry>& e) override {
     return target_.list(d, e);
   }

@@ -20,7 +20,7 @@ std::string parentOf(const std::string& hostPath) {
 }
 
 // Makes the entries of the directory `hostDirectory` durable.
-int syncDirectory(const std::string& hostDirectory) {
+int syncHostDirectory(const std::string& hostDirectory) {
   const int descriptor = ::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return errno;
   int error = 0;
@@ -125,7 +125,11 @@ ErrorNumber HostFileService::flush(FileHandle handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) return kBadFileNameOrNumber;
   if (ErrorNumber e = writePending(it->second)) return e;
-  if (::fsync(it->second.descriptor) != 0 && errno != EINVAL) return errorNumberFromErrno(errno);
+  // The data and the size are what a reader needs; the times are not
+  // worth a second write to the disk.
+  if (::fdatasync(it->second.descriptor) != 0 && errno != EINVAL) {
+    return errorNumberFromErrno(errno);
+  }
   return kNoError;
 }
 
@@ -146,8 +150,8 @@ ErrorNumber HostFileService::remove(std::string_view dosPath) {
   return kNoError;
 }
 
-ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) {
-  std::string hostFrom, hostTo;
+ErrorNumber HostFileService::renameHost(std::string_view from, std::string_view to,
+                                        std::string& hostFrom, std::string& hostTo) {
   if (ErrorNumber e = drives_.resolve(from, hostFrom)) return e;
   if (ErrorNumber e = drives_.resolve(to, hostTo)) return e;
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
@@ -157,10 +161,28 @@ ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) 
     if (renameErrno == ENOENT && ::access(hostFrom.c_str(), F_OK) == 0) return kPathNotFound;
     return errorFor(hostFrom, renameErrno);
   }
+  return kNoError;
+}
+
+ErrorNumber HostFileService::renameUnsynced(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  return renameHost(from, to, hostFrom, hostTo);
+}
+
+ErrorNumber HostFileService::syncDirectory(std::string_view dosDirectory) {
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(dosDirectory, hostPath)) return e;
+  const int error = syncHostDirectory(hostPath);
+  return error == 0 ? kNoError : errorFor(hostPath + "/.", error);
+}
+
+ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) {
+  std::string hostFrom, hostTo;
+  if (ErrorNumber e = renameHost(from, to, hostFrom, hostTo)) return e;
   const std::string toDirectory = parentOf(hostTo);
   const std::string fromDirectory = parentOf(hostFrom);
-  int error = syncDirectory(toDirectory);
-  if (error == 0 && fromDirectory != toDirectory) error = syncDirectory(fromDirectory);
+  int error = syncHostDirectory(toDirectory);
+  if (error == 0 && fromDirectory != toDirectory) error = syncHostDirectory(fromDirectory);
   return errorNumberFromErrno(error);
 }
 

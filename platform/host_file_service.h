@@ -24,6 +24,8 @@ class HostFileService : public FileService {
   ErrorNumber close(FileHandle handle) override;
   ErrorNumber remove(std::string_view dosPath) override;
   ErrorNumber rename(std::string_view from, std::string_view to) override;
+  ErrorNumber renameUnsynced(std::string_view from, std::string_view to) override;
+  ErrorNumber syncDirectory(std::string_view dosDirectory) override;
   ErrorNumber list(std::string_view dosDirectory, std::vector<DirectoryEntry>& entries) override;
   ErrorNumber freeSpace(std::string_view dosPath, std::uint64_t& bytes) override;
 
@@ -33,6 +35,9 @@ class HostFileService : public FileService {
     std::string pending;  // written, not yet handed to the host
   };
   ErrorNumber writePending(OpenFile& file);
+  // The rename alone, leaving the host paths of both names.
+  ErrorNumber renameHost(std::string_view from, std::string_view to, std::string& hostFrom,
+                         std::string& hostTo);
   // The error for a host call on `hostPath` that failed with `hostErrno`:
   // a missing file whose directory is missing too is a missing path.
   static ErrorNumber errorFor(const std::string& hostPath, int hostErrno);

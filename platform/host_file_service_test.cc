@@ -51,7 +51,8 @@ TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
 }
 
 // A rename replaces the target in one step and is made durable: the
-// directories it changed are written out before it reports success.
+// directories it changed are written out before it reports success;
+// renameUnsynced leaves that to syncDirectory.
 TEST_F(HostFileServiceTest, RenameReplacesTheTarget) {
   dir.writeFile("NEW.TMP", "new");
   dir.writeFile("OLD.PRN", "old");
@@ -63,6 +64,12 @@ TEST_F(HostFileServiceTest, RenameReplacesTheTarget) {
   EXPECT_EQ(dir.readFile("SUB/MOVED.PRN"), "new");
   EXPECT_EQ(files.rename("NONE.TMP", "X.PRN"), kFileNotFound);
   EXPECT_EQ(files.rename("SUB\\MOVED.PRN", "NODIR\\X.PRN"), kPathNotFound);
+  // The same without the sync, which a separate call does.
+  EXPECT_EQ(files.renameUnsynced("SUB\\MOVED.PRN", "BACK.PRN"), kNoError);
+  EXPECT_EQ(dir.readFile("BACK.PRN"), "new");
+  EXPECT_EQ(files.renameUnsynced("NONE.TMP", "X.PRN"), kFileNotFound);
+  EXPECT_EQ(files.syncDirectory("SUB\\"), kNoError);
+  EXPECT_EQ(files.syncDirectory("NODIR\\"), kPathNotFound);
 }
 
 // A write that fails leaves its bytes unwritten, so performing it again

@@ -13,8 +13,6 @@ namespace {
 constexpr int kMostDigits = 7;
 constexpr int kPlainExponentLimit = 7;  // 10,000,000 and above never plain
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A value's significant digits (trailing zeros dropped) and the power of
 // ten of the first one, after rounding to `digits` significant digits.
 struct Decimal {
@@ -38,18 +36,18 @@ Decimal decompose(double magnitude, int digits) {
 
 class TextBuilder {
  public:
-  explicit TextBuilder(AmountText& out) : out_(out) { out_.length = 0; }
+  explicit TextBuilder(DecimalText& out) : out_(out) { out_.length = 0; }
   void put(char c) { out_.characters[out_.length++] = c; }
   void repeat(char c, int times) {
     for (int i = 0; i < times; ++i) put(c);
   }
 
  private:
-  AmountText& out_;
+  DecimalText& out_;
 };
 
 // Plain text of `d` after the sign; false when it has no plain form.
-bool plain(const Decimal& d, char sign, AmountText& out) {
+bool plain(const Decimal& d, char sign, DecimalText& out) {
   if (d.exponent >= kPlainExponentLimit) return false;
   const int leadingZeros = d.exponent < 0 ? -d.exponent - 1 : 0;
   if (1 + 1 + leadingZeros + d.count > static_cast<int>(out.characters.size())) return false;
@@ -68,7 +66,7 @@ bool plain(const Decimal& d, char sign, AmountText& out) {
   return true;
 }
 
-void exponential(const Decimal& d, char sign, AmountText& out) {
+void exponential(const Decimal& d, char sign, DecimalText& out) {
   TextBuilder text(out);
   text.put(sign);
   text.put(d.digits[0]);
@@ -83,7 +81,7 @@ void exponential(const Decimal& d, char sign, AmountText& out) {
   for (int i = 0; i < n; ++i) text.put(digits[i]);
 }
 
-void wholeNumber(long number, char sign, AmountText& out) {
+void wholeNumber(long number, char sign, DecimalText& out) {
   char digits[8];
   int n = 0;
   do {
@@ -95,11 +93,11 @@ void wholeNumber(long number, char sign, AmountText& out) {
   while (n > 0) text.put(digits[--n]);
 }
 
-bool fits(const AmountText& text) { return text.length <= kAmountSlotWidth; }
+bool fits(const DecimalText& text) { return text.length <= kAmountSlotWidth; }
 
 // The significant digits `text` shows (zeros before the first other digit
 // do not count).
-int significantDigits(const AmountText& text) {
+int significantDigits(const DecimalText& text) {
   int count = 0;
   for (char c : text.text()) {
     if (isDigit(c) && (count > 0 || c != '0')) ++count;
@@ -109,7 +107,7 @@ int significantDigits(const AmountText& text) {
 
 // The exponent text with the most significant digits (1 to 7) that fits
 // the slot; returns how many it shows.
-int writeExponentFitting(double magnitude, char sign, AmountText& out) {
+int writeExponentFitting(double magnitude, char sign, DecimalText& out) {
   for (int digits = kMostDigits; digits >= 1; --digits) {
     const Decimal d = decompose(magnitude, digits);
     exponential(d, sign, out);
@@ -127,7 +125,7 @@ namespace {
 // divided by a power of ten is the correctly rounded double. False when
 // the field needs the general reading (an exponent, more digits).
 bool readPlainField(std::string_view field, double& value) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::uint64_t mantissa = 0;
   int digits = 0;
@@ -235,8 +233,8 @@ float readAmount(std::string_view field) {
   return readGeneralField(field);
 }
 
-AmountText amountText(float value) {
-  AmountText out;
+DecimalText amountText(float value) {
+  DecimalText out;
   const char sign = value < 0 ? '-' : ' ';
   const double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0.0) {
@@ -262,7 +260,7 @@ AmountText amountText(float value) {
   if (plain(decompose(magnitude, kMostDigits), sign, out)) {
     if (fits(out)) return out;
     out.length = kAmountSlotWidth;
-    const AmountText cut = out;
+    const DecimalText cut = out;
     if (significantDigits(cut) >= writeExponentFitting(magnitude, sign, out)) out = cut;
     return out;
   }
@@ -270,10 +268,10 @@ AmountText amountText(float value) {
   return out;
 }
 
-AmountText amountFieldText(std::string_view field) {
+DecimalText amountFieldText(std::string_view field) {
   // A whole number below 10,000,000 is exact in single precision and its
   // text is its digits, so such a field needs no arithmetic.
-  AmountText out;
+  DecimalText out;
   char* const digits = out.characters.data() + 1;
   std::size_t count = 0;
   for (char c : field) {

@@ -1,18 +1,11 @@
 #ifndef PF_PRNEXPORT_AMOUNT_TEXT_H_
 #define PF_PRNEXPORT_AMOUNT_TEXT_H_
 
-#include <array>
 #include <string_view>
 
+#include "prnexport/decimal_text.h"
+
 namespace pf::prnexport {
-
-// The number text of an amount, held without allocating.
-struct AmountText {
-  std::array<char, 16> characters{};
-  std::size_t length = 0;
-
-  std::string_view text() const { return {characters.data(), length}; }
-};
 
 // The width of the .PRN slot the text is made for.
 inline constexpr std::size_t kAmountSlotWidth = 8;
@@ -36,11 +29,11 @@ float readAmount(std::string_view field);
 // exponent notation with as many digits as fit (" 1.235E7", " 1.2E-12");
 // an amount beyond single precision is "Overflow". Never longer than
 // kAmountSlotWidth.
-AmountText amountText(float value);
+DecimalText amountText(float value);
 
 // amountText(readAmount(field)), reading the usual field (blanks and a
 // whole number of up to seven digits) directly.
-AmountText amountFieldText(std::string_view field);
+DecimalText amountFieldText(std::string_view field);
 
 }  // namespace pf::prnexport
 

@@ -20,7 +20,7 @@ void check(bool condition) {
 }
 
 void checkText(float value) {
-  const AmountText out = amountText(value);
+  const DecimalText out = amountText(value);
   const std::string_view text = out.text();
   check(!text.empty() && text.size() <= kAmountSlotWidth);
   if (!std::isfinite(value)) {

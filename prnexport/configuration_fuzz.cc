@@ -56,6 +56,10 @@ class MemoryConfiguration : public platform::FileService {
   platform::ErrorNumber rename(std::string_view, std::string_view) override {
     return platform::kFileNotFound;
   }
+  platform::ErrorNumber renameUnsynced(std::string_view, std::string_view) override {
+    return platform::kFileNotFound;
+  }
+  platform::ErrorNumber syncDirectory(std::string_view) override { return platform::kPathNotFound; }
   platform::ErrorNumber list(std::string_view, std::vector<platform::DirectoryEntry>&) override {
     return platform::kPathNotFound;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "prnexport/decimal_text.h"
 #include "prnexport/fraction_table.h"
 
 namespace pf::prnexport {
@@ -9,8 +10,6 @@ namespace pf::prnexport {
 namespace {
 
 constexpr int kPricePositions = 7;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The price laid out so that every position the scan can look at is a
 // plain array read: positions before the start hold blanks, positions past
@@ -64,8 +63,10 @@ void reject(console::Console& console, std::string_view price, ConvertedPrice& r
   result.priceRejected = true;
 }
 
-// Reads the fraction whose slash stands just before `p` (step 2.1 of the
-// scan) and completes `result`.
+// Reads the fraction whose slash stands just before `p`, once the scan
+// has met that slash, and completes `result`: a fraction of three
+// characters (n/d) or of five (n/dd, nn/dd), rejected when neither is in
+// the table.
 void readFraction(console::Console& console, std::string_view price, const PaddedPrice& padded,
                   int p, ConvertedPrice& result) {
   if (auto decimal = padded.fractionAt(p - 2, 3); !decimal.empty()) {

@@ -1,21 +1,17 @@
 #ifndef PF_PRNEXPORT_CONVERT_PRICE_H_
 #define PF_PRNEXPORT_CONVERT_PRICE_H_
 
-#include <array>
 #include <string_view>
 
 #include "console/console.h"
+#include "prnexport/decimal_text.h"
 
 namespace pf::prnexport {
 
-// The decimal text of one price, held without allocating.
-struct ConvertedPrice {
-  std::array<char, 16> characters{};
-  std::size_t length = 0;
+// The decimal text of one price and what converting it did.
+struct ConvertedPrice : DecimalText {
   bool priceRejected = false;
   bool cursorShown = false;  // the scan made the text cursor visible
-
-  std::string_view text() const { return {characters.data(), length}; }
 };
 
 // Turns a price text of up to 7 characters ("12 3/8", "1 11/16", "101")
@@ -27,7 +23,7 @@ struct ConvertedPrice {
 //
 // A fraction not in the table, or a text without any digit, is rejected:
 // "ERROR :" and "Invalid price, <price> price rejected." on the message
-// line and a 500 Hz beep (twice when both apply), and priceRejected set.
+// line and a beep (twice when both apply), and priceRejected set.
 // Positions before the start of the text count as blanks, so "3/16" at
 // the very start reads as " 3/16".
 ConvertedPrice convertPrice(console::Console& console, std::string_view price);

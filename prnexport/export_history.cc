@@ -15,9 +15,11 @@ constexpr const char* kLowestDate = "00-00-0000";
 // of a symbol are built without allocating.
 struct ExportRun {
   bool allSymbols = false;
-  std::string path;       // the .PRN file
-  std::string temporary;  // the name it is written under until complete
+  std::string path;              // the .PRN file
+  std::string temporary;         // the name it is written under until complete
+  std::string renamedDirectory;  // the directory of the last file renamed, if any
   std::string rememberedSymbol;
+  std::string firstKey;  // the symbol's key before its first date
   PrnLine line;
   PriceConversions prices;
 };
@@ -26,12 +28,10 @@ std::string_view entry(const ProgramState& state) {
   return state.symbolList[state.selectedIndex - 1];
 }
 
-void findFirstRecord(ProgramState& state) {
-  state.args.operation = recordmanager::kGetGreaterOrEqual;
-  state.args.keyBuffer.assign(entry(state));
-  state.args.keyBuffer += kLowestDate;
-  state.args.keyNumber = 2;
-  historyCall(state);
+recordmanager::Status findFirstRecord(ProgramState& state, ExportRun& run) {
+  run.firstKey.assign(entry(state));
+  run.firstKey += kLowestDate;
+  return state.history.getGreaterOrEqual(2, run.firstKey);
 }
 
 // A single symbol's report at (25, 1) in 15 on 0, with a beep.
@@ -68,30 +68,39 @@ void createFile(ProgramState& state, ExportRun& run) {
 }
 
 void writeLine(ProgramState& state, ExportRun& run) {
-  buildPrnLine(state.console, run.prices, state.history, run.line);
+  buildPrnLine(state.console, run.prices, state.history.record(), run.line);
   const platform::FileHandle handle = *state.exportFile;
   state.perform(run.path, [&] { return state.machine.files.write(handle, run.line.text()); });
 }
 
 // Makes the file durable, closes it and gives it its real name, replacing
-// an earlier file of that name in one step.
+// an earlier file of that name in one step. The directory is written out
+// once, after the export's last rename (see syncExportDirectory).
 void closeFile(ProgramState& state, ExportRun& run) {
   const platform::FileHandle handle = *state.exportFile;
   auto& files = state.machine.files;
   state.perform(run.path, [&] { return files.flush(handle); });
   state.perform(run.path, [&] { return files.close(handle); });
   state.exportFile.reset();
-  state.perform(run.path, [&] { return files.rename(run.temporary, run.path); });
+  state.perform(run.path, [&] { return files.renameUnsynced(run.temporary, run.path); });
   state.exportTemporary.clear();
+  run.renamedDirectory.assign(run.path, 0, run.path.rfind('\\') + 1);
+}
+
+// Makes the renames of the export durable: one write of the directory
+// for all its files instead of one a file.
+void syncExportDirectory(ProgramState& state, ExportRun& run) {
+  if (run.renamedDirectory.empty()) return;
+  auto& files = state.machine.files;
+  state.perform(run.renamedDirectory, [&] { return files.syncDirectory(run.renamedDirectory); });
 }
 
 // A failed read of HISTORY.DAT (`operation` as the message names it): the
 // message, a wait for a key and the message line cleared.
-void reportReadFailure(ProgramState& state, const char* operation) {
-  state.console.showMessage(12, 0, 5,
-                            std::string("ERROR on ") + operation +
-                                " for HISTORY.DAT, RC = " + numberText(state.args.status),
-                            true);
+void reportReadFailure(ProgramState& state, const char* operation, recordmanager::Status status) {
+  state.console.showMessage(
+      12, 0, 5,
+      std::string("ERROR on ") + operation + " for HISTORY.DAT, RC = " + numberText(status), true);
 }
 
 // Whether the first read found no record at or after the symbol's key,
@@ -101,23 +110,23 @@ bool nothingFound(std::uint16_t status) {
 }
 
 bool sameSymbol(const ProgramState& state, const ExportRun& run) {
-  return state.history.symbol() == run.rememberedSymbol;
+  return state.history.record().symbol() == run.rememberedSymbol;
 }
 
 // Writes the symbol's lines after the first; false when Get Next failed
 // and the export must end.
 bool writeRemainingLines(ProgramState& state, ExportRun& run) {
-  run.rememberedSymbol.assign(state.history.symbol());
-  while (state.args.status == recordmanager::kOk && sameSymbol(state, run)) {
-    state.args.operation = recordmanager::kGetNext;
-    historyCall(state);
-    const auto status = state.args.status;
-    if (status != recordmanager::kOk && status != recordmanager::kEndOfFile) {
-      reportReadFailure(state, "GET NEXT");
+  run.rememberedSymbol.assign(state.history.record().symbol());
+  for (;;) {
+    const auto status = state.history.getNext();
+    if (status == recordmanager::kEndOfFile) break;
+    if (status != recordmanager::kOk) {
+      reportReadFailure(state, "GET NEXT", status);
       closeFile(state, run);
       return false;
     }
-    if (status == recordmanager::kOk && sameSymbol(state, run)) writeLine(state, run);
+    if (!sameSymbol(state, run)) break;
+    writeLine(state, run);
   }
   closeFile(state, run);
   return true;
@@ -129,13 +138,12 @@ bool exportSymbol(ProgramState& state, ExportRun& run) {
     if (!run.allSymbols) reportSymbol(state, "Symbol ", kBadSymbolText);
     return run.allSymbols;
   }
-  findFirstRecord(state);
-  const auto status = state.args.status;
+  const auto status = findFirstRecord(state, run);
   if (status != recordmanager::kOk && !nothingFound(status)) {
-    reportReadFailure(state, "GET GREATER");
+    reportReadFailure(state, "GET GREATER", status);
     return false;
   }
-  if (status != recordmanager::kOk || state.history.symbol() != entry(state)) {
+  if (status != recordmanager::kOk || state.history.record().symbol() != entry(state)) {
     if (!run.allSymbols) reportSymbol(state, "No history for Stock/Bond ", "");
     return run.allSymbols;
   }
@@ -153,10 +161,11 @@ void exportHistory(ProgramState& state) {
     state.selectedIndex = 2;
     run.allSymbols = true;
   }
-  while (state.selectedIndex <= state.symbolCount) {
-    if (!exportSymbol(state, run)) return;
+  while (state.selectedIndex <= state.symbolCount()) {
+    if (!exportSymbol(state, run)) break;
     ++state.selectedIndex;
   }
+  syncExportDirectory(state, run);
 }
 
 }  // namespace pf::prnexport

@@ -8,11 +8,11 @@ struct ProgramState;
 // Exports the price history of entry state.selectedIndex, or of every
 // listed symbol for "**ALL**" (moving selectedIndex on), to one .PRN file
 // per symbol in exportDrive:exportDir, one PrnLine per history record
-// along key 2. Each file is announced on row 25 with a beep.
+// along key 2. Each file is announced on the message line with a beep.
 //  - A symbol without history: skipped in all-symbols mode; otherwise
-//    "No history for Stock/Bond " and the entry at (25, 1), and the end.
+//    "No history for Stock/Bond " and the entry, and the end.
 //  - A symbol that cannot name a file in the export directory: skipped in
-//    all-symbols mode; otherwise reported at (25, 1) and the end.
+//    all-symbols mode; otherwise reported, and the end.
 //  - The first read of a symbol (Get Greater or Equal) failing with a
 //    status other than 4 or 9: "ERROR on GET GREATER for HISTORY.DAT,
 //    RC = " and the status, a wait for a key, and the end of the export.
@@ -21,8 +21,10 @@ struct ProgramState;
 //    and the end of the export.
 // Each file is written under a temporary name (see temporaryExportPath),
 // made durable and then renamed over the .PRN file, so that an earlier
-// file of the symbol stays whole until the new one is complete. Creating,
-// writing, closing and renaming go through the trap in force.
+// file of the symbol stays whole until the new one is complete. Before
+// the export returns, the export directory is written out once, so that
+// every file it renamed is on the disk. Creating, writing, closing,
+// renaming and that sync go through the trap in force.
 void exportHistory(ProgramState& state);
 
 // The message of a single symbol that cannot name a file.

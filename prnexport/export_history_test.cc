@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "prnexport/prnexport_harness.h"
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 namespace pf::prnexport {
 namespace {
@@ -30,8 +30,10 @@ std::string lineOf(const std::string& date, const std::string& amountText) {
 }
 
 const std::vector<HistoryRow> kHistory = {
-    record("AAA", "01-02-1989", "100"), record("AAA", "01-03-1989", "200"),
-    record("CCC", "02-01-1990", "1.5"), record("DDD", "12-31-1999", ""),
+    record("AAA", "01-02-1989", "100"),
+    record("AAA", "01-03-1989", "200"),
+    record("CCC", "02-01-1990", "1.5"),
+    record("DDD", "12-31-1999", ""),
 };
 
 class ExportHistoryTest : public ::testing::Test {
@@ -126,7 +128,7 @@ TEST_F(ExportHistoryTest, AllSymbolsCoversPositionsBeyondTheGrid) {
   h.writeSuite(positions, {record("S179", "05-06-1991", "7")});
   h.keys({kEnter, kEsc});
   h.run();
-  EXPECT_EQ(h.state.symbolCount, 81);
+  EXPECT_EQ(h.state.symbolCount(), 81);
   EXPECT_EQ(h.exported("S179.PRN"), lineOf("05-06-1991", " 7"));
 }
 
@@ -143,7 +145,6 @@ TEST_F(ExportHistoryTest, AllSymbolsOverALongList) {
     openRecordFiles(h.state);
     h.state.symbolList.assign(1, kAllSymbols);
     for (int i = 1; i <= kListed; ++i) h.state.symbolList.push_back(symbolOf(i));
-    h.state.symbolCount = kListed + 1;
     h.state.selectedIndex = 1;
     exportHistory(h.state);
   });
@@ -263,6 +264,29 @@ TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
     EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n") << failing;
     EXPECT_EQ(std::filesystem::directory_iterator(h.exportDir())->path().filename(), "AAA.PRN");
   }
+}
+
+// Every file is durable before its rename; the directory is written out
+// once, after the last rename of the export, and a failure to do so ends
+// the program naming the directory.
+TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
+  std::vector<std::string> calls;
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    if (operation == "flush" || operation == "rename" || operation == "sync") {
+      if (path.ends_with('\\')) path.remove_suffix(1);
+      calls.push_back(std::string(operation) + " " +
+                      std::string(path.substr(path.rfind('\\') + 1)));
+    }
+    return operation == "sync" ? platform::kDiskFull : platform::kNoError;
+  };
+  h.keys({kEnter});
+  const auto ended = h.run();
+  EXPECT_EQ(calls, (std::vector<std::string>{"flush AAA.PR~", "rename AAA.PRN", "flush CCC.PR~",
+                                             "rename CCC.PRN", "sync out"}));
+  const std::vector<std::string> lines = {
+      "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
+  EXPECT_EQ(ended.lastWords, lines);
 }
 
 // A run killed while it wrote leaves its temporary, which is no .PRN and

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "prnexport/decimal_text.h"
+
 namespace pf::prnexport {
 
 namespace {
@@ -14,8 +16,8 @@ struct TableText {
   std::array<std::string, kFractionCount> decimals;
 };
 
-constexpr int kEighthNumerators[kThreeCharacterFractions][2] = {
-    {1, 8}, {1, 4}, {3, 8}, {1, 2}, {5, 8}, {3, 4}, {7, 8}};
+constexpr int kEighthNumerators[kThreeCharacterFractions][2] = {{1, 8}, {1, 4}, {3, 8}, {1, 2},
+                                                                {5, 8}, {3, 4}, {7, 8}};
 
 std::string threeDigitDecimal(int numerator, int denominator) {
   char text[32];
@@ -71,8 +73,6 @@ const std::array<FractionEntry, kFractionCount>& fractionTable() {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The table index of n/d, found by rule rather than by search: the
 // eighths group is ordered by value, the others by numerator. -1 when the
 // fraction is not in lowest terms or has another denominator.
@@ -83,10 +83,14 @@ int indexOf(int numerator, int denominator, std::size_t length) {
     return numerator * 8 / denominator - 1;
   }
   switch (denominator) {
-    case 16: return 7 + numerator / 2;
-    case 32: return 15 + numerator / 2;
-    case 64: return 31 + numerator / 2;
-    default: return -1;
+    case 16:
+      return 7 + numerator / 2;
+    case 32:
+      return 15 + numerator / 2;
+    case 64:
+      return 31 + numerator / 2;
+    default:
+      return -1;
   }
 }
 

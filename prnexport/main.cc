@@ -12,10 +12,10 @@
 #include "platform/host_file_service.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
-#include "prnexport/exit_path.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 namespace {
 

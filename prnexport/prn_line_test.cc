@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "prnexport/suite_files.h"
+#include "prnexport/suite_builder.h"
 #include "tests/test_util.h"
 
 namespace pf::prnexport {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "console/screen_image.h"
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 namespace pf::prnexport::testing {
 
@@ -45,16 +45,26 @@ platform::ErrorNumber FaultyFiles::rename(std::string_view from, std::string_vie
   return target_.rename(from, to);
 }
 
+platform::ErrorNumber FaultyFiles::renameUnsynced(std::string_view from, std::string_view to) {
+  if (auto e = ask("rename", to)) return e;
+  return target_.renameUnsynced(from, to);
+}
+
+platform::ErrorNumber FaultyFiles::syncDirectory(std::string_view directory) {
+  if (auto e = ask("sync", directory)) return e;
+  return target_.syncDirectory(directory);
+}
+
 Harness::Harness(bool colour) : tm(colour) {}
 
 void Harness::writeConfig(const std::string& exportHost) {
-  tm.dir.writeFile("CONFIG.DAT",
-                   "Ann Example,1989,COLOR\r\nC," + pf::testing::dosPathOf(exportHost).substr(2) +
-                       "\r\n");
+  tm.dir.writeFile("CONFIG.DAT", "Ann Example,1989,COLOR\r\nC," +
+                                     pf::testing::dosPathOf(exportHost).substr(2) + "\r\n");
 }
 
 void Harness::writeScreen() {
-  tm.dir.writeFile("STOCK11.SCR", console::buildScreenImage(pf::testing::filledScreenImage('.', 7)));
+  tm.dir.writeFile("STOCK11.SCR",
+                   console::buildScreenImage(pf::testing::filledScreenImage('.', 7)));
 }
 
 void Harness::writeHistory(const std::vector<HistoryRow>& rows) {

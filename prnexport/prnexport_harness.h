@@ -12,16 +12,17 @@
 #include "platform/headless_backend.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
-#include "prnexport/suite_files.h"
+#include "prnexport/suite_builder.h"
 #include "tests/test_util.h"
 
 namespace pf::prnexport::testing {
 
 // File services that can be told to fail: `fault` is asked before each
-// open, create, write, flush, close and rename with the operation's name
-// ("open", "create", "write", "flush", "close", "rename") and the DOS path
-// (the handle's path for write, flush and close; the new name for rename);
-// a non-zero answer fails the operation.
+// open, create, write, flush, close, rename (with or without the sync)
+// and directory sync with the operation's name ("open", "create",
+// "write", "flush", "close", "rename", "sync") and the DOS path (the
+// handle's path for write, flush and close; the new name for rename); a
+// non-zero answer fails the operation.
 class FaultyFiles : public platform::FileServiceWrapper {
  public:
   using FileServiceWrapper::FileServiceWrapper;
@@ -33,6 +34,8 @@ class FaultyFiles : public platform::FileServiceWrapper {
   platform::ErrorNumber flush(platform::FileHandle h) override;
   platform::ErrorNumber close(platform::FileHandle h) override;
   platform::ErrorNumber rename(std::string_view from, std::string_view to) override;
+  platform::ErrorNumber renameUnsynced(std::string_view from, std::string_view to) override;
+  platform::ErrorNumber syncDirectory(std::string_view directory) override;
 
  private:
   platform::ErrorNumber ask(std::string_view operation, std::string_view path);
@@ -60,7 +63,8 @@ class Harness {
   void writePositions(const std::vector<PositionRow>& rows);
   // A suite with CONFIG.DAT exporting to <dir>/out (created), the screen,
   // and the given files.
-  void writeSuite(const std::vector<PositionRow>& positions, const std::vector<HistoryRow>& history);
+  void writeSuite(const std::vector<PositionRow>& positions,
+                  const std::vector<HistoryRow>& history);
   std::string exportDir() const { return tm.dir.path() + "/out"; }
   std::string exported(const std::string& name) const;  // "" when missing
 

@@ -32,24 +32,20 @@ inline constexpr const char* kSelectionScreen = "STOCK11.SCR";
 struct ProgramState {
   ProgramState(platform::Machine& machine, console::Console& console, RecordService* recordManager)
       : machine(machine), console(console), recordManager(recordManager) {}
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
 
   platform::Machine& machine;
   console::Console& console;
   // Null when no record manager is resident: every call gives status 20.
   RecordService* recordManager;
 
-  bool monochrome = false;
-  std::uint16_t displaySegment = 0xB800;
   Configuration configuration;
 
-  HistoryRecord history;
-  PositionRecord position;
-  std::string historyBlock;    // empty until HISTORY.DAT is opened
-  std::string positionsBlock;  // likewise for PORT.DAT
-  RecordManagerArgs args;
+  RecordHandle<HistoryRecord> history{recordManager};     // HISTORY.DAT
+  RecordHandle<PositionRecord> positions{recordManager};  // PORT.DAT
 
   SymbolList symbolList;
-  ListIndex symbolCount = 0;
   ListIndex selectedIndex = 2;
   std::string screenFile = kSelectionScreen;
 
@@ -62,6 +58,9 @@ struct ProgramState {
   // Set when an export has left a text on the message line that the
   // selection screen must keep until the user's next key.
   bool holdMessageLine = false;
+
+  // The entries of symbolList, "**ALL**" included.
+  ListIndex symbolCount() const { return static_cast<ListIndex>(symbolList.size()); }
 
   // Performs a file or device operation on `what` under the trap in force.
   template <typename Operation>

@@ -3,22 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "prnexport/record_service.h"
+#include "recordmanager/record_manager.h"
 #include "recordmanager/status.h"
 
 namespace pf::prnexport {
-
-class RecordService;
-struct ProgramState;
-
-// The one set of arguments all record calls on both files share; the
-// caller fills it before historyCall or positionsCall.
-struct RecordManagerArgs {
-  std::uint16_t operation = 0;
-  std::uint16_t status = 0;
-  std::string keyBuffer;
-  std::int16_t keyNumber = 0;
-};
 
 // One call of the record manager `service` (null when none is resident:
 // status 20 and no call).
@@ -27,11 +18,57 @@ recordmanager::Status recordCall(RecordService* service, std::uint16_t operation
                                  std::uint16_t& dataLength, std::string& keyBuffer,
                                  std::int16_t keyNumber);
 
-// A call on HISTORY.DAT with the history record buffer (63 bytes) and the
-// history position block, using and setting state.args (status included).
-void historyCall(ProgramState& state);
-// The same on PORT.DAT with the position record buffer (60 bytes).
-void positionsCall(ProgramState& state);
+// One record file of the program as the record manager serves it: the
+// handle owns the file's position block, its record buffer of
+// Record::kLength bytes and its key buffer, and every call returns the
+// record manager's status. Until open() succeeds the block names no file,
+// so every other call fails with a non-zero status and changes nothing.
+template <typename Record>
+class RecordHandle {
+ public:
+  // `service` is the program's pointer to the resident record manager,
+  // read at every call, so that replacing it reaches every handle.
+  explicit RecordHandle(RecordService* const& service) : service_(service) {}
+  RecordHandle(const RecordHandle&) = delete;
+  RecordHandle& operator=(const RecordHandle&) = delete;
+
+  // Opens the file `name` (a host path relative to the current directory)
+  // with a fresh position block and a blank record.
+  recordmanager::Status open(std::string_view name) {
+    positionBlock_.assign(recordmanager::kPositionBlockSize, ' ');
+    record_ = Record();
+    keyBuffer_.clear();
+    keyBuffer_.append(name);
+    keyBuffer_ += ' ';
+    return call(recordmanager::kOpen, 0);
+  }
+  // Closes the file; the block names no file afterwards.
+  recordmanager::Status close() { return call(recordmanager::kClose, 0); }
+  // The first record whose key `keyNumber` is at or after `key`; on
+  // success record() holds it.
+  recordmanager::Status getGreaterOrEqual(std::int16_t keyNumber, std::string_view key) {
+    keyBuffer_.clear();
+    keyBuffer_.append(key);
+    return call(recordmanager::kGetGreaterOrEqual, keyNumber);
+  }
+  // The record after the last one read, along the key of the last
+  // getGreaterOrEqual. On failure record() is left as it was.
+  recordmanager::Status getNext() { return call(recordmanager::kGetNext, 0); }
+
+  const Record& record() const { return record_; }
+
+ private:
+  recordmanager::Status call(std::uint16_t operation, std::int16_t keyNumber) {
+    std::uint16_t length = Record::kLength;
+    return recordCall(service_, operation, positionBlock_, record_.bytes.data(), length, keyBuffer_,
+                      keyNumber);
+  }
+
+  RecordService* const& service_;
+  std::string positionBlock_;  // empty until the file is opened
+  Record record_;
+  std::string keyBuffer_;
+};
 
 }  // namespace pf::prnexport
 

@@ -22,7 +22,7 @@ void writeSlot(ProgramState& state, const SelectionGrid& grid, int index) {
   const int k = index - grid.pageFirst;
   const int row = SelectionGrid::kTopRow + 2 * (k % 4);
   const int column = SelectionGrid::kLeftColumn + 10 * (k / 4);
-  if (index > state.symbolCount) {
+  if (index > state.symbolCount()) {
     state.console.setTextColor(14, 15);
     writeAt(state, row, column, kBlankSlot, false);
     return;
@@ -49,7 +49,7 @@ void paintHints(ProgramState& state, const SelectionGrid& grid) {
     blankHintRow(state, 19);
     writeMoreHint(state, "PgUp for ");
   }
-  if (grid.pageLast >= state.symbolCount) return;
+  if (grid.pageLast >= state.symbolCount()) return;
   if (grid.pageNumber == 1) {
     blankHintRow(state, 19);
     writeMoreHint(state, "PgDn for ");

@@ -23,16 +23,16 @@ struct SelectionGrid {
   int cursorColumn = kLeftColumn;
 };
 
-// Writes entry state.selectedIndex at the grid cursor: highlighted (15 on
-// 1) or plain (14 on 15).
+// Writes entry state.selectedIndex at the grid cursor, highlighted or
+// plain.
 void writeSelectedEntry(ProgramState& state, const SelectionGrid& grid, bool highlighted);
 
 // Paints grid.pageNumber: its 24 slots (the first highlighted), the PgUp
-// and PgDn hints, the cursor to the page's first slot and row 25 cleared
-// with background 0, unless state.holdMessageLine keeps row 25 for now.
+// and PgDn hints, the cursor to the page's first slot and the message
+// line cleared, unless state.holdMessageLine keeps it for now.
 void paintPage(ProgramState& state, SelectionGrid& grid);
 
-// Row 25 blanked with background 0, foreground unchanged (80 blanks).
+// The message line blanked on background 0, the foreground unchanged.
 void clearMessageRow(ProgramState& state);
 
 }  // namespace pf::prnexport

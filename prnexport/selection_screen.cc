@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "prnexport/exit_path.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
 #include "prnexport/selection_grid.h"
 #include "prnexport/symbol_list.h"
@@ -17,8 +17,8 @@ constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 
 [[noreturn]] void noPositions(ProgramState& state) {
-  state.console.showMessage(
-      12, 0, 5, "No STOCK/BOND positions in portfolio.                         ", true);
+  state.console.showMessage(12, 0, 5,
+                            "No STOCK/BOND positions in portfolio.                         ", true);
   exitPath(state);
 }
 
@@ -60,7 +60,7 @@ bool actOn(ProgramState& state, SelectionGrid& grid, char key) {
       if (!refused) move(state, grid, -4, 0, -10);
       break;
     case 'M':
-      refused = index + 4 > state.symbolCount || grid.cursorColumn == SelectionGrid::kRightColumn;
+      refused = index + 4 > state.symbolCount() || grid.cursorColumn == SelectionGrid::kRightColumn;
       if (!refused) move(state, grid, 4, 0, 10);
       break;
     case 'H':
@@ -68,11 +68,11 @@ bool actOn(ProgramState& state, SelectionGrid& grid, char key) {
       if (!refused) move(state, grid, -1, -2, 0);
       break;
     case 'P':
-      refused = index + 1 > state.symbolCount || grid.cursorRow == SelectionGrid::kBottomRow;
+      refused = index + 1 > state.symbolCount() || grid.cursorRow == SelectionGrid::kBottomRow;
       if (!refused) move(state, grid, 1, 2, 0);
       break;
     case 'Q':
-      refused = grid.pageNumber == SelectionGrid::kLastPage || grid.pageLast >= state.symbolCount;
+      refused = grid.pageNumber == SelectionGrid::kLastPage || grid.pageLast >= state.symbolCount();
       if (!refused) changePage(state, grid, 1);
       break;
     case 'I':

@@ -8,7 +8,7 @@ struct ProgramState;
 // The selection screen: shows state.screenFile, reads the stock and bond
 // positions into state.symbolList and lets the user move a highlight over
 // the paged grid with the arrow and page keys (or the capital letters K,
-// M, H, P, Q and I); a key that cannot be obeyed beeps at 500 Hz. Returns
+// M, H, P, Q and I); a key that cannot be obeyed beeps. Returns
 // on Enter with the choice in state.selectedIndex (1 is "**ALL**"). Esc,
 // or a portfolio without stock and bond positions (after the message
 // "No STOCK/BOND positions in portfolio." and a key), goes on in

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "prnexport/prnexport_harness.h"
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 namespace pf::prnexport {
 namespace {
@@ -19,9 +19,7 @@ const ShownColours kPlain{14, 15, false};
 const ShownColours kHint{14, 12, false};
 const ShownColours kMore{14, 12, true};
 
-std::string symbolOf(int i) {
-  return (i < 10 ? "S0" : "S") + std::to_string(i);
-}
+std::string symbolOf(int i) { return (i < 10 ? "S0" : "S") + std::to_string(i); }
 
 // A suite whose portfolio lists `listed` stock positions S01, S02, ...
 class SelectionScreenTest : public ::testing::Test {
@@ -47,7 +45,7 @@ class SelectionScreenTest : public ::testing::Test {
 TEST_F(SelectionScreenTest, OnePositionMovesDownOnlyOnce) {
   makeSuite(1);
   ASSERT_THROW(select({}), platform::KeysExhausted);
-  EXPECT_EQ(h.state.symbolCount, 2);
+  EXPECT_EQ(h.state.symbolCount(), 2);
   EXPECT_EQ(h.text(10, 11, 7), "**ALL**");
   EXPECT_EQ(h.colours(10, 11), kHighlight);
   EXPECT_EQ(h.text(12, 11, 7), "S01    ");
@@ -133,7 +131,7 @@ TEST_F(SelectionScreenTest, PagesAndHints) {
 TEST_F(SelectionScreenTest, HintColoursAndPageThree) {
   makeSuite(80);
   ASSERT_THROW(select({}), platform::KeysExhausted);
-  EXPECT_EQ(h.state.symbolCount, 81);  // every listed position is kept
+  EXPECT_EQ(h.state.symbolCount(), 81);  // every listed position is kept
   EXPECT_EQ(h.text(20, 55, 17), "PgDn for < MORE >");
   EXPECT_EQ(h.colours(20, 55), kHint);
   EXPECT_EQ(h.colours(20, 64), kMore);

@@ -6,26 +6,21 @@ namespace pf::prnexport {
 
 namespace {
 
-// Whether the last read brought a stock or bond position.
-bool listed(const ProgramState& state) {
-  return state.args.status == recordmanager::kOk && state.position.kind() != 'Z';
+// Whether a read with `status` brought a stock or bond position.
+bool listed(const ProgramState& state, recordmanager::Status status) {
+  return status == recordmanager::kOk && state.positions.record().kind() != 'Z';
 }
 
 }  // namespace
 
 bool readSymbolList(ProgramState& state) {
   state.symbolList.assign(1, kAllSymbols);
-  state.args.operation = recordmanager::kGetGreaterOrEqual;
-  state.args.keyBuffer.assign(1, 'B');
-  state.args.keyNumber = 1;
-  positionsCall(state);
-  while (listed(state)) {
-    state.symbolList.emplace_back(state.position.symbol());
-    state.args.operation = recordmanager::kGetNext;
-    positionsCall(state);
+  auto status = state.positions.getGreaterOrEqual(1, "B");
+  while (listed(state, status)) {
+    state.symbolList.emplace_back(state.positions.record().symbol());
+    status = state.positions.getNext();
   }
-  state.symbolCount = static_cast<ListIndex>(state.symbolList.size());
-  return state.symbolCount > 1;
+  return state.symbolCount() > 1;
 }
 
 }  // namespace pf::prnexport

@@ -12,8 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,10 +25,10 @@
 #include "platform/headless_backend.h"
 #include "platform/host_file_service.h"
 #include "prnexport/export_history.h"
+#include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
-#include "prnexport/startup.h"
-#include "prnexport/suite_files.h"
+#include "prnexport/suite_builder.h"
 #include "prnexport/symbol_list.h"
 #include "recordmanager/record_layout.h"
 #include "recordmanager/sqlite_record_writer.h"
@@ -54,8 +55,8 @@ std::string dateOf(int day) {
 // Prices of a daily history: a few thousand distinct values, whole
 // numbers and every kind of fraction the suite writes.
 std::string priceOf(long r) {
-  static const char* const kFractions[] = {"",      " 1/2",  " 1/4",  " 3/4",   " 1/8",  " 3/8",
-                                           " 5/8",  " 7/8",  " 1/16", " 11/16", " 3/32", " 17/32",
+  static const char* const kFractions[] = {"",      " 1/2",  " 1/4",   " 3/4",   " 1/8",  " 3/8",
+                                           " 5/8",  " 7/8",  " 1/16",  " 11/16", " 3/32", " 17/32",
                                            " 1/64", " 9/64", " 27/64", " 63/64"};
   const char* fraction = kFractions[r * 13 % 16];
   // A two-digit numerator leaves room for one digit of whole number.
@@ -82,8 +83,8 @@ int generate(const std::string& dir, long records) {
   for (long r = 0; r < records; ++r) {
     const int s = static_cast<int>(r / perSymbol);
     const int day = static_cast<int>(r % perSymbol);
-    const prnexport::HistoryRow row{symbolOf(s), dateOf(day), priceOf(r), priceOf(r + 1), priceOf(r + 2),
-                                   std::to_string(r % 100000)};
+    const prnexport::HistoryRow row{symbolOf(s),    dateOf(day),    priceOf(r),
+                                    priceOf(r + 1), priceOf(r + 2), std::to_string(r % 100000)};
     if (!writer->add(prnexport::historyRecordOf(row), error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
@@ -93,13 +94,11 @@ int generate(const std::string& dir, long records) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  std::ofstream(dir + "/CONFIG.DAT") << "BENCH,USER,1.0\r\nC,"
-                                     << [&] {
-                                          std::string dos;
-                                          for (char c : dir + "/charts") dos += c == '/' ? '\\' : c;
-                                          return dos;
-                                        }()
-                                     << "\r\n";
+  std::ofstream(dir + "/CONFIG.DAT") << "BENCH,USER,1.0\r\nC," << [&] {
+    std::string dos;
+    for (char c : dir + "/charts") dos += c == '/' ? '\\' : c;
+    return dos;
+  }() << "\r\n";
   return 0;
 }
 
@@ -128,26 +127,43 @@ struct HeadlessPrnexport {
 // Reads what the export reads, in the same order and with the same calls.
 long readAll(prnexport::ProgramState& state) {
   long count = 0;
-  auto& args = state.args;
-  for (prnexport::ListIndex i = 2; i <= state.symbolCount; ++i) {
-    args.operation = recordmanager::kGetGreaterOrEqual;
-    args.keyBuffer = state.symbolList[i - 1] + "00-00-0000";
-    args.keyNumber = 2;
-    prnexport::historyCall(state);
-    const std::string symbol(state.history.symbol());
-    while (args.status == recordmanager::kOk && state.history.symbol() == symbol) {
+  auto& history = state.history;
+  for (prnexport::ListIndex i = 2; i <= state.symbolCount(); ++i) {
+    auto status = history.getGreaterOrEqual(2, state.symbolList[i - 1] + "00-00-0000");
+    const std::string symbol(history.record().symbol());
+    while (status == recordmanager::kOk && history.record().symbol() == symbol) {
       ++count;
-      args.operation = recordmanager::kGetNext;
-      prnexport::historyCall(state);
+      status = history.getNext();
     }
   }
   return count;
 }
 
-double secondsOf(const std::function<void()>& work) {
+// Wall-clock and processor seconds of one run of `work`.
+struct Seconds {
+  double wall = 1e30;
+  double cpu = 1e30;
+};
+
+double processorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Seconds timesOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processorSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          processorSeconds() - cpuStart};
+}
+
+double secondsOf(const std::function<void()>& work) { return timesOf(work).wall; }
+
+void keepBest(Seconds& best, const Seconds& run) {
+  best.wall = std::min(best.wall, run.wall);
+  best.cpu = std::min(best.cpu, run.cpu);
 }
 
 long peakKilobytes() {
@@ -164,19 +180,24 @@ void removeExportFiles() {
 
 int compare(int runs) {
   HeadlessPrnexport program;
-  double bestExport = 1e30;
-  double bestRead = 1e30;
+  Seconds bestExport;
+  Seconds bestRead;
   long lines = 0;
   for (int run = 0; run < runs; ++run) {
-    bestRead = std::min(bestRead, secondsOf([&] { lines = readAll(program.state); }));
+    keepBest(bestRead, timesOf([&] { lines = readAll(program.state); }));
     // Each timed export writes into an empty directory, as a first export
     // does: replacing the last run's files would add the freeing of their
     // pages to the export's time.
     removeExportFiles();
-    bestExport = std::min(bestExport, secondsOf([&] { program.exportAll(); }));
+    keepBest(bestExport, timesOf([&] { program.exportAll(); }));
   }
-  std::printf("records %ld\nread_seconds %.3f\nexport_seconds %.3f\nratio %.2f\nlines_per_second %.0f\n",
-              lines, bestRead, bestExport, bestExport / bestRead, lines / bestExport);
+  std::printf(
+      "records %ld\nread_seconds %.3f\nexport_seconds %.3f\nratio %.2f\nlines_per_second %.0f\n",
+      lines, bestRead.wall, bestExport.wall, bestExport.wall / bestRead.wall,
+      lines / bestExport.wall);
+  // Processor time leaves out waiting for the disk and for a busy machine.
+  std::printf("read_cpu_seconds %.3f\nexport_cpu_seconds %.3f\ncpu_ratio %.2f\n", bestRead.cpu,
+              bestExport.cpu, bestExport.cpu / bestRead.cpu);
   return 0;
 }
 
@@ -200,6 +221,8 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(argv[2]);
     return command == "compare" ? compare(argc > 3 ? std::atoi(argv[3]) : 3) : measureOnce(command);
   }
-  std::fprintf(stderr, "usage: prn_export_bench generate DIR RECORDS | compare DIR [RUNS] | export DIR | read DIR\n");
+  std::fprintf(stderr,
+               "usage: prn_export_bench generate DIR RECORDS | compare DIR [RUNS] | export DIR | "
+               "read DIR\n");
   return 2;
 }

@@ -1,5 +1,5 @@
-#ifndef PF_PRNEXPORT_SUITE_FILES_H_
-#define PF_PRNEXPORT_SUITE_FILES_H_
+#ifndef PF_PRNEXPORT_SUITE_BUILDER_H_
+#define PF_PRNEXPORT_SUITE_BUILDER_H_
 
 #include <string>
 #include <vector>
@@ -36,4 +36,4 @@ bool writePositionsFile(const std::string& path, const std::vector<PositionRow>&
 
 }  // namespace pf::prnexport
 
-#endif  // PF_PRNEXPORT_SUITE_FILES_H_
+#endif  // PF_PRNEXPORT_SUITE_BUILDER_H_

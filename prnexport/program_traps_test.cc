@@ -1,4 +1,4 @@
-#include "prnexport/error_trap.h"
+#include "prnexport/program_traps.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,13 @@ std::string lineOf(char value, const char* yymmdd) {
 }
 const std::string kLines = lineOf('1', "890102") + lineOf('2', "890103");
 
-class ErrorTrapTest : public ::testing::Test {
+class RunTimeErrorTrapTest : public ::testing::Test {
  protected:
   void SetUp() override { h.writeSuite({{"AAA", "S"}}, kHistory); }
   Harness h;
 };
 
-TEST_F(ErrorTrapTest, NotReadyDriveIsRetriedUntilTheDirectoryAppears) {
+TEST_F(RunTimeErrorTrapTest, NotReadyDriveIsRetriedUntilTheDirectoryAppears) {
   // Drive E: is mounted on a directory that is not there yet.
   const std::string floppy = h.tm.dir.path() + "/floppy";
   h.tm.drives.mount('E', floppy);
@@ -49,7 +49,7 @@ TEST_F(ErrorTrapTest, NotReadyDriveIsRetriedUntilTheDirectoryAppears) {
   EXPECT_EQ(h.tones(), (std::vector<Tone>{{500, 2}, {400, 2}, {400, 2}}));
 }
 
-TEST_F(ErrorTrapTest, PromptCasesRetryTheFailedWriteOnce) {
+TEST_F(RunTimeErrorTrapTest, PromptCasesRetryTheFailedWriteOnce) {
   const std::pair<platform::ErrorNumber, const char*> cases[] = {
       {platform::kDeviceFault, "Turn on printer, press any key when ready"},
       {platform::kOutOfPaper, "Printer out of paper, press any key when ready"},
@@ -69,7 +69,7 @@ TEST_F(ErrorTrapTest, PromptCasesRetryTheFailedWriteOnce) {
   }
 }
 
-TEST_F(ErrorTrapTest, OtherFailuresEndWithTheDiagnosticLines) {
+TEST_F(RunTimeErrorTrapTest, OtherFailuresEndWithTheDiagnosticLines) {
   struct Case {
     const char* operation;
     platform::ErrorNumber error;
@@ -87,8 +87,8 @@ TEST_F(ErrorTrapTest, OtherFailuresEndWithTheDiagnosticLines) {
     const auto ended = fresh.run();
     EXPECT_EQ(ended.successor, "") << c.operation;
     EXPECT_NE(ended.exitStatus, 0);
-    const std::string device = "DEVICE  =  0  " + pf::testing::dosPathOf(fresh.exportDir()) +
-                               "\\AAA.PRN";
+    const std::string device =
+        "DEVICE  =  0  " + pf::testing::dosPathOf(fresh.exportDir()) + "\\AAA.PRN";
     ASSERT_GE(ended.lastWords.size(), 2u);
     EXPECT_EQ(ended.lastWords[ended.lastWords.size() - 2], device);
     EXPECT_EQ(ended.lastWords.back(), "ERROR # =  " + std::to_string(c.error) + " ");
@@ -96,19 +96,19 @@ TEST_F(ErrorTrapTest, OtherFailuresEndWithTheDiagnosticLines) {
   }
 }
 
-TEST_F(ErrorTrapTest, MissingDirectoryBelowAReadyDriveIsPathNotFound) {
+TEST_F(RunTimeErrorTrapTest, MissingDirectoryBelowAReadyDriveIsPathNotFound) {
   std::filesystem::remove(h.exportDir());
   h.keys({kDown, kEnter});
   const auto ended = h.run();
   EXPECT_EQ(ended.lastWords.back(), "ERROR # =  76 ");
 }
 
-TEST_F(ErrorTrapTest, MissingScreenImageEndsWithError53) {
+TEST_F(RunTimeErrorTrapTest, MissingScreenImageEndsWithError53) {
   std::filesystem::remove(h.tm.dir.path() + "/STOCK11.SCR");
   const auto ended = h.run();
   EXPECT_EQ(ended.successor, "");
-  EXPECT_EQ(ended.lastWords, (std::vector<std::string>{"DEVICE  =  0  STOCK11.SCR",
-                                                       "ERROR # =  53 "}));
+  EXPECT_EQ(ended.lastWords,
+            (std::vector<std::string>{"DEVICE  =  0  STOCK11.SCR", "ERROR # =  53 "}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,6 @@ TEST(StartupTest, DisplayAdapterDecidesTheSegment) {
   for (bool colour : {true, false}) {
     Harness h(colour);
     h.run();
-    EXPECT_EQ(h.state.monochrome, !colour);
     EXPECT_EQ(h.console.displaySegment(), colour ? 0xB800 : 0xB000);
   }
 }

@@ -1,4 +1,4 @@
-#include "prnexport/suite_files.h"
+#include "prnexport/suite_builder.h"
 
 #include "recordmanager/record_layout.h"
 #include "recordmanager/sqlite_record_writer.h"

@@ -1,13 +1,12 @@
-#include "prnexport/startup.h"
+#include "prnexport/program_run.h"
 
 #include "console/display_detection.h"
-#include "prnexport/error_trap.h"
-#include "prnexport/exit_path.h"
-#include "prnexport/fatal_end.h"
-#include "prnexport/main_loop.h"
+#include "prnexport/export_history.h"
 #include "prnexport/number_text.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
-#include "prnexport/startup_trap.h"
+#include "prnexport/program_traps.h"
+#include "prnexport/selection_screen.h"
 
 namespace pf::prnexport {
 
@@ -15,8 +14,6 @@ namespace {
 
 void detectAdapter(ProgramState& state) {
   const auto choice = console::detectDisplay(state.machine.display.equipmentByte());
-  state.monochrome = choice.monochrome;
-  state.displaySegment = choice.displaySegment;
   state.console.setDisplaySegment(choice.displaySegment);
 }
 
@@ -38,8 +35,8 @@ void detectAdapter(ProgramState& state) {
   state.console.endProgram(kFatalExitStatus);
 }
 
-void judgeOpen(ProgramState& state, const char* fatalText) {
-  switch (state.args.status) {
+void judgeOpen(ProgramState& state, recordmanager::Status status, const char* fatalText) {
+  switch (status) {
     case recordmanager::kOk:
       return;
     case recordmanager::kInvalidFileName:
@@ -47,35 +44,18 @@ void judgeOpen(ProgramState& state, const char* fatalText) {
     case recordmanager::kDirectoryError:
       filesNotFound(state);
     default:
-      fatalOpenError(state, fatalText, state.args.status);
+      fatalOpenError(state, fatalText, status);
   }
-}
-
-void prepareOpen(ProgramState& state, std::string& positionBlock, const char* keyBuffer) {
-  positionBlock.assign(recordmanager::kPositionBlockSize, ' ');
-  state.args.operation = recordmanager::kOpen;
-  state.args.keyBuffer = keyBuffer;
-  state.args.keyNumber = 0;
 }
 
 }  // namespace
 
 void openRecordFiles(ProgramState& state) {
-  state.history = HistoryRecord();
-  state.position = PositionRecord();
-  prepareOpen(state, state.historyBlock, "HISTORY.DAT ");
-  historyCall(state);
-  judgeOpen(state, "Fatal open error for HISTORY.DAT - ");
-  prepareOpen(state, state.positionsBlock, "PORT.DAT ");
-  positionsCall(state);
-  if (state.args.status != recordmanager::kOk) {
-    // HISTORY.DAT is open by now; leave nothing open behind.
-    const std::uint16_t status = state.args.status;
-    state.args.operation = recordmanager::kClose;
-    historyCall(state);
-    state.args.status = status;
-  }
-  judgeOpen(state, "  Fatal open error for PORT.DAT - ");
+  judgeOpen(state, state.history.open("HISTORY.DAT"), "Fatal open error for HISTORY.DAT - ");
+  const auto status = state.positions.open("PORT.DAT");
+  // HISTORY.DAT is open by now; leave nothing open behind.
+  if (status != recordmanager::kOk) state.history.close();
+  judgeOpen(state, status, "  Fatal open error for PORT.DAT - ");
 }
 
 void runPrnexport(ProgramState& state) {
@@ -87,6 +67,17 @@ void runPrnexport(ProgramState& state) {
   state.console.setTrap(errorTrap);
   openRecordFiles(state);
   runMainLoop(state);
+}
+
+void runMainLoop(ProgramState& state) {
+  for (;;) {
+    state.screenFile = kSelectionScreen;
+    selectSymbol(state);
+    exportHistory(state);
+    // What the export last wrote on row 25 must be seen: the next
+    // selection screen keeps it until the user's first key.
+    state.holdMessageLine = true;
+  }
 }
 
 }  // namespace pf::prnexport
