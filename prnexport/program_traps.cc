@@ -38,8 +38,7 @@ void StartupTrap::handle(int errorNumber) {
     case platform::kInputPastEnd: {
       if (state_.configFile) state_.machine.files.close(*state_.configFile);
       state_.configFile.reset();
-      state_.console.moveCursor(console::kMessageRow, 1);
-      state_.console.writeText(std::string(79, ' '), false);
+      state_.console.clearMessageLine();
       exitPath(state_);
     }
     case platform::kDiskNotReady:

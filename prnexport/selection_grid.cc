@@ -71,7 +71,8 @@ void writeSelectedEntry(ProgramState& state, const SelectionGrid& grid, bool hig
 
 void clearMessageRow(ProgramState& state) {
   state.console.setTextColor(std::nullopt, 0);
-  writeAt(state, console::kMessageRow, 1, std::string(platform::kColumns, ' '), false);
+  state.console.moveCursor(std::nullopt, std::nullopt, false);
+  state.console.clearMessageLine(console::MessageLineSpan::kWholeRow);
 }
 
 void paintPage(ProgramState& state, SelectionGrid& grid) {

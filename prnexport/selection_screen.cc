@@ -1,8 +1,6 @@
 #include "prnexport/selection_screen.h"
 
-#include <array>
 #include <string>
-#include <utility>
 
 #include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
@@ -23,12 +21,7 @@ constexpr char kEscape = 27;
 }
 
 std::string waitForKey(ProgramState& state) {
-  std::string key;
-  while (key.empty()) {
-    key = state.console.waitKey();
-    state.console.moveCursor(std::nullopt, std::nullopt, false);
-  }
-  return key;
+  return state.console.waitKey(console::KeyCursor::kHideAfter);
 }
 
 void changePage(ProgramState& state, SelectionGrid& grid, int step) {
@@ -109,22 +102,9 @@ void showSelectionScreen(ProgramState& state) {
     state.console.showScreen(state.screenFile);
     return;
   }
-  const auto& display = state.machine.display;
-  std::array<std::pair<platform::Cell, platform::ShownColours>, platform::kColumns> row;
-  for (int c = 1; c <= platform::kColumns; ++c) {
-    row[c - 1] = {display.cell(console::kMessageRow, c), display.shown(console::kMessageRow, c)};
-  }
+  const console::MessageLineCells kept = state.console.messageLine();
   state.console.showScreen(state.screenFile);
-  const auto cursor = display.cursor;
-  for (int c = 1; c <= platform::kColumns; ++c) {
-    const auto& [cell, shown] = row[c - 1];
-    state.console.setTextColor(shown.foreground + (shown.blink ? 16 : 0), shown.background);
-    state.console.moveCursor(console::kMessageRow, c);
-    state.console.writeText(std::string(1, static_cast<char>(cell.character)), false);
-  }
-  // Back to the colours and cursor showScreen leaves.
-  state.console.setTextColor(14, 1);
-  state.console.moveCursor(cursor.row, cursor.column);
+  state.console.putMessageLine(kept);
 }
 
 }  // namespace
