@@ -1,4 +1,4 @@
-#include "recordmanager/record_file.h"
+#include "recordmanager/open_record_file.h"
 
 #include <sys/stat.h>
 
