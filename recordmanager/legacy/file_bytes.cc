@@ -44,7 +44,7 @@ std::uint32_t FileBytes::sw32(std::uint64_t offset) const {
   return static_cast<std::uint32_t>(le16(offset)) << 16 | le16(offset + 2);
 }
 
-Status readWholeFile(const std::string& path, std::string& data) {
+Status readFileBytes(const std::string& path, std::string& data) {
   errno = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return statusFromErrno(errno, path);

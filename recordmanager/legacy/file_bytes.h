@@ -36,7 +36,7 @@ class FileBytes {
 // Reads the file at `path` whole into `data`. When it cannot be opened,
 // the status of statusFromErrno (kFileNotFound, kDirectoryError, ...);
 // kIoError when it cannot be read.
-Status readWholeFile(const std::string& path, std::string& data);
+Status readFileBytes(const std::string& path, std::string& data);
 
 }  // namespace pf::recordmanager::legacy
 

@@ -13,7 +13,7 @@ namespace {
 
 using testing::LegacyFileBuilder;
 using testing::readSample;
-using testing::SegmentSpec;
+using testing::SegmentDescriptorFields;
 
 std::unique_ptr<LegacyRecordFile> openSample(const std::string& name) {
   std::string bytes = readSample(name);
@@ -108,7 +108,7 @@ TEST(LegacySampleTest, ControlRecordAndKeyDescriptors) {
     EXPECT_EQ(file->variablePartLeftOut(), facts.variable);
     ASSERT_EQ(file->keyCount(), static_cast<int>(facts.keys.size()));
     for (int k = 0; k < file->keyCount(); ++k) {
-      EXPECT_EQ(describeKey(file->keyDefinition(k)), facts.keys[k]) << "key " << k;
+      EXPECT_EQ(describeKey(file->keyDescriptor(k)), facts.keys[k]) << "key " << k;
       EXPECT_EQ(readAll(*file, k).size(), facts.records) << "key " << k;
     }
   }
@@ -424,7 +424,7 @@ TEST(LegacyRecordFileTest, AFileAtTheFormatsLimitsIsRead) {
   // 4096-byte pages and the 24 segments an older file may have, 8 bytes
   // each: a 192-byte key over 8-byte records.
   LegacyFileBuilder builder(8, 4096);
-  builder.key(std::vector<SegmentSpec>(24, SegmentSpec{0, 8, 0x40, 14, 0}));
+  builder.key(std::vector<SegmentDescriptorFields>(24, SegmentDescriptorFields{0, 8, 0x40, 14, 0}));
   for (std::uint64_t i = 0; i < 2000; ++i) {
     std::uint64_t value = i * 7919 % 2000;
     builder.record(std::string_view(reinterpret_cast<const char*>(&value), 8));
