@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/quoted_text.h"
+#include "platform/quoted_value.h"
 
 namespace pf::platform {
 namespace {
@@ -115,7 +115,7 @@ void DriveTable::readMounts(std::string_view text, std::string_view source, std:
       mount(letter[0], directory);
     } else {
       problems += std::string(source) + " line " + std::to_string(number) + ": " + problem + "; " +
-                  quotedPrefix(line) + " ignored\n";
+                  quotedValue(line) + " ignored\n";
     }
   }
 }
@@ -135,11 +135,11 @@ DriveTable DriveTable::fromSetting(std::string& problems) {
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(file.gcount()));
   if (text.size() > kMaxSettingBytes) {
-    problems += quotedPrefix(path, 200) + ": larger than " + std::to_string(kMaxSettingBytes) +
+    problems += quotedValue(path, 200) + ": larger than " + std::to_string(kMaxSettingBytes) +
                 " bytes, too large for a drive setting; no drive mounted from it\n";
     return table;
   }
-  table.readMounts(text, quotedPrefix(path, 200), problems);
+  table.readMounts(text, quotedValue(path, 200), problems);
   return table;
 }
 

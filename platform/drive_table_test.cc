@@ -77,7 +77,7 @@ TEST(DriveTableTest, ReadsMountLinesAndReportsTheBadOnes) {
       "drives.txt line 9: drive C: is the host's root and cannot be mounted elsewhere; "
       "\"mount c: /\" ignored\n"
       "drives.txt line 10: the host directory is longer than 4095 bytes; "
-      "\"mount D /\\x1B[2Jddddddddddddddddddddddddddd\"... ignored\n";
+      "\"mount D /\\x1B[2Jddddddddddddddddddddddddddd\"... (5013 bytes) ignored\n";
   EXPECT_EQ(problems, expected);
 }
 

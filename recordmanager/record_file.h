@@ -1,7 +1,7 @@
 #ifndef PF_RECORDMANAGER_RECORD_FILE_H_
 #define PF_RECORDMANAGER_RECORD_FILE_H_
 
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,7 @@ namespace pf::recordmanager {
 // One open keyed record file, read-only. The record manager keeps one of
 // these per open position block. Two kinds exist: our own files (SQLite
 // databases, sqlite_record_file.h) and files written by the DOS record
-// manager (legacy/legacy_record_file.h).
+// manager (legacy/legacy_record_file.h); open_record_file.h opens either.
 //
 // A RecordFile remembers the key of the last positioning call and its
 // place along that key, so that getNext continues in that key's order.
@@ -39,11 +39,6 @@ class RecordFile {
   // after the last record.
   virtual Status getNext(std::string& record, std::string& foundKey) = 0;
 };
-
-// Opens `path` read-only as a record file of either kind, choosing by the
-// file's signature. Never creates or changes the file. On failure returns
-// null and sets `status` (kFileNotFound, kNotRecordFile, kIoError, ...).
-std::unique_ptr<RecordFile> openRecordFile(const std::string& path, Status& status);
 
 }  // namespace pf::recordmanager
 

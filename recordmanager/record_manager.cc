@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "recordmanager/open_record_file.h"
+
 namespace pf::recordmanager {
 
 namespace {

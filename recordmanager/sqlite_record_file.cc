@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "recordmanager/sqlite_schema.h"
+#include "recordmanager/status_from_errno.h"
 
 namespace pf::recordmanager {
 
@@ -47,8 +48,9 @@ bool fileAt(const std::string& path, dev_t& device, ino_t& inode, Status& status
             std::string& problem) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
-    status = errno == ENOENT ? kFileNotFound : errno == ENOTDIR ? kDirectoryError : kIoError;
-    problem = std::strerror(errno);
+    int error = errno;
+    status = statusFromErrno(error, path);
+    problem = std::strerror(error);
     return false;
   }
   if (!S_ISREG(info.st_mode)) {

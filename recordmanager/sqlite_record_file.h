@@ -39,9 +39,10 @@ class SqliteRecordFile final : public RecordFile {
   static constexpr int kBusyWaitMilliseconds = 300;
 
   // Opens `path` read-only, never creating it and never changing a byte
-  // of it. On failure returns null, sets `status` (kFileNotFound,
-  // kNotRecordFile for a foreign or damaged file, kFileInUse, kIoError)
-  // and, when given, `problem` to a sentence.
+  // of it. On failure returns null, sets `status` (kFileNotFound and
+  // kDirectoryError as statusFromErrno gives them, kNotRecordFile for a
+  // foreign or damaged file, kFileInUse, kIoError) and, when given,
+  // `problem` to a sentence.
   static std::unique_ptr<SqliteRecordFile> open(const std::string& path, Status& status,
                                                 std::string* problem = nullptr);
 

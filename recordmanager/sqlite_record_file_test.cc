@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "recordmanager/open_record_file.h"
 #include "recordmanager/sqlite_record_writer.h"
 #include "recordmanager/test_records.h"
 #include "tests/test_util.h"

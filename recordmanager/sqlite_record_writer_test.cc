@@ -10,7 +10,7 @@
 #include <fstream>
 #include <set>
 
-#include "recordmanager/record_file.h"
+#include "recordmanager/open_record_file.h"
 #include "recordmanager/sqlite_record_file.h"
 #include "recordmanager/test_records.h"
 #include "tests/test_util.h"

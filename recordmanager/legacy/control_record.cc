@@ -64,141 +64,151 @@ std::uint32_t readPageSize(const FileBytes& file) {
   return pageSize;
 }
 
-void checkVersion(const ControlRecord& fcr) {
-  unsigned major = fcr.version >> 8;
-  if (fcr.format == Format::kOlder && (major < 3 || major > 5)) {
-    refuseUnsupported("unknown file version " + hex(fcr.version));
+void checkVersion(const ControlRecord& controlRecord) {
+  unsigned major = controlRecord.version >> 8;
+  if (controlRecord.format == Format::kOlder && (major < 3 || major > 5)) {
+    refuseUnsupported("unknown file version " + hex(controlRecord.version));
   }
-  if (fcr.format == Format::kVersion6 && fcr.version >= kFirstUnreadVersion) {
-    refuseUnsupported("file version " + hex(fcr.version) + " (7.0 and later) is not read");
+  if (controlRecord.format == Format::kVersion6 && controlRecord.version >= kFirstUnreadVersion) {
+    refuseUnsupported("file version " + hex(controlRecord.version) +
+                      " (7.0 and later) is not read");
   }
-  if (fcr.format == Format::kVersion6 && major != 6) {
-    refuseUnsupported("unknown file version " + hex(fcr.version));
+  if (controlRecord.format == Format::kVersion6 && major != 6) {
+    refuseUnsupported("unknown file version " + hex(controlRecord.version));
   }
 }
 
-KeySegment readSegment(const FileBytes& file, const ControlRecord& fcr, std::uint64_t descriptor,
-                       std::size_t key, std::size_t number) {
+SegmentDescriptor readSegment(const FileBytes& file, const ControlRecord& controlRecord,
+                              std::uint64_t descriptor, std::size_t key, std::size_t number) {
   std::string name = "key " + std::to_string(key) + " segment " + std::to_string(number);
-  if (descriptor + kSegmentDescriptorSize > fcr.offset + fcr.pageSize) {
+  if (descriptor + kSegmentDescriptorSize > controlRecord.offset + controlRecord.pageSize) {
     refuseDamaged("the definition of " + name + " runs past the control record");
   }
-  KeySegment s;
-  s.flags = file.le16(descriptor + 0x08);
+  SegmentDescriptor segment;
+  segment.flags = file.le16(descriptor + 0x08);
   std::size_t offset = file.le16(descriptor + 0x14);
-  s.length = file.le16(descriptor + 0x16);
-  s.nullValue = file.u8(descriptor + 0x1D);
+  segment.length = file.le16(descriptor + 0x16);
+  segment.nullValue = file.u8(descriptor + 0x1D);
   std::uint8_t type = file.u8(descriptor + 0x1C);
-  if (!(s.flags & kFlagExtendedType)) type = (s.flags & kFlagOldBinary) ? 14 : 0;
-  if (!isKnownSegmentType(type)) {
+  if (!(segment.flags & kFlagExtendedType)) type = (segment.flags & kFlagOldBinary) ? 14 : 0;
+  if (!isKnownDataType(type)) {
     refuseUnsupported(name + " has data type " + std::to_string(type) + ", which is not read");
   }
-  s.type = static_cast<SegmentType>(type);
-  if (s.numberedCollatingSequence()) {
-    if (fcr.format != Format::kVersion6) {
+  segment.type = static_cast<SegmentDataType>(type);
+  if (segment.numberedCollatingSequence()) {
+    if (controlRecord.format != Format::kVersion6) {
       refuseUnsupported(name + " names a numbered collating sequence, which this version lacks");
     }
     // The logical page, stored as [b0][b2][b1]: b0 * 65536 + b1 * 256 + b2.
-    s.collatingPage = std::uint32_t{file.u8(descriptor + 0x19)} << 16 |
-                      std::uint32_t{file.u8(descriptor + 0x1B)} << 8 | file.u8(descriptor + 0x1A);
+    segment.collatingPage = std::uint32_t{file.u8(descriptor + 0x19)} << 16 |
+                            std::uint32_t{file.u8(descriptor + 0x1B)} << 8 |
+                            file.u8(descriptor + 0x1A);
   }
-  std::size_t inSlot = fcr.recordInSlot();
-  if (offset < inSlot || s.length == 0 || offset - inSlot + s.length > fcr.recordLength) {
+  std::size_t inSlot = controlRecord.recordInSlot();
+  if (offset < inSlot || segment.length == 0 ||
+      offset - inSlot + segment.length > controlRecord.recordLength) {
     refuseDamaged(name + " (slot offset " + std::to_string(offset) + ", length " +
-                  std::to_string(s.length) + ") lies outside the record of " +
-                  std::to_string(fcr.recordLength) + " bytes");
+                  std::to_string(segment.length) + ") lies outside the record of " +
+                  std::to_string(controlRecord.recordLength) + " bytes");
   }
-  s.offset = offset - inSlot;
-  return s;
+  segment.offset = offset - inSlot;
+  return segment;
 }
 
 // Reads the segments of one key from `descriptor` on; returns the offset after them.
 // Within the format's limits, memory and time stay proportional to the
 // file: a key of many segments over a large record would not.
-void checkLimits(const ControlRecord& fcr, const KeyDefinition& key, std::size_t segments) {
+void checkLimits(const ControlRecord& controlRecord, const KeyDescriptor& key,
+                 std::size_t segments) {
   std::size_t most =
-      fcr.format == Format::kOlder ? kOlderMaximumSegments : kVersion6MaximumSegments;
+      controlRecord.format == Format::kOlder ? kOlderMaximumSegments : kVersion6MaximumSegments;
   if (segments > most) {
     refuseDamaged("the keys have more than " + std::to_string(most) +
                   " segments, the most a file of this version can have");
   }
   if (key.length() > kMaximumKeyLength) {
-    refuseDamaged("key " + std::to_string(fcr.keys.size()) + " is " + std::to_string(key.length()) +
-                  " bytes long; a key has at most " + std::to_string(kMaximumKeyLength));
+    refuseDamaged("key " + std::to_string(controlRecord.keys.size()) + " is " +
+                  std::to_string(key.length()) + " bytes long; a key has at most " +
+                  std::to_string(kMaximumKeyLength));
   }
 }
 
-std::uint64_t readKey(const FileBytes& file, ControlRecord& fcr, std::uint64_t descriptor,
+std::uint64_t readKey(const FileBytes& file, ControlRecord& controlRecord, std::uint64_t descriptor,
                       std::size_t& segments) {
-  KeyDefinition key;
+  KeyDescriptor key;
   do {
-    key.segments.push_back(
-        readSegment(file, fcr, descriptor, fcr.keys.size(), key.segments.size()));
+    key.segments.push_back(readSegment(file, controlRecord, descriptor, controlRecord.keys.size(),
+                                       key.segments.size()));
     descriptor += kSegmentDescriptorSize;
-    checkLimits(fcr, key, ++segments);
+    checkLimits(controlRecord, key, ++segments);
   } while (key.segments.back().flags & kFlagMoreSegments);
-  fcr.keys.push_back(std::move(key));
+  controlRecord.keys.push_back(std::move(key));
   return descriptor;
 }
 
-void readKeys(const FileBytes& file, ControlRecord& fcr, std::size_t keyCount) {
+void readKeys(const FileBytes& file, ControlRecord& controlRecord, std::size_t keyCount) {
   std::size_t segments = 0;
-  if (fcr.format == Format::kOlder) {
+  if (controlRecord.format == Format::kOlder) {
     std::uint64_t descriptor = kOlderFirstSegment;
     for (std::size_t k = 0; k < keyCount; ++k)
-      descriptor = readKey(file, fcr, descriptor, segments);
-    fcr.olderCollatingOffset = descriptor;
+      descriptor = readKey(file, controlRecord, descriptor, segments);
+    controlRecord.olderCollatingOffset = descriptor;
     return;
   }
-  std::uint64_t table = fcr.offset + file.le16(fcr.offset + 0x78);
-  if (table + 2 * keyCount > fcr.offset + fcr.pageSize) {
+  std::uint64_t table = controlRecord.offset + file.le16(controlRecord.offset + 0x78);
+  if (table + 2 * keyCount > controlRecord.offset + controlRecord.pageSize) {
     refuseDamaged("the key table runs past the control record");
   }
   for (std::size_t k = 0; k < keyCount; ++k) {
-    readKey(file, fcr, fcr.offset + file.le16(table + 2 * k), segments);
+    readKey(file, controlRecord, controlRecord.offset + file.le16(table + 2 * k), segments);
   }
 }
 
-void readLengths(const FileBytes& file, ControlRecord& fcr) {
-  std::uint64_t at = fcr.offset;
-  fcr.recordLength = file.le16(at + 0x16);
-  fcr.slotLength = file.le16(at + 0x18);
-  fcr.recordCount = file.sw32(at + 0x1A);
-  fcr.pageCount = file.sw32(at + 0x26);
+void readLengths(const FileBytes& file, ControlRecord& controlRecord) {
+  std::uint64_t at = controlRecord.offset;
+  controlRecord.recordLength = file.le16(at + 0x16);
+  controlRecord.slotLength = file.le16(at + 0x18);
+  controlRecord.recordCount = file.sw32(at + 0x1A);
+  controlRecord.pageCount = file.sw32(at + 0x26);
   std::uint16_t flags = file.le16(at + 0x106);
   std::uint8_t variableMark = file.u8(at + 0x38);
   if (flags & kFlagsCompressed) refuseUnsupported("the file holds compressed records");
-  fcr.variableLength = (flags & kFlagsVariable) || variableMark == 0xFF || variableMark == 0xFD;
-  std::size_t minimumSlot = fcr.recordInSlot() + fcr.recordLength;
-  if (fcr.recordLength == 0 || fcr.slotLength < minimumSlot || fcr.slotLength > fcr.pageSize - 6) {
-    refuseDamaged("record length " + std::to_string(fcr.recordLength) + " and slot length " +
-                  std::to_string(fcr.slotLength) + " do not fit a page of " +
-                  std::to_string(fcr.pageSize) + " bytes");
+  controlRecord.variableLength =
+      (flags & kFlagsVariable) || variableMark == 0xFF || variableMark == 0xFD;
+  std::size_t minimumSlot = controlRecord.recordInSlot() + controlRecord.recordLength;
+  if (controlRecord.recordLength == 0 || controlRecord.slotLength < minimumSlot ||
+      controlRecord.slotLength > controlRecord.pageSize - 6) {
+    refuseDamaged("record length " + std::to_string(controlRecord.recordLength) +
+                  " and slot length " + std::to_string(controlRecord.slotLength) +
+                  " do not fit a page of " + std::to_string(controlRecord.pageSize) + " bytes");
   }
 }
 
 }  // namespace
 
 ControlRecord readControlRecord(const FileBytes& file) {
-  ControlRecord fcr;
+  ControlRecord controlRecord;
   if (file.size() < 4) refuseUnsupported("the file is too short to hold a control record");
   std::string_view signature = file.bytes(0, 4);
   if (signature == std::string_view("FC\0\0", 4)) {
-    fcr.format = Format::kVersion6;
+    controlRecord.format = Format::kVersion6;
   } else if (signature != std::string_view("\0\0\0\0", 4)) {
     refuseUnsupported("the file does not begin with a record manager signature");
   }
-  fcr.pageSize = readPageSize(file);
-  if (fcr.format == Format::kVersion6) fcr.offset = activeVersion6Page(file, fcr.pageSize);
-  fcr.version = file.le16(fcr.format == Format::kVersion6 ? fcr.offset + 0x4A : 0x06);
-  checkVersion(fcr);
-  if (fcr.format == Format::kOlder && file.le16(0x22) == 0xFFFF) {
+  controlRecord.pageSize = readPageSize(file);
+  if (controlRecord.format == Format::kVersion6)
+    controlRecord.offset = activeVersion6Page(file, controlRecord.pageSize);
+  controlRecord.version =
+      file.le16(controlRecord.format == Format::kVersion6 ? controlRecord.offset + 0x4A : 0x06);
+  checkVersion(controlRecord);
+  if (controlRecord.format == Format::kOlder && file.le16(0x22) == 0xFFFF) {
     refuseDamaged("the file needs recovery: it was not closed after an update");
   }
-  fcr.firstDeleted = fcr.format == Format::kOlder ? file.sw32(0x10) : kNoDeletedRecord;
-  readLengths(file, fcr);
-  readKeys(file, fcr, file.le16(fcr.offset + 0x14));
-  return fcr;
+  controlRecord.firstDeleted =
+      controlRecord.format == Format::kOlder ? file.sw32(0x10) : kNoDeletedRecord;
+  readLengths(file, controlRecord);
+  readKeys(file, controlRecord, file.le16(controlRecord.offset + 0x14));
+  return controlRecord;
 }
 
 }  // namespace pf::recordmanager::legacy

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "recordmanager/legacy/file_bytes.h"
-#include "recordmanager/legacy/key_definition.h"
+#include "recordmanager/legacy/key_descriptor.h"
 
 namespace pf::recordmanager::legacy {
 
@@ -28,7 +28,7 @@ struct ControlRecord {
   std::uint32_t pageCount = 0;
   std::uint32_t firstDeleted = 0;  // older format: file offset, FFFFFFFFh for none
   bool variableLength = false;
-  std::vector<KeyDefinition> keys;
+  std::vector<KeyDescriptor> keys;
   // Older format: where the alternate collating sequence would be stored.
   std::uint64_t olderCollatingOffset = 0;
 

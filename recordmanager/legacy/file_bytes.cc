@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "recordmanager/legacy/file_problem.h"
+#include "recordmanager/status_from_errno.h"
 
 namespace pf::recordmanager::legacy {
 
@@ -43,10 +44,10 @@ std::uint32_t FileBytes::sw32(std::uint64_t offset) const {
   return static_cast<std::uint32_t>(le16(offset)) << 16 | le16(offset + 2);
 }
 
-Status readWholeFile(const std::string& path, std::string& data) {
+Status readFileBytes(const std::string& path, std::string& data) {
   errno = 0;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kIoError;
+  if (!in) return statusFromErrno(errno, path);
   std::streamoff size = in.tellg();
   if (size < 0) return kIoError;
   // One read into a buffer of the file's size: no growth, no second copy.

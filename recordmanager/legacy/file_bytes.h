@@ -33,9 +33,10 @@ class FileBytes {
   std::string data_;
 };
 
-// Reads the file at `path` whole into `data`. kFileNotFound when it does
-// not exist, kIoError when it cannot be read.
-Status readWholeFile(const std::string& path, std::string& data);
+// Reads the file at `path` whole into `data`. When it cannot be opened,
+// the status of statusFromErrno (kFileNotFound, kDirectoryError, ...);
+// kIoError when it cannot be read.
+Status readFileBytes(const std::string& path, std::string& data);
 
 }  // namespace pf::recordmanager::legacy
 

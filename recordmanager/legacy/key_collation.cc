@@ -27,24 +27,25 @@ bool allBytesAre(std::string_view bytes, std::uint8_t value) {
 
 }  // namespace
 
-KeyCollation::KeyCollation(KeyDefinition key, std::vector<const CollatingSequence*> sequences)
+KeyCollation::KeyCollation(KeyDescriptor key, std::vector<const CollatingSequence*> sequences)
     : key_(std::move(key)), sequences_(std::move(sequences)), sortLength_(0) {
   assert(sequences_.size() == key_.segments.size());
-  for (const KeySegment& s : key_.segments) sortLength_ += sortFormLength(s);
+  for (const SegmentDescriptor& segment : key_.segments) sortLength_ += sortFormLength(segment);
 }
 
 void KeyCollation::rawKey(std::string_view record, std::string& out) const {
   out.clear();
-  for (const KeySegment& s : key_.segments) out += record.substr(s.offset, s.length);
+  for (const SegmentDescriptor& segment : key_.segments)
+    out += record.substr(segment.offset, segment.length);
 }
 
 bool KeyCollation::isNull(std::string_view rawKey) const {
   NullRule rule = key_.nullRule();
   if (rule == NullRule::kNone) return false;
   std::size_t at = 0, nullSegments = 0;
-  for (const KeySegment& s : key_.segments) {
-    nullSegments += allBytesAre(rawKey.substr(at, s.length), s.nullValue);
-    at += s.length;
+  for (const SegmentDescriptor& segment : key_.segments) {
+    nullSegments += allBytesAre(rawKey.substr(at, segment.length), segment.nullValue);
+    at += segment.length;
   }
   return rule == NullRule::kAnySegment ? nullSegments > 0 : nullSegments == key_.segments.size();
 }
@@ -53,15 +54,15 @@ void KeyCollation::appendSortForm(std::string_view rawKey, std::string& out) con
   assert(rawKey.size() == keyLength());
   std::size_t at = 0;
   for (std::size_t i = 0; i < key_.segments.size(); ++i) {
-    const KeySegment& s = key_.segments[i];
+    const SegmentDescriptor& segment = key_.segments[i];
     const ByteMap* map = sequences_[i] ? &sequences_[i]->map : nullptr;
-    if (s.caseInsensitive()) map = &upperCaseMap();
+    if (segment.caseInsensitive()) map = &upperCaseMap();
     std::size_t start = out.size();
-    appendSegmentSortForm(s, rawKey.substr(at, s.length), map, out);
-    if (s.descending()) {
+    appendSegmentSortForm(segment, rawKey.substr(at, segment.length), map, out);
+    if (segment.descending()) {
       for (std::size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~out[i]);
     }
-    at += s.length;
+    at += segment.length;
   }
 }
 

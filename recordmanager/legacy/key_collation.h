@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "recordmanager/legacy/collating_sequence.h"
-#include "recordmanager/legacy/key_definition.h"
+#include "recordmanager/legacy/key_descriptor.h"
 
 namespace pf::recordmanager::legacy {
 
@@ -20,9 +20,9 @@ class KeyCollation {
   // `sequences[i]` is the collating sequence of segment i, null for a
   // segment that uses none; each must outlive this object. REQUIRES: one
   // entry per segment.
-  KeyCollation(KeyDefinition key, std::vector<const CollatingSequence*> sequences);
+  KeyCollation(KeyDescriptor key, std::vector<const CollatingSequence*> sequences);
 
-  const KeyDefinition& key() const { return key_; }
+  const KeyDescriptor& key() const { return key_; }
   std::size_t keyLength() const { return key_.length(); }
   std::size_t sortLength() const { return sortLength_; }
 
@@ -36,7 +36,7 @@ class KeyCollation {
   void appendSortForm(std::string_view rawKey, std::string& out) const;
 
  private:
-  KeyDefinition key_;
+  KeyDescriptor key_;
   std::vector<const CollatingSequence*> sequences_;
   std::size_t sortLength_;
 };

@@ -32,7 +32,7 @@ struct DamageCase {
 };
 
 using testing::LegacyFileBuilder;
-using testing::SegmentSpec;
+using testing::SegmentDescriptorFields;
 
 // A 6.x file of three 6-byte records on one data page, 512-byte pages:
 // control records on pages 0 and 1 (1 active), tables on 2 and 3 (3
@@ -61,7 +61,7 @@ struct BuiltDamage {
 
 TEST(LegacyDamageTest, DamagedBuiltFilesAreRefusedWithTheirProblem) {
   constexpr std::size_t kFcr = 512, kTable = 3 * 512 + 8;
-  std::vector<SegmentSpec> wholeRecord25(25, SegmentSpec{0, 8, 0, 0, 0});
+  std::vector<SegmentDescriptorFields> wholeRecord25(25, SegmentDescriptorFields{0, 8, 0, 0, 0});
   const BuiltDamage cases[] = {
       {"6.x truncated", builtVersion6, [](std::string& f) { f.resize(4 * 512); }, kIoError,
        "logical page 1 refers to physical page 4, outside the file"},
@@ -98,7 +98,8 @@ TEST(LegacyDamageTest, DamagedBuiltFilesAreRefusedWithTheirProblem) {
       {"65,024-byte pages and a key of 2,150 whole-record segments",
        [] {
          return LegacyFileBuilder(8, 65024)
-             .key(std::vector<SegmentSpec>(2150, SegmentSpec{0, 8, 0, 0, 0}))
+             .key(
+                 std::vector<SegmentDescriptorFields>(2150, SegmentDescriptorFields{0, 8, 0, 0, 0}))
              .record("12345678")
              .build();
        },

@@ -24,17 +24,18 @@ constexpr std::size_t kVersion6SequenceOffset = 6;
 // For the older format we look right after the last key segment descriptor
 // in the control record (no sample shows it); a file that does not hold it
 // there is refused rather than read in a wrong order.
-void readFileSequence(const FileBytes& file, const ControlRecord& fcr, const PageMap& pages,
-                      std::map<std::uint32_t, CollatingSequence>& sequences) {
+void readFileSequence(const FileBytes& file, const ControlRecord& controlRecord,
+                      const PageMap& pages, std::map<std::uint32_t, CollatingSequence>& sequences) {
   bool needed = false;
-  for (const KeyDefinition& key : fcr.keys) {
-    for (const KeySegment& s : key.segments)
-      needed = needed || (s.usesCollatingSequence() && !s.numberedCollatingSequence());
+  for (const KeyDescriptor& key : controlRecord.keys) {
+    for (const SegmentDescriptor& segment : key.segments)
+      needed = needed || (segment.usesCollatingSequence() && !segment.numberedCollatingSequence());
   }
   if (!needed) return;
-  if (fcr.format == Format::kOlder) {
-    std::uint64_t at = fcr.olderCollatingOffset;
-    if (at + kCollatingSequenceSize > fcr.pageSize || file.u8(at) != kCollatingSequenceMarker) {
+  if (controlRecord.format == Format::kOlder) {
+    std::uint64_t at = controlRecord.olderCollatingOffset;
+    if (at + kCollatingSequenceSize > controlRecord.pageSize ||
+        file.u8(at) != kCollatingSequenceMarker) {
       refuseUnsupported("the alternate collating sequence is not where it was looked for");
     }
     sequences[kFileSequence] = readCollatingSequence(file, at);
@@ -46,19 +47,20 @@ void readFileSequence(const FileBytes& file, const ControlRecord& fcr, const Pag
 }
 
 // 6.x: the numbered sequences that segments name, each read once.
-void readNumberedSequences(const FileBytes& file, const ControlRecord& fcr, const PageMap& pages,
+void readNumberedSequences(const FileBytes& file, const ControlRecord& controlRecord,
+                           const PageMap& pages,
                            std::map<std::uint32_t, CollatingSequence>& sequences) {
-  for (std::size_t k = 0; k < fcr.keys.size(); ++k) {
-    for (std::size_t i = 0; i < fcr.keys[k].segments.size(); ++i) {
-      const KeySegment& s = fcr.keys[k].segments[i];
-      if (!s.numberedCollatingSequence() || sequences.count(s.collatingPage)) continue;
-      auto page = pages.collatingPages.find(s.collatingPage);
+  for (std::size_t k = 0; k < controlRecord.keys.size(); ++k) {
+    for (std::size_t i = 0; i < controlRecord.keys[k].segments.size(); ++i) {
+      const SegmentDescriptor& segment = controlRecord.keys[k].segments[i];
+      if (!segment.numberedCollatingSequence() || sequences.count(segment.collatingPage)) continue;
+      auto page = pages.collatingPages.find(segment.collatingPage);
       if (page == pages.collatingPages.end()) {
         refuseDamaged("key " + std::to_string(k) + " segment " + std::to_string(i) +
-                      " names logical page " + std::to_string(s.collatingPage) +
+                      " names logical page " + std::to_string(segment.collatingPage) +
                       " for its collating sequence, which is not a collating-sequence page");
       }
-      sequences[s.collatingPage] =
+      sequences[segment.collatingPage] =
           readCollatingSequence(file, page->second + kVersion6SequenceOffset);
     }
   }
@@ -66,17 +68,17 @@ void readNumberedSequences(const FileBytes& file, const ControlRecord& fcr, cons
 
 // Where the duplicate links of key `keyNumber` sit in a slot, when the slot
 // length shows the layout: [usage counter] record [variable pointer] links.
-std::optional<std::size_t> linkOffset(const ControlRecord& fcr, std::size_t keyNumber) {
-  if (!fcr.keys[keyNumber].duplicates()) return std::nullopt;
+std::optional<std::size_t> linkOffset(const ControlRecord& controlRecord, std::size_t keyNumber) {
+  if (!controlRecord.keys[keyNumber].duplicates()) return std::nullopt;
   std::size_t before = 0, total = 0;
-  for (std::size_t k = 0; k < fcr.keys.size(); ++k) {
-    if (!fcr.keys[k].duplicates()) continue;
+  for (std::size_t k = 0; k < controlRecord.keys.size(); ++k) {
+    if (!controlRecord.keys[k].duplicates()) continue;
     before += k < keyNumber;
     ++total;
   }
-  std::size_t links =
-      fcr.recordInSlot() + fcr.recordLength + (fcr.variableLength ? kVariablePointer : 0);
-  if (links + total * kLinkPairSize != fcr.slotLength) return std::nullopt;
+  std::size_t links = controlRecord.recordInSlot() + controlRecord.recordLength +
+                      (controlRecord.variableLength ? kVariablePointer : 0);
+  if (links + total * kLinkPairSize != controlRecord.slotLength) return std::nullopt;
   return links + before * kLinkPairSize;
 }
 
@@ -89,27 +91,28 @@ bool hasLegacySignature(std::string_view firstBytes) {
 }
 
 LegacyRecordFile::LegacyRecordFile(FileBytes file)
-    : file_(std::move(file)), fcr_(readControlRecord(file_)) {
+    : file_(std::move(file)), controlRecord_(readControlRecord(file_)) {
   readRecords();
 }
 
 void LegacyRecordFile::readRecords() {
-  PageMap pages = readPageMap(file_, fcr_);
-  readFileSequence(file_, fcr_, pages, sequences_);
-  readNumberedSequences(file_, fcr_, pages, sequences_);
-  slots_ = findLiveRecords(file_, fcr_, pages);
+  PageMap pages = readPageMap(file_, controlRecord_);
+  readFileSequence(file_, controlRecord_, pages, sequences_);
+  readNumberedSequences(file_, controlRecord_, pages, sequences_);
+  slots_ = findLiveRecords(file_, controlRecord_, pages);
   records_.reserve(slots_.size());
   for (const RecordSlot& slot : slots_) {
-    records_.push_back(file_.bytes(slot.offset + fcr_.recordInSlot(), fcr_.recordLength));
+    records_.push_back(
+        file_.bytes(slot.offset + controlRecord_.recordInSlot(), controlRecord_.recordLength));
   }
-  for (const KeyDefinition& key : fcr_.keys) {
+  for (const KeyDescriptor& key : controlRecord_.keys) {
     std::vector<const CollatingSequence*> sequences;
-    for (const KeySegment& s : key.segments) sequences.push_back(sequenceOf(s));
+    for (const SegmentDescriptor& segment : key.segments) sequences.push_back(sequenceOf(segment));
     collations_.emplace_back(key, std::move(sequences));
   }
 }
 
-const CollatingSequence* LegacyRecordFile::sequenceOf(const KeySegment& segment) const {
+const CollatingSequence* LegacyRecordFile::sequenceOf(const SegmentDescriptor& segment) const {
   if (!segment.usesCollatingSequence()) return nullptr;
   auto it =
       sequences_.find(segment.numberedCollatingSequence() ? segment.collatingPage : kFileSequence);
@@ -126,9 +129,10 @@ const KeyOrder* LegacyRecordFile::orderOf(int keyNumber) {
   order_.reset();
   orderKey_ = -1;
   try {
-    order_ = std::make_unique<KeyOrder>(collations_[keyNumber], records_,
-                                        insertionRanks(file_, slots_, linkOffset(fcr_, keyNumber)),
-                                        fcr_.recordLength, keyNumber);
+    order_ = std::make_unique<KeyOrder>(
+        collations_[keyNumber], records_,
+        insertionRanks(file_, slots_, linkOffset(controlRecord_, keyNumber)),
+        controlRecord_.recordLength, keyNumber);
   } catch (const FileProblem& p) {
     problem_ = p.message;
     return nullptr;
@@ -142,7 +146,7 @@ std::size_t LegacyRecordFile::keyLength(int keyNumber) const {
   return collations_[keyNumber].keyLength();
 }
 
-const KeyDefinition& LegacyRecordFile::keyDefinition(int keyNumber) const {
+const KeyDescriptor& LegacyRecordFile::keyDescriptor(int keyNumber) const {
   return collations_[keyNumber].key();
 }
 
@@ -197,7 +201,7 @@ std::unique_ptr<LegacyRecordFile> openLegacyBytes(std::string bytes, Status& sta
 std::unique_ptr<LegacyRecordFile> openLegacyRecordFile(const std::string& path, Status& status,
                                                        std::string* problem) {
   std::string bytes;
-  status = readWholeFile(path, bytes);
+  status = readFileBytes(path, bytes);
   if (status != kOk) {
     if (problem) *problem = status == kFileNotFound ? "no such file" : "the file cannot be read";
     return nullptr;

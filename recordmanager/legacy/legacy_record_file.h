@@ -33,7 +33,7 @@ class LegacyRecordFile : public RecordFile {
   LegacyRecordFile(const LegacyRecordFile&) = delete;
   LegacyRecordFile& operator=(const LegacyRecordFile&) = delete;
 
-  std::size_t recordLength() const override { return fcr_.recordLength; }
+  std::size_t recordLength() const override { return controlRecord_.recordLength; }
   std::size_t keyLength(int keyNumber) const override;
   // A search value shorter than the key is padded with zero bytes; a
   // longer one is cut to the key's length. A call that finds nothing keeps
@@ -47,19 +47,19 @@ class LegacyRecordFile : public RecordFile {
   // of a signed or descending key). Statuses as getGreaterOrEqual.
   Status getFirst(int keyNumber, std::string& record, std::string& foundKey);
 
-  Format format() const { return fcr_.format; }
-  std::uint16_t version() const { return fcr_.version; }
-  std::uint32_t pageSize() const { return fcr_.pageSize; }
+  Format format() const { return controlRecord_.format; }
+  std::uint16_t version() const { return controlRecord_.version; }
+  std::uint32_t pageSize() const { return controlRecord_.pageSize; }
   std::size_t recordCount() const { return records_.size(); }
   // The fixed part of record `index` in slot order (for a file with no
   // keys, or a copy that needs no order). REQUIRES: index < recordCount().
   std::string_view record(std::size_t index) const { return records_[index]; }
   int keyCount() const { return static_cast<int>(collations_.size()); }
   // REQUIRES: 0 <= keyNumber < keyCount().
-  const KeyDefinition& keyDefinition(int keyNumber) const;
+  const KeyDescriptor& keyDescriptor(int keyNumber) const;
   // True for a variable-length file: only the fixed part of each record is
   // served, the variable part is left out.
-  bool variablePartLeftOut() const { return fcr_.variableLength; }
+  bool variablePartLeftOut() const { return controlRecord_.variableLength; }
   // The name of the file's alternate collating sequence (the one segments
   // use that name no numbered sequence), empty when there is none.
   std::string collatingSequenceName() const;
@@ -68,14 +68,14 @@ class LegacyRecordFile : public RecordFile {
 
  private:
   void readRecords();
-  const CollatingSequence* sequenceOf(const KeySegment& segment) const;
+  const CollatingSequence* sequenceOf(const SegmentDescriptor& segment) const;
   // The order of key `keyNumber`, built if it is not the one kept; null
   // when the file contradicts it (problem_ says how).
   const KeyOrder* orderOf(int keyNumber);
   Status deliver(std::string& record, std::string& foundKey);
 
   FileBytes file_;
-  ControlRecord fcr_;
+  ControlRecord controlRecord_;
   // The collating sequences, by the logical page that holds them; the
   // file's own sequence under kFileSequence. The collations point into it.
   std::map<std::uint32_t, CollatingSequence> sequences_;

@@ -14,16 +14,16 @@ constexpr std::uint8_t kTypeCollating = 'A';
 constexpr std::uint64_t kFirstTablePage = 2;
 constexpr std::uint64_t kTableHeader = 8;
 
-PageMap readOlderPageMap(const FileBytes& file, const ControlRecord& fcr) {
-  std::uint64_t filePages = file.size() / fcr.pageSize;
-  if (fcr.pageCount > filePages) {
+PageMap readOlderPageMap(const FileBytes& file, const ControlRecord& controlRecord) {
+  std::uint64_t filePages = file.size() / controlRecord.pageSize;
+  if (controlRecord.pageCount > filePages) {
     refuseDamaged("the file is truncated: its control record counts " +
-                  std::to_string(fcr.pageCount) + " pages, the file holds " +
+                  std::to_string(controlRecord.pageCount) + " pages, the file holds " +
                   std::to_string(filePages));
   }
   PageMap map;
-  for (std::uint32_t page = 1; page < fcr.pageCount; ++page) {
-    std::uint64_t offset = std::uint64_t{page} * fcr.pageSize;
+  for (std::uint32_t page = 1; page < controlRecord.pageCount; ++page) {
+    std::uint64_t offset = std::uint64_t{page} * controlRecord.pageSize;
     if (file.le16(offset + 4) & kDataPageBit) map.dataPages.push_back({offset, page});
   }
   return map;
@@ -36,25 +36,27 @@ std::uint32_t referencedPage(const FileBytes& file, std::uint64_t at) {
 
 // The active table of allocation table pair `pair`: the copy with the
 // larger usage count.
-std::uint64_t activeTable(const FileBytes& file, const ControlRecord& fcr, std::uint64_t pair) {
-  std::uint64_t first = (kFirstTablePage + pair * (fcr.pageSize / 4)) * fcr.pageSize;
-  std::uint64_t second = first + fcr.pageSize;
-  if (!file.contains(first, 2 * std::uint64_t{fcr.pageSize}) || file.bytes(first, 2) != "PP" ||
-      file.bytes(second, 2) != "PP") {
+std::uint64_t activeTable(const FileBytes& file, const ControlRecord& controlRecord,
+                          std::uint64_t pair) {
+  std::uint64_t first =
+      (kFirstTablePage + pair * (controlRecord.pageSize / 4)) * controlRecord.pageSize;
+  std::uint64_t second = first + controlRecord.pageSize;
+  if (!file.contains(first, 2 * std::uint64_t{controlRecord.pageSize}) ||
+      file.bytes(first, 2) != "PP" || file.bytes(second, 2) != "PP") {
     refuseDamaged("page allocation table " + std::to_string(pair) +
                   " is missing or lies past the end of the file");
   }
   return file.le32(second + 4) > file.le32(first + 4) ? second : first;
 }
 
-void addVersion6Page(const FileBytes& file, const ControlRecord& fcr, std::uint64_t entry,
+void addVersion6Page(const FileBytes& file, const ControlRecord& controlRecord, std::uint64_t entry,
                      std::uint32_t logical, PageMap& map) {
   std::uint8_t type = file.u8(entry + 1);
   if (type == 0) return;
   std::uint32_t physical = referencedPage(file, entry);
-  std::uint64_t offset = std::uint64_t{physical} * fcr.pageSize;
+  std::uint64_t offset = std::uint64_t{physical} * controlRecord.pageSize;
   std::string name = "logical page " + std::to_string(logical);
-  if (physical < kFirstTablePage || !file.contains(offset, fcr.pageSize)) {
+  if (physical < kFirstTablePage || !file.contains(offset, controlRecord.pageSize)) {
     refuseDamaged(name + " refers to physical page " + std::to_string(physical) +
                   ", outside the file");
   }
@@ -67,16 +69,16 @@ void addVersion6Page(const FileBytes& file, const ControlRecord& fcr, std::uint6
   map.dataPages.push_back({offset, logical});
 }
 
-PageMap readVersion6PageMap(const FileBytes& file, const ControlRecord& fcr) {
-  if (fcr.pageCount == 0) refuseDamaged("the control record counts no pages");
-  std::uint64_t logicalPages = fcr.pageCount - 1;
-  std::uint64_t perTable = fcr.pageSize / 4 - 2;
+PageMap readVersion6PageMap(const FileBytes& file, const ControlRecord& controlRecord) {
+  if (controlRecord.pageCount == 0) refuseDamaged("the control record counts no pages");
+  std::uint64_t logicalPages = controlRecord.pageCount - 1;
+  std::uint64_t perTable = controlRecord.pageSize / 4 - 2;
   PageMap map;
   for (std::uint64_t pair = 0; pair * perTable < logicalPages; ++pair) {
-    std::uint64_t table = activeTable(file, fcr, pair);
+    std::uint64_t table = activeTable(file, controlRecord, pair);
     for (std::uint64_t i = 0; i < perTable && pair * perTable + i < logicalPages; ++i) {
       std::uint32_t logical = static_cast<std::uint32_t>(pair * perTable + i + 1);
-      addVersion6Page(file, fcr, table + kTableHeader + 4 * i, logical, map);
+      addVersion6Page(file, controlRecord, table + kTableHeader + 4 * i, logical, map);
     }
   }
   return map;
@@ -84,9 +86,9 @@ PageMap readVersion6PageMap(const FileBytes& file, const ControlRecord& fcr) {
 
 }  // namespace
 
-PageMap readPageMap(const FileBytes& file, const ControlRecord& fcr) {
-  return fcr.format == Format::kOlder ? readOlderPageMap(file, fcr)
-                                      : readVersion6PageMap(file, fcr);
+PageMap readPageMap(const FileBytes& file, const ControlRecord& controlRecord) {
+  return controlRecord.format == Format::kOlder ? readOlderPageMap(file, controlRecord)
+                                                : readVersion6PageMap(file, controlRecord);
 }
 
 }  // namespace pf::recordmanager::legacy

@@ -32,7 +32,7 @@ struct PageMap {
 // Throws FileProblem (damaged) for a file shorter than its page count, a
 // table or page reference outside the file, or a data page whose own
 // header names another page.
-PageMap readPageMap(const FileBytes& file, const ControlRecord& fcr);
+PageMap readPageMap(const FileBytes& file, const ControlRecord& controlRecord);
 
 }  // namespace pf::recordmanager::legacy
 

@@ -23,7 +23,7 @@ struct RecordSlot {
 // newest data page; the record count tells how many of those there are.
 // Throws FileProblem (damaged) when the number of live records is not the
 // FCR's record count, or the deleted chain leaves the data slots or loops.
-std::vector<RecordSlot> findLiveRecords(const FileBytes& file, const ControlRecord& fcr,
+std::vector<RecordSlot> findLiveRecords(const FileBytes& file, const ControlRecord& controlRecord,
                                         const PageMap& pages);
 
 }  // namespace pf::recordmanager::legacy

@@ -123,46 +123,46 @@ void appendDate(std::string_view bytes, std::string& out) {
 
 }  // namespace
 
-std::size_t sortFormLength(const KeySegment& segment) {
+std::size_t sortFormLength(const SegmentDescriptor& segment) {
   switch (segment.type) {
-    case SegmentType::kDecimal:
-    case SegmentType::kMoney:
+    case SegmentDataType::kDecimal:
+    case SegmentDataType::kMoney:
       return 2 * segment.length;
-    case SegmentType::kNumeric:
-    case SegmentType::kBasicFloat:
+    case SegmentDataType::kNumeric:
+    case SegmentDataType::kBasicFloat:
       return segment.length + 1;
     default:
       return segment.length;
   }
 }
 
-void appendSegmentSortForm(const KeySegment& segment, std::string_view bytes, const ByteMap* map,
-                           std::string& out) {
+void appendSegmentSortForm(const SegmentDescriptor& segment, std::string_view bytes,
+                           const ByteMap* map, std::string& out) {
   switch (segment.type) {
-    case SegmentType::kInteger:
-    case SegmentType::kAutoIncrement:
+    case SegmentDataType::kInteger:
+    case SegmentDataType::kAutoIncrement:
       return appendInteger(bytes, true, out);
-    case SegmentType::kUnsignedBinary:
-    case SegmentType::kLogical:
+    case SegmentDataType::kUnsignedBinary:
+    case SegmentDataType::kLogical:
       return appendInteger(bytes, false, out);
-    case SegmentType::kFloat:
+    case SegmentDataType::kFloat:
       return appendFloat(bytes, out);
-    case SegmentType::kDate:
+    case SegmentDataType::kDate:
       return appendDate(bytes, out);
-    case SegmentType::kTime:  // hours, minutes, seconds, hundredths
+    case SegmentDataType::kTime:  // hours, minutes, seconds, hundredths
       return appendInteger(bytes, false, out);
-    case SegmentType::kDecimal:
-    case SegmentType::kMoney:
+    case SegmentDataType::kDecimal:
+    case SegmentDataType::kMoney:
       return appendPackedDecimal(bytes, out);
-    case SegmentType::kNumeric:
+    case SegmentDataType::kNumeric:
       return appendNumeric(bytes, out);
-    case SegmentType::kBasicFloat:
+    case SegmentDataType::kBasicFloat:
       return appendBasicFloat(bytes, out);
-    case SegmentType::kZeroString:
+    case SegmentDataType::kZeroString:
       return appendZeroString(bytes, map, out);
-    case SegmentType::kLengthString:
+    case SegmentDataType::kLengthString:
       return appendLengthString(bytes, map, out);
-    case SegmentType::kString:
+    case SegmentDataType::kString:
       break;
   }
   appendString(bytes, map, out);

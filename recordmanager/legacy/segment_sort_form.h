@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "recordmanager/legacy/key_definition.h"
+#include "recordmanager/legacy/key_descriptor.h"
 
 namespace pf::recordmanager::legacy {
 
@@ -16,7 +16,7 @@ namespace pf::recordmanager::legacy {
 using ByteMap = std::array<std::uint8_t, 256>;
 
 // Length of the sort form of `segment`; fixed for the segment.
-std::size_t sortFormLength(const KeySegment& segment);
+std::size_t sortFormLength(const SegmentDescriptor& segment);
 
 // Appends the sort form of the segment's bytes `bytes` (segment.length of
 // them) to `out`: a string that compares with memcmp as the segment's type
@@ -29,8 +29,8 @@ std::size_t sortFormLength(const KeySegment& segment);
 //  - numeric: ASCII digits with the sign overpunched on the last one
 //  - BASIC float: exponent in the last byte, sign in the top bit before it
 //  - string, lstring, zstring: bytes through `map`
-void appendSegmentSortForm(const KeySegment& segment, std::string_view bytes, const ByteMap* map,
-                           std::string& out);
+void appendSegmentSortForm(const SegmentDescriptor& segment, std::string_view bytes,
+                           const ByteMap* map, std::string& out);
 
 }  // namespace pf::recordmanager::legacy
 

@@ -27,7 +27,7 @@
 #include "prnexport/program_run.h"
 #include "prnexport/suite_builder.h"
 #include "prnexport/symbol_list.h"
-#include "recordmanager/record_file.h"
+#include "recordmanager/open_record_file.h"
 #include "tests/test_util.h"
 
 extern char** environ;

@@ -15,21 +15,6 @@ using recordmanager::RecordLayout;
 using recordmanager::Status;
 using recordmanager::legacy::LegacyRecordFile;
 
-const char* const kOriginalFileUsage =
-    "       pfdata dump ORIGINAL [--key N]\n"
-    "       pfdata convert ORIGINAL NEW\n";
-
-const char* const kOriginalFileHelp =
-    "  dump ORIGINAL [--key N]\n"
-    "      Lists a record file of the old DOS suite as it is: history (63-byte\n"
-    "      records) and positions (60-byte records) as the CSV above, any other\n"
-    "      file as one line of hex per record; in key order, of key N when given.\n"
-    "      Of variable-length records only the fixed part is listed.\n"
-    "  convert ORIGINAL NEW\n"
-    "      Makes NEW, one of our record files, from the old suite's history or\n"
-    "      positions file ORIGINAL: our keys (history by symbol and calendar\n"
-    "      date), a file any SQLite tool can open. All or nothing.\n";
-
 namespace {
 
 constexpr std::size_t kHistoryLength = 63;
@@ -166,62 +151,6 @@ bool convertOriginal(const std::string& originalPath, const std::string& newPath
   }
   // Returning before commit() leaves no file behind.
   return writer->commit(error);
-}
-
-namespace {
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "pfdata: %s\nusage:\n%s", why.c_str(), kOriginalFileUsage);
-  return 2;
-}
-
-int failure(const std::string& error) {
-  std::fprintf(stderr, "pfdata: %s\n", error.c_str());
-  return 1;
-}
-
-// `dump FILE [--key N]`; false when it is not a dump of an original file.
-bool runDump(int argc, char** argv, int& exitStatus) {
-  std::string path;
-  int key = -1;
-  bool keyGiven = false, bad = false;
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--key" && i + 1 < argc && !keyGiven) {
-      std::string number = argv[++i];
-      keyGiven = true;
-      bad = bad || number.empty() || number.size() > 3 ||
-            number.find_first_not_of("0123456789") != std::string::npos;
-      if (!bad) key = std::stoi(number);
-    } else if (path.empty() && arg != "--key") {
-      path = arg;
-    } else {
-      bad = true;
-    }
-  }
-  if (!keyGiven && !(argc == 3 && isOriginalRecordFile(path))) return false;
-  if (bad || path.empty()) return exitStatus = usageError("dump takes FILE and --key N"), true;
-  if (!isOriginalRecordFile(path)) {
-    return exitStatus = usageError("--key N works on original record files only"), true;
-  }
-  std::string notice, error;
-  bool dumped = dumpOriginal(path, key, stdout, notice, error);
-  if (!notice.empty()) std::fprintf(stderr, "pfdata: %s\n", notice.c_str());
-  exitStatus = dumped ? 0 : failure(error);
-  return true;
-}
-
-}  // namespace
-
-bool runOriginalFileCommand(int argc, char** argv, int& exitStatus) {
-  std::string command = argc > 1 ? argv[1] : "";
-  if (command == "dump") return runDump(argc, argv, exitStatus);
-  if (command != "convert") return false;
-  if (argc != 4) return exitStatus = usageError("wrong number of arguments for convert"), true;
-  std::string error;
-  exitStatus =
-      convertOriginal(argv[2], argv[3], error) ? 0 : failure(error + "; nothing was converted");
-  return true;
 }
 
 }  // namespace pf::pfdata

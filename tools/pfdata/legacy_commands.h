@@ -31,16 +31,6 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
 bool convertOriginal(const std::string& originalPath, const std::string& newPath,
                      std::string& error);
 
-// Runs `pfdata dump FILE [--key N]` when FILE is an original file, and
-// `pfdata convert ORIGINAL NEW`. Returns true when it took the command,
-// with the exit status in `exitStatus` (0, 1 failure, 2 usage error);
-// false for every other command, which the caller runs.
-bool runOriginalFileCommand(int argc, char** argv, int& exitStatus);
-
-// Usage lines of the commands above, for pfdata's usage and help texts.
-extern const char* const kOriginalFileUsage;
-extern const char* const kOriginalFileHelp;
-
 }  // namespace pf::pfdata
 
 #endif  // PF_TOOLS_PFDATA_LEGACY_COMMANDS_H_

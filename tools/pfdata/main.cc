@@ -1,5 +1,6 @@
-// pfdata: builds the suite's record files from CSV, lists them as CSV and
-// makes a demo suite. See usage() below.
+// pfdata: builds the suite's record files from CSV, lists them as CSV,
+// lists and converts original record files, and makes a demo suite. Every
+// command is taken apart and dispatched here, with its usage and help.
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,9 @@ constexpr const char* kUsage =
     "usage: pfdata import history|positions FILE CSV\n"
     "       pfdata dump FILE\n"
     "       pfdata demo DIR\n"
-    "       pfdata --help | --version\n";
+    "       pfdata --help | --version\n"
+    "       pfdata dump ORIGINAL [--key N]\n"
+    "       pfdata convert ORIGINAL NEW\n";
 
 constexpr const char* kHelp =
     "pfdata keeps the portfolio suite's record files HISTORY.DAT and PORT.DAT.\n"
@@ -40,10 +43,19 @@ constexpr const char* kHelp =
     "  demo DIR\n"
     "      Makes a demo suite in DIR: CONFIG.DAT exporting to DIR/charts, PORT.DAT,\n"
     "      HISTORY.DAT and the screen images found beside this program or, installed,\n"
-    "      in ../share/pfsuite from it.\n";
+    "      in ../share/pfsuite from it.\n"
+    "  dump ORIGINAL [--key N]\n"
+    "      Lists a record file of the old DOS suite as it is: history (63-byte\n"
+    "      records) and positions (60-byte records) as the CSV above, any other\n"
+    "      file as one line of hex per record; in key order, of key N when given.\n"
+    "      Of variable-length records only the fixed part is listed.\n"
+    "  convert ORIGINAL NEW\n"
+    "      Makes NEW, one of our record files, from the old suite's history or\n"
+    "      positions file ORIGINAL: our keys (history by symbol and calendar\n"
+    "      date), a file any SQLite tool can open. All or nothing.\n";
 
 int usageError(const std::string& why) {
-  std::fprintf(stderr, "pfdata: %s\n%s%s", why.c_str(), kUsage, pf::pfdata::kOriginalFileUsage);
+  std::fprintf(stderr, "pfdata: %s\n%s", why.c_str(), kUsage);
   return 2;
 }
 
@@ -67,9 +79,50 @@ int import(const std::string& kind, const std::string& file, const std::string& 
   return pf::pfdata::importCsvFile(file, layout, csvPath, error) ? 0 : failure(error);
 }
 
-int dump(const std::string& file) {
+int dumpOriginal(const std::string& path, int keyNumber) {
+  std::string notice, error;
+  bool dumped = pf::pfdata::dumpOriginal(path, keyNumber, stdout, notice, error);
+  if (!notice.empty()) std::fprintf(stderr, "pfdata: %s\n", notice.c_str());
+  return dumped ? 0 : failure(error);
+}
+
+// `dump FILE`, or `dump ORIGINAL [--key N]` for an original record file.
+int dump(int argc, char** argv) {
+  std::string path;
+  int key = -1;
+  bool keyGiven = false, bad = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--key" && i + 1 < argc && !keyGiven) {
+      std::string number = argv[++i];
+      keyGiven = true;
+      bad = bad || number.empty() || number.size() > 3 ||
+            number.find_first_not_of("0123456789") != std::string::npos;
+      if (!bad) key = std::stoi(number);
+    } else if (path.empty() && arg != "--key") {
+      path = arg;
+    } else {
+      bad = true;
+    }
+  }
+  if (!keyGiven) {
+    if (argc != 3) return usageError("wrong number of arguments for dump");
+    if (pf::pfdata::isOriginalRecordFile(path)) return dumpOriginal(path, key);
+    std::string error;
+    return pf::pfdata::dumpCsv(path, stdout, error) ? 0 : failure(error);
+  }
+  if (bad || path.empty()) return usageError("dump takes FILE and --key N");
+  if (!pf::pfdata::isOriginalRecordFile(path)) {
+    return usageError("--key N works on original record files only");
+  }
+  return dumpOriginal(path, key);
+}
+
+int convert(const std::string& originalPath, const std::string& newPath) {
   std::string error;
-  return pf::pfdata::dumpCsv(file, stdout, error) ? 0 : failure(error);
+  return pf::pfdata::convertOriginal(originalPath, newPath, error)
+             ? 0
+             : failure(error + "; nothing was converted");
 }
 
 int demo(const std::string& dir) {
@@ -83,21 +136,20 @@ int demo(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int status; pf::pfdata::runOriginalFileCommand(argc, argv, status)) return status;
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "--help" || command == "-h") {
     std::fputs(kHelp, stdout);
-    std::fputs(pf::pfdata::kOriginalFileHelp, stdout);
     return 0;
   }
   if (command == "--version" && argc == 2) {
     pf::cli::printVersion("pfdata");
     return 0;
   }
+  if (command == "dump") return dump(argc, argv);
   if (command == "import" && argc == 5) return import(argv[2], argv[3], argv[4]);
-  if (command == "dump" && argc == 3) return dump(argv[2]);
+  if (command == "convert" && argc == 4) return convert(argv[2], argv[3]);
   if (command == "demo" && argc == 3) return demo(argv[2]);
-  if (command == "import" || command == "dump" || command == "demo") {
+  if (command == "import" || command == "convert" || command == "demo") {
     return usageError("wrong number of arguments for " + command);
   }
   return usageError(command.empty() ? "no command given" : "unknown command " + command);

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "recordmanager/quoted_value.h"
+#include "platform/quoted_value.h"
+#include "platform/utf8.h"
 #include "recordmanager/sqlite_record_writer.h"
-#include "recordmanager/utf8.h"
 
 namespace pf::pfdata {
 
+using platform::quotedValue;
 using recordmanager::FieldType;
-using recordmanager::quotedValue;
 using recordmanager::RecordLayout;
 
 namespace {
@@ -42,7 +42,7 @@ std::string hexBytes(std::string_view bytes) {
 std::string textProblem(std::string_view value) {
   for (std::size_t at = 0, character = 1; at < value.size(); ++character) {
     char32_t codePoint = 0;
-    std::size_t length = recordmanager::decodeUtf8(value, at, codePoint);
+    std::size_t length = platform::decodeUtf8(value, at, codePoint);
     if (length == 0) {
       // Show the bytes that do not make a character: the lead byte and
       // the continuation bytes after it.
@@ -77,7 +77,7 @@ bool fieldBytes(std::string_view value, std::size_t width, std::string& bytes, s
     std::optional<std::string> converted = platform::utf8ToCp437(value, &bad);
     if (!converted) {
       char32_t codePoint = 0;
-      std::size_t length = recordmanager::decodeUtf8(value, bad, codePoint);
+      std::size_t length = platform::decodeUtf8(value, bad, codePoint);
       error = quotedValue(value.substr(bad, std::max<std::size_t>(length, 1))) +
               " has no code page 437 form";
       return false;

@@ -43,7 +43,7 @@ std::string sequenceBytes(std::string_view name, const std::uint8_t (&map)[256])
 
 }  // namespace
 
-LegacyFileBuilder& LegacyFileBuilder::key(std::vector<SegmentSpec> segments) {
+LegacyFileBuilder& LegacyFileBuilder::key(std::vector<SegmentDescriptorFields> segments) {
   keys_.push_back(std::move(segments));
   return *this;
 }
@@ -77,64 +77,64 @@ std::size_t LegacyFileBuilder::slotLength() const {
   return slot;
 }
 
-void LegacyFileBuilder::writeDescriptors(std::string& fcr, std::size_t at) const {
+void LegacyFileBuilder::writeDescriptors(std::string& controlRecord, std::size_t at) const {
   std::uint32_t firstSequencePage = collating_.empty() ? 1 : 2;
   for (std::size_t k = 0; k < keys_.size(); ++k) {
-    if (format_ == Format::kVersion6) put16(fcr, kFirstDescriptor + 2 * k, at);
+    if (format_ == Format::kVersion6) put16(controlRecord, kFirstDescriptor + 2 * k, at);
     const auto& key = keys_[k];
     for (std::size_t i = 0; i < key.size(); ++i, at += kDescriptorSize) {
-      const SegmentSpec& s = key[i];
+      const SegmentDescriptorFields& s = key[i];
       std::uint16_t flags = s.flags | kExtendedType | (i + 1 < key.size() ? kMoreSegments : 0) |
                             (s.sequence ? kCollating | kNumbered : 0);
-      put16(fcr, at + 0x08, flags);
-      put16(fcr, at + 0x14, s.offset + inSlot());
-      put16(fcr, at + 0x16, s.length);
+      put16(controlRecord, at + 0x08, flags);
+      put16(controlRecord, at + 0x14, s.offset + inSlot());
+      put16(controlRecord, at + 0x16, s.length);
       if (s.sequence) {
         std::uint32_t page = firstSequencePage + s.sequence - 1;
-        fcr[at + 0x19] = static_cast<char>(page >> 16);
-        fcr[at + 0x1A] = static_cast<char>(page & 0xFF);
-        fcr[at + 0x1B] = static_cast<char>(page >> 8 & 0xFF);
+        controlRecord[at + 0x19] = static_cast<char>(page >> 16);
+        controlRecord[at + 0x1A] = static_cast<char>(page & 0xFF);
+        controlRecord[at + 0x1B] = static_cast<char>(page >> 8 & 0xFF);
       }
-      fcr[at + 0x1C] = static_cast<char>(s.type);
-      fcr[at + 0x1D] = static_cast<char>(s.nullValue);
+      controlRecord[at + 0x1C] = static_cast<char>(s.type);
+      controlRecord[at + 0x1D] = static_cast<char>(s.nullValue);
     }
   }
-  if (format_ == Format::kOlder) fcr.replace(at, collating_.size(), collating_);
-  fcr.resize(pageSize_);
+  if (format_ == Format::kOlder) controlRecord.replace(at, collating_.size(), collating_);
+  controlRecord.resize(pageSize_);
 }
 
 std::string LegacyFileBuilder::olderControlRecord(std::uint32_t pages) const {
-  std::string fcr(pageSize_, '\0');
-  put16(fcr, 0x06, 0x0500);
-  put16(fcr, 0x08, pageSize_);
-  putSw32(fcr, 0x10, 0xFFFFFFFF);
-  put16(fcr, 0x14, static_cast<std::uint32_t>(keys_.size()));
-  put16(fcr, 0x16, static_cast<std::uint32_t>(recordLength_));
-  put16(fcr, 0x18, static_cast<std::uint32_t>(slotLength()));
-  putSw32(fcr, 0x1A, static_cast<std::uint32_t>(records_.size()));
-  putSw32(fcr, 0x26, pages);
-  if (variable_) fcr[0x38] = static_cast<char>(0xFF), put16(fcr, 0x106, 1);
-  writeDescriptors(fcr, kFirstDescriptor);
-  return fcr;
+  std::string controlRecord(pageSize_, '\0');
+  put16(controlRecord, 0x06, 0x0500);
+  put16(controlRecord, 0x08, pageSize_);
+  putSw32(controlRecord, 0x10, 0xFFFFFFFF);
+  put16(controlRecord, 0x14, static_cast<std::uint32_t>(keys_.size()));
+  put16(controlRecord, 0x16, static_cast<std::uint32_t>(recordLength_));
+  put16(controlRecord, 0x18, static_cast<std::uint32_t>(slotLength()));
+  putSw32(controlRecord, 0x1A, static_cast<std::uint32_t>(records_.size()));
+  putSw32(controlRecord, 0x26, pages);
+  if (variable_) controlRecord[0x38] = static_cast<char>(0xFF), put16(controlRecord, 0x106, 1);
+  writeDescriptors(controlRecord, kFirstDescriptor);
+  return controlRecord;
 }
 
 std::string LegacyFileBuilder::version6ControlRecord(std::uint32_t usage, std::uint32_t records,
                                                      std::uint32_t logicalPages) const {
-  std::string fcr(pageSize_, '\0');
-  fcr.replace(0, 4, std::string("FC\0\0", 4));
-  put32(fcr, 0x04, usage);
-  put16(fcr, 0x08, pageSize_);
-  put16(fcr, 0x14, static_cast<std::uint32_t>(keys_.size()));
-  put16(fcr, 0x16, static_cast<std::uint32_t>(recordLength_));
-  put16(fcr, 0x18, static_cast<std::uint32_t>(slotLength()));
-  putSw32(fcr, 0x1A, records);
-  put16(fcr, 0x22, 0xFFFF);
-  putSw32(fcr, 0x26, logicalPages + 1);
-  put16(fcr, 0x4A, 0x0600);
-  put16(fcr, 0x78, kFirstDescriptor);
-  if (variable_) fcr[0x38] = static_cast<char>(0xFF), put16(fcr, 0x106, 1);
-  writeDescriptors(fcr, kFirstDescriptor + 2 * keys_.size());
-  return fcr;
+  std::string controlRecord(pageSize_, '\0');
+  controlRecord.replace(0, 4, std::string("FC\0\0", 4));
+  put32(controlRecord, 0x04, usage);
+  put16(controlRecord, 0x08, pageSize_);
+  put16(controlRecord, 0x14, static_cast<std::uint32_t>(keys_.size()));
+  put16(controlRecord, 0x16, static_cast<std::uint32_t>(recordLength_));
+  put16(controlRecord, 0x18, static_cast<std::uint32_t>(slotLength()));
+  putSw32(controlRecord, 0x1A, records);
+  put16(controlRecord, 0x22, 0xFFFF);
+  putSw32(controlRecord, 0x26, logicalPages + 1);
+  put16(controlRecord, 0x4A, 0x0600);
+  put16(controlRecord, 0x78, kFirstDescriptor);
+  if (variable_) controlRecord[0x38] = static_cast<char>(0xFF), put16(controlRecord, 0x106, 1);
+  writeDescriptors(controlRecord, kFirstDescriptor + 2 * keys_.size());
+  return controlRecord;
 }
 
 std::string LegacyFileBuilder::buildOlder(std::vector<Placed>& placed) const {
@@ -227,7 +227,7 @@ void LegacyFileBuilder::writeLinks(std::string& file, const std::vector<Placed>&
     std::map<std::string, std::size_t> last;
     for (std::size_t r = 0; r < records_.size(); ++r) {
       std::string value;
-      for (const SegmentSpec& s : k) value += records_[r].substr(s.offset, s.length);
+      for (const SegmentDescriptorFields& s : k) value += records_[r].substr(s.offset, s.length);
       std::uint32_t prev = 0xFFFFFFFF;
       if (auto it = last.find(value); it != last.end()) {
         prev = placed[it->second].address;

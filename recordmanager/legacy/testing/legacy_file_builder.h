@@ -10,11 +10,12 @@
 
 namespace pf::recordmanager::legacy::testing {
 
-// A key segment as the builder writes it into the control record.
-struct SegmentSpec {
+// The fields the builder writes into one key segment descriptor of the
+// control record.
+struct SegmentDescriptorFields {
   std::uint16_t offset = 0;  // within the record
   std::uint16_t length = 0;
-  std::uint16_t flags = 0;  // kFlag... of key_definition.h; 10h is set for you
+  std::uint16_t flags = 0;  // kFlag... of key_descriptor.h; 10h is set for you
   std::uint8_t type = 0;    // written with the extended-type flag
   std::uint8_t nullValue = 0;
   // 6.x: n > 0 compares through the n-th numberedSequence(): the builder
@@ -45,10 +46,10 @@ class LegacyFileBuilder {
       : recordLength_(recordLength), pageSize_(pageSize), format_(format) {}
 
   // Adds a key of one or more segments.
-  LegacyFileBuilder& key(std::vector<SegmentSpec> segments);
+  LegacyFileBuilder& key(std::vector<SegmentDescriptorFields> segments);
   // The file's collating sequence, for segments with flag 20h alone.
   LegacyFileBuilder& collatingSequence(std::string_view name, const std::uint8_t (&map)[256]);
-  // 6.x: another sequence on a page of its own, for SegmentSpec::sequence.
+  // 6.x: another sequence on a page of its own, for SegmentDescriptorFields::sequence.
   LegacyFileBuilder& numberedSequence(std::string_view name, const std::uint8_t (&map)[256]);
   // Variable-length records: slots get a 4-byte pointer after the record.
   LegacyFileBuilder& variableLength();
@@ -65,7 +66,7 @@ class LegacyFileBuilder {
 
   std::size_t slotLength() const;
   std::size_t inSlot() const { return format_ == Format::kVersion6 ? 2 : 0; }
-  void writeDescriptors(std::string& fcr, std::size_t at) const;
+  void writeDescriptors(std::string& controlRecord, std::size_t at) const;
   std::string olderControlRecord(std::uint32_t pages) const;
   std::string version6ControlRecord(std::uint32_t usage, std::uint32_t records,
                                     std::uint32_t logicalPages) const;
@@ -77,7 +78,7 @@ class LegacyFileBuilder {
   std::size_t pageSize_;
   Format format_;
   bool variable_ = false;
-  std::vector<std::vector<SegmentSpec>> keys_;
+  std::vector<std::vector<SegmentDescriptorFields>> keys_;
   std::string collating_;              // marker, name and map
   std::vector<std::string> numbered_;  // the same, one a sequence
   std::vector<std::string> records_;

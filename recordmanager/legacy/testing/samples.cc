@@ -17,7 +17,7 @@ std::string samplesDir() {
 
 std::string readSample(const std::string& name) {
   std::string bytes;
-  if (samplesDir().empty() || readWholeFile(samplesDir() + "/" + name, bytes) != kOk) return "";
+  if (samplesDir().empty() || readFileBytes(samplesDir() + "/" + name, bytes) != kOk) return "";
   return bytes;
 }
 

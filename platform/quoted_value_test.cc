@@ -1,17 +1,19 @@
-#include "recordmanager/quoted_value.h"
+#include "platform/quoted_value.h"
 
 #include <gtest/gtest.h>
 
-#include "recordmanager/utf8.h"
+#include "platform/utf8.h"
 
-namespace pf::recordmanager {
+namespace pf::platform {
 namespace {
 
 TEST(QuotedValueTest, ShowsAShortEscapedPrefix) {
   struct Case {
     std::string value, quoted;
+    std::size_t maximum = kQuotedPrefixBytes;
   } cases[] = {
       {"IBM", "\"IBM\""},
+      {"", "\"\""},
       {"Café ½", "\"Café ½\""},
       {"\x1B[2J\x07", "\"\\x1B[2J\\x07\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
@@ -19,8 +21,11 @@ TEST(QuotedValueTest, ShowsAShortEscapedPrefix) {
       {"\xC0\x80\xFF", "\"\\xC0\\x80\\xFF\""},
       {std::string(10 << 20, 'x'), "\"" + std::string(40, 'x') + "\"... (10485760 bytes)"},
       {std::string(39, 'x') + "é", "\"" + std::string(39, 'x') + "\"... (41 bytes)"},
+      {"abcdefgh", "\"abc\"... (8 bytes)", 3},
+      {"/home/ann/" + std::string(300, 'p'),
+       "\"/home/ann/" + std::string(190, 'p') + "\"... (310 bytes)", 200},
   };
-  for (const Case& c : cases) EXPECT_EQ(quotedValue(c.value), c.quoted);
+  for (const Case& c : cases) EXPECT_EQ(quotedValue(c.value, c.maximum), c.quoted);
 }
 
 TEST(Utf8Test, DecodesWellFormedCharactersOnly) {
@@ -53,4 +58,4 @@ TEST(Utf8Test, DecodesWellFormedCharactersOnly) {
 }
 
 }  // namespace
-}  // namespace pf::recordmanager
+}  // namespace pf::platform

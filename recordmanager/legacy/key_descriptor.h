@@ -1,5 +1,5 @@
-#ifndef PF_RECORDMANAGER_LEGACY_KEY_DEFINITION_H_
-#define PF_RECORDMANAGER_LEGACY_KEY_DEFINITION_H_
+#ifndef PF_RECORDMANAGER_LEGACY_KEY_DESCRIPTOR_H_
+#define PF_RECORDMANAGER_LEGACY_KEY_DESCRIPTOR_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,9 @@
 
 namespace pf::recordmanager::legacy {
 
-// The data types a key segment can have, with the numbers the files use.
-enum class SegmentType : std::uint8_t {
+// The data types a key segment can have, with the numbers its descriptor
+// stores.
+enum class SegmentDataType : std::uint8_t {
   kString = 0,
   kInteger = 1,
   kFloat = 2,
@@ -27,7 +28,7 @@ enum class SegmentType : std::uint8_t {
 };
 
 // True for the type numbers above.
-bool isKnownSegmentType(std::uint8_t type);
+bool isKnownDataType(std::uint8_t type);
 
 // Segment flag bits as stored in a key segment descriptor.
 inline constexpr std::uint16_t kFlagDuplicates = 0x0001;
@@ -41,12 +42,13 @@ inline constexpr std::uint16_t kFlagExtendedType = 0x0100;
 inline constexpr std::uint16_t kFlagNullAny = 0x0200;
 inline constexpr std::uint16_t kFlagCaseInsensitive = 0x0400;
 
-// One segment of a key: a field of the record and how it compares.
-struct KeySegment {
+// A key segment descriptor as read from the control record: a field of the
+// record and how it compares.
+struct SegmentDescriptor {
   std::size_t offset = 0;  // within the record (not the slot)
   std::size_t length = 0;
   std::uint16_t flags = 0;
-  SegmentType type = SegmentType::kString;
+  SegmentDataType type = SegmentDataType::kString;
   std::uint8_t nullValue = 0;
   // 6.x, numbered collating sequence: the logical page that holds it.
   std::uint32_t collatingPage = 0;
@@ -65,10 +67,11 @@ struct KeySegment {
 // Which records a key leaves out of its order.
 enum class NullRule { kNone, kAllSegments, kAnySegment };
 
-// A key as the file defines it. Key-wide properties come from the flags of
-// the first segment, where the record manager keeps them.
-struct KeyDefinition {
-  std::vector<KeySegment> segments;
+// A key as the file defines it: its segment descriptors in order. Key-wide
+// properties come from the flags of the first segment, where the record
+// manager keeps them.
+struct KeyDescriptor {
+  std::vector<SegmentDescriptor> segments;
 
   bool duplicates() const { return segments.front().flags & kFlagDuplicates; }
   bool modifiable() const { return segments.front().flags & kFlagModifiable; }
@@ -78,8 +81,8 @@ struct KeyDefinition {
 };
 
 // A short human description, e.g. "2/32 zstring, duplicates", for dumps.
-std::string describeKey(const KeyDefinition& key);
+std::string describeKey(const KeyDescriptor& key);
 
 }  // namespace pf::recordmanager::legacy
 
-#endif  // PF_RECORDMANAGER_LEGACY_KEY_DEFINITION_H_
+#endif  // PF_RECORDMANAGER_LEGACY_KEY_DESCRIPTOR_H_

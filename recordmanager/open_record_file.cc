@@ -1,13 +1,13 @@
-#include "recordmanager/record_file.h"
+#include "recordmanager/open_record_file.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "recordmanager/legacy/legacy_record_file.h"
 #include "recordmanager/sqlite_record_file.h"
+#include "recordmanager/status_from_errno.h"
 
 namespace pf::recordmanager {
 
@@ -15,23 +15,13 @@ namespace {
 
 constexpr std::string_view kSqliteHeader("SQLite format 3\0", 16);
 
-// Status for a name that does not lead to a regular file.
-Status missingFileStatus(const std::string& path, int error) {
-  if (error == ENOTDIR) return kDirectoryError;
-  if (error != ENOENT) return kIoError;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!parent.empty() && !std::filesystem::is_directory(parent, ignored)) return kDirectoryError;
-  return kFileNotFound;
-}
-
 // Reads up to 100 bytes from the start of `path`.
 Status readFirstBytes(const std::string& path, std::string& bytes) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return missingFileStatus(path, errno);
+  if (::stat(path.c_str(), &info) != 0) return statusFromErrno(errno, path);
   if (!S_ISREG(info.st_mode)) return kNotRecordFile;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return errno == ENOENT ? kFileNotFound : kIoError;
+  if (!file) return statusFromErrno(errno, path);
   char buffer[100];
   std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
   bool failed = std::ferror(file);

@@ -1,25 +1,25 @@
-#include "recordmanager/legacy/key_definition.h"
+#include "recordmanager/legacy/key_descriptor.h"
 
 namespace pf::recordmanager::legacy {
 
-bool isKnownSegmentType(std::uint8_t type) { return type <= 11 || type == 14 || type == 15; }
+bool isKnownDataType(std::uint8_t type) { return type <= 11 || type == 14 || type == 15; }
 
-NullRule KeyDefinition::nullRule() const {
+NullRule KeyDescriptor::nullRule() const {
   std::uint16_t flags = segments.front().flags;
   if (flags & kFlagNullAny) return NullRule::kAnySegment;
   if (flags & kFlagNullAll) return NullRule::kAllSegments;
   return NullRule::kNone;
 }
 
-std::size_t KeyDefinition::length() const {
+std::size_t KeyDescriptor::length() const {
   std::size_t total = 0;
-  for (const KeySegment& s : segments) total += s.length;
+  for (const SegmentDescriptor& segment : segments) total += segment.length;
   return total;
 }
 
 namespace {
 
-const char* typeName(SegmentType type) {
+const char* typeName(SegmentDataType type) {
   static const char* const kNames[] = {
       "string",  "integer", "float",   "date",    "time",   "decimal", "money",    "logical",
       "numeric", "bfloat",  "lstring", "zstring", "type12", "type13",  "unsigned", "autoinc"};
@@ -28,14 +28,15 @@ const char* typeName(SegmentType type) {
 
 }  // namespace
 
-std::string describeKey(const KeyDefinition& key) {
+std::string describeKey(const KeyDescriptor& key) {
   std::string text;
-  for (const KeySegment& s : key.segments) {
+  for (const SegmentDescriptor& segment : key.segments) {
     if (!text.empty()) text += " + ";
-    text += std::to_string(s.offset) + "/" + std::to_string(s.length) + " " + typeName(s.type);
-    if (s.descending()) text += " descending";
-    if (s.usesCollatingSequence()) text += " acs";
-    if (s.caseInsensitive()) text += " nocase";
+    text += std::to_string(segment.offset) + "/" + std::to_string(segment.length) + " " +
+            typeName(segment.type);
+    if (segment.descending()) text += " descending";
+    if (segment.usesCollatingSequence()) text += " acs";
+    if (segment.caseInsensitive()) text += " nocase";
   }
   if (key.duplicates()) text += ", duplicates";
   if (key.modifiable()) text += ", modifiable";

@@ -1,10 +1,10 @@
-#ifndef PF_RECORDMANAGER_UTF8_H_
-#define PF_RECORDMANAGER_UTF8_H_
+#ifndef PF_PLATFORM_UTF8_H_
+#define PF_PLATFORM_UTF8_H_
 
 #include <cstddef>
 #include <string_view>
 
-namespace pf::recordmanager {
+namespace pf::platform {
 
 // Decodes the UTF-8 character that starts at byte `at` of `text` into
 // `codePoint` and returns its length in bytes (1 to 4). Returns 0 for a
@@ -14,6 +14,6 @@ namespace pf::recordmanager {
 // REQUIRES: at < text.size().
 std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& codePoint);
 
-}  // namespace pf::recordmanager
+}  // namespace pf::platform
 
-#endif  // PF_RECORDMANAGER_UTF8_H_
+#endif  // PF_PLATFORM_UTF8_H_

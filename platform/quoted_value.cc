@@ -1,10 +1,10 @@
-#include "recordmanager/quoted_value.h"
+#include "platform/quoted_value.h"
 
 #include <cstdio>
 
-#include "recordmanager/utf8.h"
+#include "platform/utf8.h"
 
-namespace pf::recordmanager {
+namespace pf::platform {
 
 namespace {
 
@@ -20,10 +20,10 @@ bool isControl(char32_t codePoint) {
 
 }  // namespace
 
-std::string quotedValue(std::string_view value) {
+std::string quotedValue(std::string_view value, std::size_t maximum) {
   std::string out = "\"";
   std::size_t at = 0;
-  while (at < value.size() && at < kQuotedPrefixBytes) {
+  while (at < value.size() && at < maximum) {
     char32_t codePoint = 0;
     std::size_t length = decodeUtf8(value, at, codePoint);
     if (length == 0 || isControl(codePoint)) {
@@ -34,7 +34,7 @@ std::string quotedValue(std::string_view value) {
       at += length == 0 ? 1 : length;
       continue;
     }
-    if (at + length > kQuotedPrefixBytes) break;
+    if (at + length > maximum) break;
     if (codePoint == '"' || codePoint == '\\') out += '\\';
     out.append(value.substr(at, length));
     at += length;
@@ -44,4 +44,4 @@ std::string quotedValue(std::string_view value) {
   return out;
 }
 
-}  // namespace pf::recordmanager
+}  // namespace pf::platform

@@ -1,6 +1,6 @@
-#include "recordmanager/utf8.h"
+#include "platform/utf8.h"
 
-namespace pf::recordmanager {
+namespace pf::platform {
 
 std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& codePoint) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
@@ -30,4 +30,4 @@ std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t& codePoin
   return length;
 }
 
-}  // namespace pf::recordmanager
+}  // namespace pf::platform

@@ -1,0 +1,24 @@
+#ifndef PF_PLATFORM_QUOTED_VALUE_H_
+#define PF_PLATFORM_QUOTED_VALUE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pf::platform {
+
+// How much of a value a message quotes.
+inline constexpr std::size_t kQuotedPrefixBytes = 40;
+
+// `value` (bytes from an input, any at all) in double quotes, safe to
+// write to a terminal inside a message: at most its first `maximum`
+// bytes, cut on a character boundary and followed by "..." and the
+// value's length when longer; control characters (C0, DEL and C1), bytes
+// that are not UTF-8, the quote and the backslash shown as escapes (\x1B,
+// \", \\). Printable UTF-8 stays as it is. Nothing of it can reach a
+// terminal as a control sequence, and a huge value costs a line.
+std::string quotedValue(std::string_view value, std::size_t maximum = kQuotedPrefixBytes);
+
+}  // namespace pf::platform
+
+#endif  // PF_PLATFORM_QUOTED_VALUE_H_

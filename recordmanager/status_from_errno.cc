@@ -1,0 +1,19 @@
+#include "recordmanager/status_from_errno.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace pf::recordmanager {
+
+Status statusFromErrno(int error, const std::string& path) {
+  if (error == ENOTDIR) return kDirectoryError;
+  if (error != ENOENT) return kIoError;
+  // ENOENT says the same of a missing file and of a missing directory on
+  // the way to it; the record manager tells them apart.
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  if (!parent.empty() && !std::filesystem::is_directory(parent, ignored)) return kDirectoryError;
+  return kFileNotFound;
+}
+
+}  // namespace pf::recordmanager

@@ -1,0 +1,21 @@
+#ifndef PF_RECORDMANAGER_STATUS_FROM_ERRNO_H_
+#define PF_RECORDMANAGER_STATUS_FROM_ERRNO_H_
+
+#include <string>
+
+#include "recordmanager/status.h"
+
+namespace pf::recordmanager {
+
+// The status of a record file whose open (or stat) of `path` failed with
+// the host error `error` (an errno value; 0 when the host gave none).
+// Every kind of record file answers alike:
+//  - kFileNotFound: no file of that name in a directory that exists;
+//  - kDirectoryError: the name leads through a directory that does not
+//    exist, or through something that is no directory;
+//  - kIoError: anything else (no permission, a host fault, no errno).
+Status statusFromErrno(int error, const std::string& path);
+
+}  // namespace pf::recordmanager
+
+#endif  // PF_RECORDMANAGER_STATUS_FROM_ERRNO_H_
