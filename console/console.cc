@@ -15,9 +15,9 @@ constexpr std::uint8_t kVideoOnBlink = 0x29;
 }  // namespace
 
 void EndingTrap::handle(int errorNumber) {
-  console_.endProgram(1, {console_.subject() + ": " +
-                          std::string(platform::describeError(errorNumber)) + " (error " +
-                          std::to_string(errorNumber) + ")"});
+  console_.endProgram(
+      1, {console_.subject() + ": " + std::string(platform::describeError(errorNumber)) +
+          " (error " + std::to_string(errorNumber) + ")"});
 }
 
 Console::Console(platform::Machine& machine, std::string notice)

@@ -51,9 +51,9 @@ void replaceDataFiles(MessageLine& line, FileTransfer& transfer, std::string_vie
   }
   std::size_t replaced = 0;
   if (auto e = transfer.commit(directory, kDataFiles, replaced)) {
-    return reportFailure(line, transfer, e, what,
-                         std::to_string(replaced) + " of " + std::to_string(kDataFiles.size()) +
-                             " files replaced");
+    return reportFailure(
+        line, transfer, e, what,
+        std::to_string(replaced) + " of " + std::to_string(kDataFiles.size()) + " files replaced");
   }
   line.result(std::to_string(kDataFiles.size()) + " data files " + std::string(done));
 }

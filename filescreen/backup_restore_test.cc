@@ -145,15 +145,14 @@ TEST_F(BackupRestoreTest, BackupFailuresAreReportedAndChangeNothingThere) {
     ErrorNumber error;
     std::string message;
   };
-  for (const Case& c :
-       {Case{"missing source", FaultyFiles::kCreate, 0, platform::kNoError,
-             "HISTORY.DAT: file not found - nothing backed up"},
-        Case{"disk full", FaultyFiles::kWrite, 2, platform::kDiskFull,
-             "A:\\PORT.DAT: disk full - nothing changed"},
-        Case{"permission", FaultyFiles::kCreate, 1, platform::kPermissionDenied,
-             "A:\\CONFIG.DAT: permission denied - nothing changed"},
-        Case{"bad copy", FaultyFiles::kCorrupt, 3, platform::kNoError,
-             "A:\\HISTORY.DAT: copy did not verify - nothing changed"}}) {
+  for (const Case& c : {Case{"missing source", FaultyFiles::kCreate, 0, platform::kNoError,
+                             "HISTORY.DAT: file not found - nothing backed up"},
+                        Case{"disk full", FaultyFiles::kWrite, 2, platform::kDiskFull,
+                             "A:\\PORT.DAT: disk full - nothing changed"},
+                        Case{"permission", FaultyFiles::kCreate, 1, platform::kPermissionDenied,
+                             "A:\\CONFIG.DAT: permission denied - nothing changed"},
+                        Case{"bad copy", FaultyFiles::kCorrupt, 3, platform::kNoError,
+                             "A:\\HISTORY.DAT: copy did not verify - nothing changed"}}) {
     fillFloppy(fresh);
     if (c.failAt == 0) std::filesystem::rename("HISTORY.DAT", "HISTORY.OLD");
     FaultyFiles files(m.files, c.operation, c.failAt, c.error);
@@ -193,14 +192,24 @@ TEST_F(BackupRestoreTest, AnInterruptedRestoreLeavesEachDataFileWholeOldOrWholeN
     std::array<Contents, 3> expected;
     std::string message;
   };
-  for (const Case& c :
-       {Case{"disk full on the second copy", FaultyFiles::kWrite, 2, platform::kDiskFull,
-             {old, old, old}, "PORT.DAT: disk full - nothing changed"},
-        Case{"third copy bad", FaultyFiles::kCorrupt, 3, platform::kNoError, {old, old, old},
-             "HISTORY.DAT: copy did not verify - nothing changed"},
-        Case{"second replacement refused", FaultyFiles::kRename, 2,
-             platform::kPermissionDenied, {fresh, old, old},
-             "PORT.DAT: permission denied - 1 of 3 files replaced"}}) {
+  for (const Case& c : {Case{"disk full on the second copy",
+                             FaultyFiles::kWrite,
+                             2,
+                             platform::kDiskFull,
+                             {old, old, old},
+                             "PORT.DAT: disk full - nothing changed"},
+                        Case{"third copy bad",
+                             FaultyFiles::kCorrupt,
+                             3,
+                             platform::kNoError,
+                             {old, old, old},
+                             "HISTORY.DAT: copy did not verify - nothing changed"},
+                        Case{"second replacement refused",
+                             FaultyFiles::kRename,
+                             2,
+                             platform::kPermissionDenied,
+                             {fresh, old, old},
+                             "PORT.DAT: permission denied - 1 of 3 files replaced"}}) {
     for (auto name : kDataFiles) m.dir.writeFile(std::string(name), old(name));
     fillFloppy(fresh);
     FaultyFiles files(m.files, c.operation, c.failAt, c.error);

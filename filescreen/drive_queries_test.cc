@@ -16,8 +16,8 @@ TEST(QueryDrivesTest, CurrentDriveAndOneLessThanTheLogicalDrives) {
     char mountedLetter;           // 0: nothing mounted
     int driveCount;
   };
-  for (const Case& c : {Case{{}, 0, 4}, Case{{}, 'H', 7}, Case{{}, 'Z', 25}, Case{1, 0, 0},
-                        Case{0, 0, -1}}) {
+  for (const Case& c :
+       {Case{{}, 0, 4}, Case{{}, 'H', 7}, Case{{}, 'Z', 25}, Case{1, 0, 0}, Case{0, 0, -1}}) {
     platform::DriveTable drives;
     if (c.mountedLetter) drives.mount(c.mountedLetter, "/tmp");
     ScriptedDos dos(drives);

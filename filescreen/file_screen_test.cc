@@ -34,10 +34,10 @@ TEST_F(FileScreenTest, DriveListFollowsTheCountDosReports) {
     std::string list;
   };
   const std::string unable = "UNABLE TO DETERMINE";
-  for (const Case& c : {Case{0, unable}, Case{1, unable}, Case{2, "A:"}, Case{3, "A: B:"},
-                        Case{4, "A: B: C:"}, Case{5, "A: B: C: D:"}, Case{6, "A: B: C: D: E:"},
-                        Case{7, "A: B: C: D: E: F:"}, Case{8, "A: B: C: D: E: F: G:"},
-                        Case{9, unable}, Case{26, unable}}) {
+  for (const Case& c :
+       {Case{0, unable}, Case{1, unable}, Case{2, "A:"}, Case{3, "A: B:"}, Case{4, "A: B: C:"},
+        Case{5, "A: B: C: D:"}, Case{6, "A: B: C: D: E:"}, Case{7, "A: B: C: D: E: F:"},
+        Case{8, "A: B: C: D: E: F: G:"}, Case{9, unable}, Case{26, unable}}) {
     dos.reportedDrives = c.reported;
     run();
     EXPECT_EQ(m.text(17, 43, static_cast<int>(c.list.size()) + 1), c.list + ".") << c.reported;
@@ -52,11 +52,10 @@ TEST_F(FileScreenTest, DirectoryShowsItsFirst35CharactersAtRow18) {
     std::string shown;                  // from (18, 43) up to column 78
   };
   const std::string image36(36, '.');
-  for (const Case& c :
-       {Case{"root", "", "\\" + image36.substr(1)},
-        Case{"two levels", "CHARTS\\DAILY", "\\CHARTS\\DAILY" + image36.substr(13)},
-        Case{"longest", std::string(63, 'X'), "\\" + std::string(34, 'X') + "."},
-        Case{"refused", std::nullopt, image36}}) {
+  for (const Case& c : {Case{"root", "", "\\" + image36.substr(1)},
+                        Case{"two levels", "CHARTS\\DAILY", "\\CHARTS\\DAILY" + image36.substr(13)},
+                        Case{"longest", std::string(63, 'X'), "\\" + std::string(34, 'X') + "."},
+                        Case{"refused", std::nullopt, image36}}) {
     dos.directory = c.answer;
     dos.refuseDirectory = !c.answer;
     run();

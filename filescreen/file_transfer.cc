@@ -38,7 +38,8 @@ ErrorNumber FileTransfer::readAll(std::string_view directory,
   contents.assign(names.size(), {});
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string path = joinPath(directory, names[i]);
-    if (auto e = perform(path, [&] { return platform::readWholeFile(files_, path, contents[i]); })) {
+    if (auto e =
+            perform(path, [&] { return platform::readWholeFile(files_, path, contents[i]); })) {
       return e;
     }
   }
@@ -94,8 +95,7 @@ ErrorNumber FileTransfer::verify(const std::string& path, std::string_view conte
   return kVerifyFailed;
 }
 
-ErrorNumber FileTransfer::stage(std::string_view directory,
-                                std::span<const std::string_view> names,
+ErrorNumber FileTransfer::stage(std::string_view directory, std::span<const std::string_view> names,
                                 std::span<const std::string> contents) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string path = joinPath(directory, temporaryName(names[i]));

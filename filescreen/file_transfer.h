@@ -44,8 +44,7 @@ class FileTransfer {
       : files_(files), askForDisk_(std::move(askForDisk)) {}
 
   // Reads each of `names` whole from `directory` into `contents`.
-  platform::ErrorNumber readAll(std::string_view directory,
-                                std::span<const std::string_view> names,
+  platform::ErrorNumber readAll(std::string_view directory, std::span<const std::string_view> names,
                                 std::vector<std::string>& contents);
   // Whether any of `names` is in `directory`.
   platform::ErrorNumber anyExists(std::string_view directory,
@@ -61,8 +60,8 @@ class FileTransfer {
                               std::span<const std::string> contents);
   // Renames each staged temporary over its name, in order; `replaced`
   // counts those done. On failure removes the temporaries left.
-  platform::ErrorNumber commit(std::string_view directory,
-                               std::span<const std::string_view> names, std::size_t& replaced);
+  platform::ErrorNumber commit(std::string_view directory, std::span<const std::string_view> names,
+                               std::size_t& replaced);
 
   const std::string& failedPath() const { return failedPath_; }
 

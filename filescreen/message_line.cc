@@ -42,8 +42,7 @@ bool MessageLine::askForDisk() {
 std::optional<std::string> MessageLine::edit(std::string_view prompt, std::string_view initial,
                                              std::size_t maximum) {
   // Leave a column for the cursor after the longest text.
-  const std::size_t room =
-      prompt.size() + 1 < kMessageRoom ? kMessageRoom - prompt.size() - 1 : 0;
+  const std::size_t room = prompt.size() + 1 < kMessageRoom ? kMessageRoom - prompt.size() - 1 : 0;
   maximum = std::min(maximum, room);
   std::string text(initial.substr(0, maximum));
   bool untouched = true;

@@ -23,8 +23,7 @@ void clearBox(console::Console& console) {
   }
 }
 
-void writeBoxLine(console::Console& console, int row, std::string_view text,
-                  std::size_t keyWidth) {
+void writeBoxLine(console::Console& console, int row, std::string_view text, std::size_t keyWidth) {
   text = text.substr(0, kBoxWidth - 2 * kIndent);
   keyWidth = std::min(keyWidth, text.size());
   console.moveCursor(kBoxTop + row - 1, kBoxLeft + kIndent);

@@ -13,8 +13,8 @@ void ScriptedDos::callInterrupt(platform::RegisterBlock& registers, std::span<ch
     registers.al = platform::kInvalidDrive;
     registers.flags = platform::kCarryFlag;
   } else if (function == platform::kGetCurrentDirectory && directory) {
-    const std::size_t offset = static_cast<std::size_t>((registers.siHigh & 0xFF) << 8 |
-                                                        (registers.siLow & 0xFF));
+    const std::size_t offset =
+        static_cast<std::size_t>((registers.siHigh & 0xFF) << 8 | (registers.siLow & 0xFF));
     const std::string answer = *directory + '\0';
     std::copy(answer.begin(), answer.end(), dataSegment.begin() + static_cast<long>(offset));
     registers.flags = 0;

@@ -54,7 +54,8 @@ void DosInterrupts::getCurrentDirectory(RegisterBlock& registers,
   std::string answer = utf8ToCp437(directory).value_or(directory);
   answer.resize(std::min(answer.size(), kDirectoryAnswerSize - 1));
   answer += '\0';
-  std::copy(answer.begin(), answer.end(), dataSegment.begin() + static_cast<std::ptrdiff_t>(offset));
+  std::copy(answer.begin(), answer.end(),
+            dataSegment.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 }  // namespace pf::platform

@@ -26,7 +26,8 @@ std::string dosTrimmedName(std::string_view name) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
   };
-  if (dot == std::string_view::npos || dot == 0 || name.find_first_not_of('.') == std::string_view::npos) {
+  if (dot == std::string_view::npos || dot == 0 ||
+      name.find_first_not_of('.') == std::string_view::npos) {
     return trimEnd(name);
   }
   std::string extension = trimEnd(name.substr(dot + 1));
@@ -157,8 +158,8 @@ ErrorNumber DriveTable::currentDirectory(char letter, std::string& directory) co
 
 ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath) const {
   std::string_view rest = dosPath;
-  const bool driveGiven = rest.size() >= 2 && rest[1] == ':' &&
-                    std::isalpha(static_cast<unsigned char>(rest[0]));
+  const bool driveGiven =
+      rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   std::optional<std::string> root;
   if (driveGiven) {
     root = hostDirectory(rest[0]);

@@ -41,22 +41,38 @@ ErrorNumber errorNumberFromErrno(int hostErrno) {
 
 std::string_view describeError(int errorNumber) {
   switch (errorNumber) {
-    case kDeviceFault: return "device fault";
-    case kOutOfPaper: return "out of paper";
-    case kBadFileNameOrNumber: return "bad file name or number";
-    case kFileNotFound: return "file not found";
-    case kBadFileMode: return "bad file mode";
-    case kDeviceIoError: return "device I/O error";
-    case kFileAlreadyExists: return "file already exists";
-    case kDiskFull: return "disk full";
-    case kInputPastEnd: return "input past end of file";
-    case kBadFileName: return "bad file name";
-    case kTooManyFiles: return "too many files";
-    case kPermissionDenied: return "permission denied";
-    case kDiskNotReady: return "disk not ready";
-    case kPathFileAccessError: return "path/file access error";
-    case kPathNotFound: return "path not found";
-    default: return "error";
+    case kDeviceFault:
+      return "device fault";
+    case kOutOfPaper:
+      return "out of paper";
+    case kBadFileNameOrNumber:
+      return "bad file name or number";
+    case kFileNotFound:
+      return "file not found";
+    case kBadFileMode:
+      return "bad file mode";
+    case kDeviceIoError:
+      return "device I/O error";
+    case kFileAlreadyExists:
+      return "file already exists";
+    case kDiskFull:
+      return "disk full";
+    case kInputPastEnd:
+      return "input past end of file";
+    case kBadFileName:
+      return "bad file name";
+    case kTooManyFiles:
+      return "too many files";
+    case kPermissionDenied:
+      return "permission denied";
+    case kDiskNotReady:
+      return "disk not ready";
+    case kPathFileAccessError:
+      return "path/file access error";
+    case kPathNotFound:
+      return "path not found";
+    default:
+      return "error";
   }
 }
 

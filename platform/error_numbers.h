@@ -10,11 +10,11 @@ namespace pf::platform {
 // operations hand to the program's error trap. 0 is success.
 enum ErrorNumber : std::int16_t {
   kNoError = 0,
-  kDeviceFault = 25,        // printer off or not answering
+  kDeviceFault = 25,  // printer off or not answering
   kOutOfPaper = 27,
   kBadFileNameOrNumber = 52,
   kFileNotFound = 53,
-  kBadFileMode = 54,        // also: not a screen image, or one too large
+  kBadFileMode = 54,  // also: not a screen image, or one too large
   kDeviceIoError = 57,
   kFileAlreadyExists = 58,
   kDiskFull = 61,

@@ -1,8 +1,8 @@
 #include "prnexport/convert_price.h"
-#include "prnexport/price_conversions.h"
 
 #include <gtest/gtest.h>
 
+#include "prnexport/price_conversions.h"
 #include "tests/test_util.h"
 
 namespace pf::prnexport {
@@ -17,10 +17,9 @@ class ConvertPriceTest : public ::testing::Test {
 
 TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
   const std::pair<const char*, const char*> cases[] = {
-      {"12 3/8 ", "12.375"}, {"1 11/16", "1.6875"}, {"12 1/2 ", "12.500"},
-      {"5 1/32 ", "5.0313"}, {"5 5/32 ", "5.1563"}, {" 3/8   ", ".375"},
-      {"0 1/2  ", "0.500"},  {"101    ", "101"},    {"1 2 3  ", "123"},
-      {"1/2xyz ", ".500"},   {"12 3/8", "12.375"},  {"3/16   ", ".1875"},
+      {"12 3/8 ", "12.375"}, {"1 11/16", "1.6875"},  {"12 1/2 ", "12.500"}, {"5 1/32 ", "5.0313"},
+      {"5 5/32 ", "5.1563"}, {" 3/8   ", ".375"},    {"0 1/2  ", "0.500"},  {"101    ", "101"},
+      {"1 2 3  ", "123"},    {"1/2xyz ", ".500"},    {"12 3/8", "12.375"},  {"3/16   ", ".1875"},
       {" 63/64 ", ".9844"},  {"1234567", "1234567"}, {"123456/", "12345"},
   };
   for (const auto& [price, decimal] : cases) {
@@ -48,8 +47,8 @@ TEST_F(ConvertPriceTest, RejectionReportKeepsColumn12AndTheRestOfTheRow) {
   tm.console.moveCursor(25, 1);
   tm.console.writeText(std::string(80, '#'), false);
   convert("       ");
-  EXPECT_EQ(tm.row(25), "####ERROR :#Invalid price,         price rejected." +
-                            std::string(80 - 50, '#'));
+  EXPECT_EQ(tm.row(25),
+            "####ERROR :#Invalid price,         price rejected." + std::string(80 - 50, '#'));
   EXPECT_EQ(tm.display.shown(25, 5), (platform::ShownColours{12, 0, true}));
   EXPECT_EQ(tm.display.shown(25, 13), (platform::ShownColours{15, 0, false}));
   EXPECT_EQ(tm.backend.tones().back(), (platform::Tone{500, 2}));

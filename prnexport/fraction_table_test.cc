@@ -26,7 +26,8 @@ TEST(FractionTableTest, DecimalsAreRoundedHalfUp) {
       {"31/32", ".9688"}, {" 1/64", ".0156"}, {" 3/64", ".0469"}, {"63/64", ".9844"},
   };
   for (const auto& [fraction, decimal] : cases) EXPECT_EQ(lookUpFraction(fraction), decimal);
-  for (const auto& entry : fractionTable()) EXPECT_EQ(lookUpFraction(entry.fraction), entry.decimal);
+  for (const auto& entry : fractionTable())
+    EXPECT_EQ(lookUpFraction(entry.fraction), entry.decimal);
 }
 
 TEST(FractionTableTest, FractionsNotInLowestTermsOrOtherDenominatorsAreAbsent) {

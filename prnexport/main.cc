@@ -13,9 +13,9 @@
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
 #include "prnexport/program_end.h"
+#include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
-#include "prnexport/program_run.h"
 
 namespace {
 

@@ -23,8 +23,8 @@ class RecordService {
 // The record manager of this system, resident for the program's run.
 class ResidentRecordManager : public RecordService {
  public:
-  recordmanager::Status call(std::uint16_t operation, std::string& positionBlock,
-                             char* dataBuffer, std::uint16_t& dataLength, std::string& keyBuffer,
+  recordmanager::Status call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
+                             std::uint16_t& dataLength, std::string& keyBuffer,
                              std::int16_t keyNumber) override {
     return manager_.call(operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyNumber);
   }
@@ -37,8 +37,8 @@ class ResidentRecordManager : public RecordService {
 class RecordServiceWrapper : public RecordService {
  public:
   explicit RecordServiceWrapper(RecordService& target) : target_(target) {}
-  recordmanager::Status call(std::uint16_t operation, std::string& positionBlock,
-                             char* dataBuffer, std::uint16_t& dataLength, std::string& keyBuffer,
+  recordmanager::Status call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
+                             std::uint16_t& dataLength, std::string& keyBuffer,
                              std::int16_t keyNumber) override {
     return target_.call(operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyNumber);
   }

@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pf::recordmanager;
   Status status;
-  auto file = legacy::openLegacyBytes(std::string(reinterpret_cast<const char*>(data), size),
-                                      status);
+  auto file =
+      legacy::openLegacyBytes(std::string(reinterpret_cast<const char*>(data), size), status);
   if (!file) return 0;
   std::string record, key;
   for (int k = 0; k < file->keyCount(); ++k) {
