@@ -2,9 +2,12 @@
 # Builds everything with warnings as errors and runs every test; then
 # builds the tree again with clang, AddressSanitizer and UBSan, runs every
 # test there too, and runs each fuzz target for PF_FUZZ_SECONDS (default
-# 10). PF_QUICK=1 stops after the first run.
+# 10). PF_QUICK=1 stops after the first run. First of all it names any
+# C++ file clang-format would change, and reformats nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/check-format.sh
 PF_CMAKE_ARGS=-DPF_WERROR=ON scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")
 [ "${PF_QUICK:-0}" = 1 ] && exit 0
