@@ -25,6 +25,7 @@
 #include "platform/headless_backend.h"
 #include "platform/host_file_service.h"
 #include "prnexport/export_history.h"
+#include "prnexport/headless_prnexport.h"
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
@@ -102,28 +103,6 @@ int generate(const std::string& dir, long records) {
   return 0;
 }
 
-// A headless machine running prnexport's own start-up and export code.
-struct HeadlessPrnexport {
-  platform::DisplayAdapter display{false};
-  platform::HeadlessBackend backend;
-  platform::DriveTable drives;
-  platform::HostFileService files{drives};
-  platform::Machine machine{display, backend, files, drives};
-  console::Console console{machine};
-  prnexport::ResidentRecordManager records;
-  prnexport::ProgramState state{machine, console, &records};
-
-  HeadlessPrnexport() {
-    prnexport::readConfiguration(state);
-    prnexport::openRecordFiles(state);
-    prnexport::readSymbolList(state);
-  }
-  void exportAll() {
-    state.selectedIndex = 1;
-    prnexport::exportHistory(state);
-  }
-};
-
 // Reads what the export reads, in the same order and with the same calls.
 long readAll(prnexport::ProgramState& state) {
   long count = 0;
@@ -179,7 +158,7 @@ void removeExportFiles() {
 }
 
 int compare(int runs) {
-  HeadlessPrnexport program;
+  prnexport::HeadlessPrnexport program;
   Seconds bestExport;
   Seconds bestRead;
   long lines = 0;
@@ -203,7 +182,7 @@ int compare(int runs) {
 
 // One pass of `what` ("export" or "read") with the process's peak memory.
 int measureOnce(const std::string& what) {
-  HeadlessPrnexport program;
+  prnexport::HeadlessPrnexport program;
   const double seconds = secondsOf([&] {
     if (what == "export") program.exportAll();
     if (what == "read") readAll(program.state);

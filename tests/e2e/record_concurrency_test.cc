@@ -22,6 +22,7 @@
 #include "platform/host_file_service.h"
 #include "prnexport/configuration.h"
 #include "prnexport/export_history.h"
+#include "prnexport/headless_prnexport.h"
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
@@ -90,29 +91,6 @@ std::string historyCsv(int share) {
   return csv;
 }
 
-// prnexport's start-up and export code on a headless machine, in the
-// current directory.
-struct HeadlessPrnexport {
-  platform::DisplayAdapter display{false};
-  platform::HeadlessBackend backend;
-  platform::DriveTable drives;
-  platform::HostFileService files{drives};
-  platform::Machine machine{display, backend, files, drives};
-  console::Console console{machine};
-  prnexport::ResidentRecordManager records;
-  prnexport::ProgramState state{machine, console, &records};
-
-  HeadlessPrnexport() {
-    prnexport::readConfiguration(state);
-    prnexport::openRecordFiles(state);
-    prnexport::readSymbolList(state);
-  }
-  void exportAll() {
-    state.selectedIndex = 1;
-    prnexport::exportHistory(state);
-  }
-};
-
 // The number of lines of each symbol's .PRN file in `dir` (-1 for a
 // missing file), and whether its dates are the dates of a whole number of
 // the history's shares: those of the first file and of 0 or more imports.
@@ -158,7 +136,7 @@ TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfte
   pid_t importer = start({"/bin/sh", "-c", script, pfdata()}, "imports.log");
   ASSERT_GT(importer, 0);
 
-  HeadlessPrnexport program;
+  prnexport::HeadlessPrnexport program;
   int exports = 0, whileImporting = 0;
   std::set<int> counts;
   for (bool importing = true; importing; ++exports) {
