@@ -4,10 +4,7 @@
 # round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(prnexport filescreen PFMENU pfdata scrtool screens)
-# The chart program, where this tree has it.
-[ -f chart/CMakeLists.txt ] && targets+=(pfchart)
-scripts/build.sh "${targets[@]}" >/dev/null
+scripts/build.sh prnexport filescreen PFMENU pfchart pfdata scrtool screens >/dev/null
 if [ ! -f demo/HISTORY.DAT ]; then
   build/bin/pfdata demo "$PWD/demo"
 fi
