@@ -37,6 +37,16 @@ using testing::SegmentDescriptorFields;
 // A 6.x file of three 6-byte records on one data page, 512-byte pages:
 // control records on pages 0 and 1 (1 active), tables on 2 and 3 (3
 // active), the data page (logical 1) on 4 and a stale copy of it on 5.
+// The file `bytes` does not open, with `status` and a problem naming
+// `problem`.
+void expectRefused(const std::string& bytes, Status expected, const char* problem) {
+  Status status = kOk;
+  std::string said;
+  EXPECT_EQ(openLegacyBytes(bytes, status, &said), nullptr);
+  EXPECT_EQ(status, expected);
+  EXPECT_NE(said.find(problem), std::string::npos) << said;
+}
+
 std::string builtVersion6() {
   LegacyFileBuilder builder(6, 512, Format::kVersion6);
   builder.key({{0, 4, 1, 0, 0}});
@@ -120,11 +130,7 @@ TEST(LegacyDamageTest, DamagedBuiltFilesAreRefusedWithTheirProblem) {
     SCOPED_TRACE(c.what);
     std::string bytes = c.build();
     c.damage(bytes);
-    Status status = kOk;
-    std::string problem;
-    EXPECT_EQ(openLegacyBytes(bytes, status, &problem), nullptr);
-    EXPECT_EQ(status, c.status);
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    expectRefused(bytes, c.status, c.problem);
   }
 }
 
@@ -217,11 +223,7 @@ TEST(LegacyDamageTest, DamagedCopiesAreRefusedWithTheirProblem) {
     SCOPED_TRACE(c.what);
     std::string bytes = testing::readSample(c.sample);
     c.damage(bytes);
-    Status status = kOk;
-    std::string problem;
-    EXPECT_EQ(openLegacyBytes(bytes, status, &problem), nullptr);
-    EXPECT_EQ(status, c.status);
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    expectRefused(bytes, c.status, c.problem);
   }
 }
 
