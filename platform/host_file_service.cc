@@ -33,7 +33,14 @@ int syncHostDirectory(const std::string& hostDirectory) {
 }  // namespace
 
 HostFileService::~HostFileService() {
-  for (auto& [handle, file] : files_) ::close(file.descriptor);
+  for (const OpenFile& file : files_) ::close(file.descriptor);
+}
+
+HostFileService::OpenFile* HostFileService::find(FileHandle handle) {
+  for (OpenFile& file : files_) {
+    if (file.descriptor == handle) return &file;
+  }
+  return nullptr;
 }
 
 ErrorNumber HostFileService::errorFor(const std::string& hostPath, int hostErrno) {
@@ -59,17 +66,17 @@ ErrorNumber HostFileService::openForReading(std::string_view dosPath, FileHandle
     return kPathFileAccessError;
   }
   handle = descriptor;
-  files_[handle] = OpenFile{descriptor, {}};
+  files_.push_back(OpenFile{descriptor, {}});
   return kNoError;
 }
 
 ErrorNumber HostFileService::read(FileHandle handle, std::size_t maximum, std::string& bytes) {
-  auto it = files_.find(handle);
-  if (it == files_.end()) return kBadFileNameOrNumber;
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
   bytes.resize(maximum);
   ssize_t got;
   do {
-    got = ::read(it->second.descriptor, bytes.data(), maximum);
+    got = ::read(file->descriptor, bytes.data(), maximum);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     bytes.clear();
@@ -86,7 +93,7 @@ ErrorNumber HostFileService::create(std::string_view dosPath, FileHandle& handle
       ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (descriptor < 0) return errorFor(hostPath, errno);
   handle = descriptor;
-  files_[handle] = OpenFile{descriptor, {}};
+  files_.push_back(OpenFile{descriptor, {}});
   return kNoError;
 }
 
@@ -107,39 +114,39 @@ ErrorNumber HostFileService::writePending(OpenFile& file) {
 }
 
 ErrorNumber HostFileService::write(FileHandle handle, std::string_view bytes) {
-  auto it = files_.find(handle);
-  if (it == files_.end()) return kBadFileNameOrNumber;
-  OpenFile& file = it->second;
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
   // Write out what is pending before it would outgrow its block, so that a
   // failure leaves `bytes` unwritten (performing the write again adds them
   // once) and the buffer never grows past one block for ordinary writes.
-  if (!file.pending.empty() && file.pending.size() + bytes.size() > kWriteBlock) {
-    if (ErrorNumber e = writePending(file)) return e;
+  if (!file->pending.empty() && file->pending.size() + bytes.size() > kWriteBlock) {
+    if (ErrorNumber e = writePending(*file)) return e;
   }
-  if (file.pending.capacity() < kWriteBlock) file.pending.reserve(kWriteBlock);
-  file.pending.append(bytes);
+  if (file->pending.capacity() < kWriteBlock) file->pending.reserve(kWriteBlock);
+  file->pending.append(bytes);
   return kNoError;
 }
 
 ErrorNumber HostFileService::flush(FileHandle handle) {
-  auto it = files_.find(handle);
-  if (it == files_.end()) return kBadFileNameOrNumber;
-  if (ErrorNumber e = writePending(it->second)) return e;
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(*file)) return e;
   // The data and the size are what a reader needs; the times are not
   // worth a second write to the disk.
-  if (::fdatasync(it->second.descriptor) != 0 && errno != EINVAL) {
+  if (::fdatasync(file->descriptor) != 0 && errno != EINVAL) {
     return errorNumberFromErrno(errno);
   }
   return kNoError;
 }
 
 ErrorNumber HostFileService::close(FileHandle handle) {
-  auto it = files_.find(handle);
-  if (it == files_.end()) return kBadFileNameOrNumber;
-  if (ErrorNumber e = writePending(it->second)) return e;
-  const int result = ::close(it->second.descriptor);
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(*file)) return e;
+  const int result = ::close(file->descriptor);
   const int closeErrno = errno;
-  files_.erase(it);
+  *file = std::move(files_.back());
+  files_.pop_back();
   return result == 0 ? kNoError : errorNumberFromErrno(closeErrno);
 }
 

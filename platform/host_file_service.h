@@ -2,7 +2,7 @@
 #define PF_PLATFORM_HOST_FILE_SERVICE_H_
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/drive_table.h"
 #include "platform/file_service.h"
@@ -31,9 +31,11 @@ class HostFileService : public FileService {
 
  private:
   struct OpenFile {
-    int descriptor;
+    int descriptor;       // also the file's handle
     std::string pending;  // written, not yet handed to the host
   };
+  // The open file `handle` names; null when none.
+  OpenFile* find(FileHandle handle);
   ErrorNumber writePending(OpenFile& file);
   // The rename alone, leaving the host paths of both names.
   ErrorNumber renameHost(std::string_view from, std::string_view to, std::string& hostFrom,
@@ -43,7 +45,9 @@ class HostFileService : public FileService {
   static ErrorNumber errorFor(const std::string& hostPath, int hostErrno);
 
   const DriveTable& drives_;
-  std::unordered_map<FileHandle, OpenFile> files_;
+  // A program has a few files open: looking through them costs less than
+  // hashing, and the export writes one line at a time.
+  std::vector<OpenFile> files_;
 };
 
 }  // namespace pf::platform

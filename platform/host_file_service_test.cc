@@ -38,16 +38,25 @@ TEST_F(HostFileServiceTest, OnlyFilesAndDevicesOpenForReading) {
   EXPECT_EQ(bytes, std::string(4, '\0'));
 }
 
+// Each open file keeps its own bytes, whichever is closed first.
 TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
-  FileHandle handle;
-  ASSERT_EQ(files.create("OUT.PRN", handle), kNoError);
-  ASSERT_EQ(files.write(handle, "line 1\r\n"), kNoError);
-  ASSERT_EQ(files.write(handle, "line 2\r\n"), kNoError);
-  ASSERT_EQ(files.close(handle), kNoError);
+  FileHandle first;
+  FileHandle second;
+  ASSERT_EQ(files.create("OUT.PRN", first), kNoError);
+  ASSERT_EQ(files.create("TWO.PRN", second), kNoError);
+  ASSERT_EQ(files.write(first, "line 1\r\n"), kNoError);
+  ASSERT_EQ(files.write(second, "other 1\r\n"), kNoError);
+  ASSERT_EQ(files.write(first, "line 2\r\n"), kNoError);
+  ASSERT_EQ(files.close(first), kNoError);
+  ASSERT_EQ(files.write(second, "other 2\r\n"), kNoError);
+  ASSERT_EQ(files.close(second), kNoError);
   std::string contents;
   ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
   EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
-  EXPECT_EQ(files.write(handle, "late"), kBadFileNameOrNumber);
+  ASSERT_EQ(readWholeFile(files, "TWO.PRN", contents), kNoError);
+  EXPECT_EQ(contents, "other 1\r\nother 2\r\n");
+  EXPECT_EQ(files.write(first, "late"), kBadFileNameOrNumber);
+  EXPECT_EQ(files.close(second), kBadFileNameOrNumber);
 }
 
 // A rename replaces the target in one step and is made durable: the

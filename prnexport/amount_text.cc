@@ -1,10 +1,12 @@
 #include "prnexport/amount_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace pf::prnexport {
 
@@ -268,21 +270,46 @@ DecimalText amountText(float value) {
   return out;
 }
 
-DecimalText amountFieldText(std::string_view field) {
+namespace {
+
+// `c` as byte `index` of a word stored in memory.
+std::uint64_t atByte(char c, std::size_t index) {
+  const std::size_t shift = std::endian::native == std::endian::little ? 8 * index : 56 - 8 * index;
+  return std::uint64_t{static_cast<unsigned char>(c)} << shift;
+}
+
+}  // namespace
+
+void writeAmountFieldText(std::string_view field, char* slot) {
+  static_assert(kAmountSlotWidth == sizeof(std::uint64_t));
   // A whole number below 10,000,000 is exact in single precision and its
-  // text is its digits, so such a field needs no arithmetic.
-  DecimalText out;
-  char* const digits = out.characters.data() + 1;
+  // text is its digits, so such a field needs no arithmetic. The text is
+  // put together in a register and stored at once: the line is read
+  // right after, and a read of many single-byte stores would wait.
+  std::uint64_t text = 0x2020202020202020;  // blanks
   std::size_t count = 0;
   for (char c : field) {
     if (c == ' ') continue;
-    if (!isDigit(c) || count == kMostDigits) return amountText(readAmount(field));
+    if (!isDigit(c) || count == kMostDigits) {
+      const DecimalText general = amountText(readAmount(field));
+      std::memset(slot, ' ', kAmountSlotWidth);
+      std::memcpy(slot, general.characters.data(), general.length);
+      return;
+    }
     if (c == '0' && count == 0) continue;  // a leading zero
-    digits[count++] = c;
+    ++count;
+    text = (text & ~atByte('\xff', count)) | atByte(c, count);
   }
-  if (count == 0) digits[count++] = '0';
-  out.characters[0] = ' ';
-  out.length = count + 1;
+  if (count == 0) text = (text & ~atByte('\xff', 1)) | atByte('0', 1);
+  std::memcpy(slot, &text, sizeof text);
+}
+
+DecimalText amountFieldText(std::string_view field) {
+  DecimalText out;
+  writeAmountFieldText(field, out.characters.data());
+  // No text ends in a blank: the one blank it may hold is its sign.
+  out.length = kAmountSlotWidth;
+  while (out.length > 1 && out.characters[out.length - 1] == ' ') --out.length;
   return out;
 }
 

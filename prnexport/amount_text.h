@@ -35,6 +35,10 @@ DecimalText amountText(float value);
 // whole number of up to seven digits) directly.
 DecimalText amountFieldText(std::string_view field);
 
+// amountFieldText(field) written over the kAmountSlotWidth characters at
+// `slot`, blanks after it: the export's way, which builds no text.
+void writeAmountFieldText(std::string_view field, char* slot);
+
 }  // namespace pf::prnexport
 
 #endif  // PF_PRNEXPORT_AMOUNT_TEXT_H_

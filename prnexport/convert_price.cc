@@ -58,17 +58,11 @@ void reportRejection(console::Console& console, std::string_view price) {
   console.alertBeep(console::kMessageFrequency);
 }
 
-void reject(console::Console& console, std::string_view price, ConvertedPrice& result) {
-  reportRejection(console, price);
-  result.priceRejected = true;
-}
-
 // Reads the fraction whose slash stands just before `p`, once the scan
 // has met that slash, and completes `result`: a fraction of three
 // characters (n/d) or of five (n/dd, nn/dd), rejected when neither is in
 // the table.
-void readFraction(console::Console& console, std::string_view price, const PaddedPrice& padded,
-                  int p, ConvertedPrice& result) {
+void readFraction(const PaddedPrice& padded, int p, ConvertedPrice& result) {
   if (auto decimal = padded.fractionAt(p - 2, 3); !decimal.empty()) {
     append(result, decimal);
     return;
@@ -83,20 +77,19 @@ void readFraction(console::Console& console, std::string_view price, const Padde
     append(result, decimal);
     return;
   }
-  reject(console, price, result);
+  result.fractionRejected = true;
 }
 
 }  // namespace
 
-ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
+ConvertedPrice readPrice(std::string_view price) {
   ConvertedPrice result;
   const PaddedPrice padded(price);
   bool fraction = false;
-  bool showCursor = false;
   for (int p = 1; p <= kPricePositions; ++p) {
     const char c = padded.at(p);
     if (fraction) {
-      readFraction(console, price, padded, p, result);
+      readFraction(padded, p, result);
       break;
     }
     if (isDigit(c)) {
@@ -104,15 +97,27 @@ ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
     } else if (c == '/') {
       fraction = true;
     } else {
-      showCursor = true;
+      result.cursorShown = true;
     }
   }
-  // Showing the cursor once stands for every position that shows it:
-  // nothing between them looks at the cursor.
-  if (showCursor) console.moveCursor(std::nullopt, std::nullopt, true);
-  result.cursorShown = showCursor;
-  if (result.length == 0) reject(console, price, result);
+  result.priceRejected = result.fractionRejected || result.length == 0;
   return result;
+}
+
+void showConversion(console::Console& console, std::string_view price,
+                    const ConvertedPrice& reading) {
+  // In the order the scan meets them: the fraction, then the positions
+  // that show the cursor (showing it once stands for all of them: nothing
+  // between them looks at the cursor), then the missing digits.
+  if (reading.fractionRejected) reportRejection(console, price);
+  if (reading.cursorShown) console.moveCursor(std::nullopt, std::nullopt, true);
+  if (reading.length == 0) reportRejection(console, price);
+}
+
+ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
+  const ConvertedPrice reading = readPrice(price);
+  showConversion(console, price, reading);
+  return reading;
 }
 
 }  // namespace pf::prnexport

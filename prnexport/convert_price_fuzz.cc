@@ -1,10 +1,13 @@
 // Fuzz target: convertPrice, directly and through PriceConversions, on
 // arbitrary bytes. Checks that the decimal text holds only digits and at
-// most one point, and that a remembered conversion equals a fresh one.
+// most one point, that the silent reading agrees, and that a remembered
+// conversion, read or written into a slot, equals a fresh one.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "platform/host_file_service.h"
@@ -43,10 +46,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view price(reinterpret_cast<const char*>(data), size);
   const auto fresh = prnexport::convertPrice(fuzz.console, price);
   checkText(fresh);
+  const auto silent = prnexport::readPrice(price);
+  check(silent.text() == fresh.text() && silent.priceRejected == fresh.priceRejected);
   for (int round = 0; round < 2; ++round) {  // the second one is remembered
     const auto remembered = conversions.convert(fuzz.console, price);
     check(remembered.text() == fresh.text());
     check(remembered.priceRejected == fresh.priceRejected);
+    const auto read = conversions.read(price);
+    check(read.text() == fresh.text() && read.cursorShown == fresh.cursorShown);
+    char slot[prnexport::PriceConversions::kTextWidth];
+    std::fill(std::begin(slot), std::end(slot), '#');
+    conversions.convertInto(fuzz.console, price, slot);
+    const std::string_view written(slot, sizeof slot);
+    if (fresh.priceRejected) {
+      check(written == "########");
+    } else {
+      const std::string_view text = fresh.text().substr(0, sizeof slot);
+      check(written.substr(0, text.size()) == text);
+      check(written.find_first_not_of(' ', text.size()) == std::string_view::npos);
+    }
   }
   return 0;
 }

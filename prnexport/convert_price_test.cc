@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "prnexport/price_conversions.h"
 #include "tests/test_util.h"
 
@@ -63,6 +66,24 @@ TEST_F(ConvertPriceTest, ABlankShowsTheCursor) {
   EXPECT_FALSE(tm.display.cursor.visible);
 }
 
+// The reading alone gives what the conversion gives, and shows nothing.
+TEST_F(ConvertPriceTest, ReadingAloneShowsNothing) {
+  const char* const prices[] = {"12 3/8 ", "101    ", "1234567", " 3/17  ",
+                                "/2     ", "       ", ""};
+  tm.console.moveCursor(25, 1, false);
+  const std::string before = tm.row(25);
+  std::vector<ConvertedPrice> readings;
+  for (const char* price : prices) readings.push_back(readPrice(price));
+  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(tm.row(25), before);
+  EXPECT_FALSE(tm.display.cursor.visible);
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const ConvertedPrice converted = convert(prices[i]);
+    EXPECT_EQ(readings[i].text(), converted.text()) << '"' << prices[i] << '"';
+    EXPECT_EQ(readings[i].priceRejected, converted.priceRejected) << '"' << prices[i] << '"';
+  }
+}
+
 // Remembered conversions behave as converting again: the same text, the
 // cursor made visible again, and a rejection reported every time.
 TEST_F(ConvertPriceTest, RememberedConversionsHaveTheSameEffect) {
@@ -80,6 +101,35 @@ TEST_F(ConvertPriceTest, RememberedConversionsHaveTheSameEffect) {
   EXPECT_TRUE(prices.convert(tm.console, "12 2/8 ").priceRejected);
   EXPECT_TRUE(prices.convert(tm.console, "12 2/8 ").priceRejected);
   EXPECT_EQ(beeps(), before + 2);
+}
+
+// Far more prices than the memory has room for, each asked for twice and
+// written into a slot: every answer is the price's own.
+TEST_F(ConvertPriceTest, ManyPricesAreEachRememberedAsTheirOwn) {
+  static const char* const kFractions[] = {"", " 1/2", " 3/8", " 1/16", " 11/16", " 63/64"};
+  std::vector<std::string> prices;
+  for (int whole = 0; whole < 5000; ++whole) {
+    for (const char* fraction : kFractions) {
+      std::string price = std::to_string(whole) + fraction;
+      price.resize(7, ' ');  // some are cut, and rejected
+      prices.push_back(price);
+    }
+  }
+  PriceConversions remembered;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& price : prices) {
+      const ConvertedPrice fresh = readPrice(price);
+      const ConvertedPrice read = remembered.read(price);
+      ASSERT_EQ(read.text(), fresh.text()) << price;
+      ASSERT_EQ(read.priceRejected, fresh.priceRejected) << price;
+      ASSERT_EQ(read.cursorShown, fresh.cursorShown) << price;
+      std::string slot = "########";
+      remembered.convertInto(tm.console, price, slot.data());
+      std::string expected = fresh.priceRejected ? "########" : std::string(fresh.text());
+      expected.resize(8, ' ');
+      ASSERT_EQ(slot, expected) << price;
+    }
+  }
 }
 
 }  // namespace

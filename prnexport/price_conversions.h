@@ -1,6 +1,7 @@
 #ifndef PF_PRNEXPORT_PRICE_CONVERSIONS_H_
 #define PF_PRNEXPORT_PRICE_CONVERSIONS_H_
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,24 +11,55 @@
 
 namespace pf::prnexport {
 
-// convertPrice with a memory of the 7-character price texts it has
-// already read. A history repeats the same prices over and over, and the
-// export converts two of them a line, so most conversions are found here.
-// A found conversion has the same effect as converting again (the cursor
-// made visible where the scan would); rejected prices are never kept, so
-// their report is shown every time.
+// readPrice with a memory of the 7-character price texts it has already
+// read. A history repeats the same prices over and over, and the export
+// converts two of them a line, so most conversions are found here.
+// Rejected prices are never kept, so their report is shown every time.
 class PriceConversions {
  public:
-  ConvertedPrice convert(console::Console& console, std::string_view price);
+  // The width of a .PRN slot; longer texts are not kept.
+  static constexpr std::size_t kTextWidth = 8;
+
+  // readPrice(price), remembered.
+  ConvertedPrice read(std::string_view price);
+
+  // convertPrice(console, price), remembered: a found conversion has the
+  // same effect as converting again (the cursor made visible where the
+  // scan would).
+  ConvertedPrice convert(console::Console& console, std::string_view price) {
+    const ConvertedPrice reading = read(price);
+    showConversion(console, price, reading);
+    return reading;
+  }
+
+  // convert(console, price) with the text written over the kTextWidth
+  // characters at `slot`, cut to fit and blanks after it; a rejected
+  // price leaves the slot as it was. The export's way: a price found
+  // here costs one look and one copy.
+  void convertInto(console::Console& console, std::string_view price, char* slot);
 
  private:
   static constexpr std::size_t kPriceWidth = 7;
-  static constexpr std::size_t kSlots = 4096;  // a power of two
+  // 8,192 sets of two slots of sixteen bytes (256 KB): room for the
+  // prices of many symbols without two taking turns in one place, and
+  // small enough for the processor's second-level cache.
+  static constexpr int kSetBits = 13;
+  static constexpr std::size_t kWays = 2;
   struct Slot {
-    std::uint64_t key = 0;  // the price's bytes, 0 for an empty slot
-    ConvertedPrice value;
+    // The price's seven bytes, then a byte of the text's length, the
+    // cursor flag and a mark that the slot is used (0 while empty).
+    std::uint64_t key = 0;
+    std::array<char, kTextWidth> text{};  // blanks after the text
   };
-  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+
+  // The slot that holds the price of these bytes; null when none does.
+  const Slot* find(std::uint64_t priceBytes) const;
+  // Keeps the reading of the price of these bytes when it may be kept,
+  // in place of the one of its set kept longest ago.
+  void keep(std::uint64_t priceBytes, const ConvertedPrice& reading);
+  std::size_t setOf(std::uint64_t priceBytes) const;
+
+  std::vector<Slot> slots_ = std::vector<Slot>(kWays << kSetBits);
 };
 
 }  // namespace pf::prnexport
