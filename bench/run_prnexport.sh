@@ -5,7 +5,10 @@
 #  (a) time: the export through the program's own code against reading the
 #      same records in the same order through the record manager alone,
 #      alternating in one process, best of RUNS (default 5);
-#      target: ratio <= 1.5; also lines per second;
+#      target: ratio <= 1.4; also lines per second. On a disk the export
+#      also pays the kernel's writing of the .PRN files and one sync a
+#      file, which reading does not; on tmpfs (PF_BENCH_DIR=/dev/shm/...)
+#      the ratio is the program's own work;
 #  (b) peak memory (ru_maxrss) of the export in a process of its own at
 #      RECORDS records against one at 10,000; target: ratio <= 1.2. The
 #      same for the reading alone, to show the record manager's share.
@@ -32,7 +35,7 @@ mkdir -p "$work"
 
 value() { sed -n "s/^$1 //p"; }
 
-echo "generating suites of $records and 10000 history records over 72 symbols in $work"
+echo "generating suites of $records and 10000 history records over 72 symbols in $work ($(stat -f -c %T "$work"))"
 "$bench" generate "$work/large" "$records"
 "$bench" generate "$work/small" 10000
 
@@ -42,7 +45,7 @@ lines=$(echo "$compare" | value records)
 exported=$(cat "$work/large/charts/"*.PRN | wc -l)
 [ "$exported" -eq "$records" ] || { echo "run_prnexport: exported $exported lines, not $records" >&2; exit 1; }
 
-printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= 1.50)   %s lines/s\n' \
+printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= 1.40)   %s lines/s\n' \
   "$(echo "$compare" | value export_seconds)" "$(echo "$compare" | value read_seconds)" \
   "$(echo "$compare" | value ratio)" "$(echo "$compare" | value lines_per_second)"
 printf 'cpu:    export %6.3f s   reading alone %6.3f s   ratio %.2f (processor time only)\n' \
