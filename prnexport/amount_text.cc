@@ -293,7 +293,7 @@ void writeAmountFieldText(std::string_view field, char* slot) {
     if (!isDigit(c) || count == kMostDigits) {
       const DecimalText general = amountText(readAmount(field));
       std::memset(slot, ' ', kAmountSlotWidth);
-      std::memcpy(slot, general.characters.data(), general.length);
+      std::memcpy(slot, general.characters.data(), std::min(general.length, kAmountSlotWidth));
       return;
     }
     if (c == '0' && count == 0) continue;  // a leading zero
