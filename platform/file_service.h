@@ -32,11 +32,24 @@ class FileService {
   virtual ErrorNumber read(FileHandle handle, std::size_t maximum, std::string& bytes) = 0;
   // Creates the file empty; a file of that name is replaced.
   virtual ErrorNumber create(std::string_view dosPath, FileHandle& handle) = 0;
+  // Creates a new empty file to be renamed over `dosPath` once it is
+  // whole: in the same directory, named as `dosPath` with "~", six random
+  // letters or digits and "." + `extension` in place of its extension
+  // ("C:\CHARTS\IBM.PRN", "PR~" -> "C:\CHARTS\IBM~q3ZkA9.PR~"), which
+  // `temporaryPath` receives. The name is never one that exists, so no
+  // file is replaced and no link followed; a name that is taken is simply
+  // not chosen. The file gets the permissions of the file `modeFrom`
+  // names when that exists, otherwise those of a newly created file.
+  virtual ErrorNumber createTemporary(std::string_view dosPath, std::string_view extension,
+                                      std::string_view modeFrom, FileHandle& handle,
+                                      std::string& temporaryPath) = 0;
   // Writes may be buffered. A write that fails has written nothing of
   // `bytes`, so performing it again writes them once.
   virtual ErrorNumber write(FileHandle handle, std::string_view bytes) = 0;
   // Writes out what is buffered and makes the file's contents durable on
-  // the disk (its data and size; its times may follow later).
+  // the disk (its data and size; its times may follow later). The file's
+  // cached pages are then let go where the host allows, so that reading
+  // it again reads what the disk holds.
   virtual ErrorNumber flush(FileHandle handle) = 0;
   // Writes out what is buffered and closes. On failure the file stays
   // open, so performing the close again retries the rest.
@@ -75,6 +88,10 @@ class FileServiceWrapper : public FileService {
     return target_.read(h, m, b);
   }
   ErrorNumber create(std::string_view p, FileHandle& h) override { return target_.create(p, h); }
+  ErrorNumber createTemporary(std::string_view p, std::string_view e, std::string_view m,
+                              FileHandle& h, std::string& t) override {
+    return target_.createTemporary(p, e, m, h, t);
+  }
   ErrorNumber write(FileHandle h, std::string_view b) override { return target_.write(h, b); }
   ErrorNumber flush(FileHandle h) override { return target_.flush(h); }
   ErrorNumber close(FileHandle h) override { return target_.close(h); }

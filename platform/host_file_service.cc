@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 namespace pf::platform {
@@ -28,6 +29,30 @@ int syncHostDirectory(const std::string& hostDirectory) {
   if (::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
   ::close(descriptor);
   return error;
+}
+
+constexpr std::string_view kUniquePart = "XXXXXX";  // what mkostemps replaces
+
+// `dosPath` with its extension replaced by "~XXXXXX." and `extension`;
+// blanks that end the main part are dropped, as the file system drops them.
+std::string temporaryPattern(std::string_view dosPath, std::string_view extension) {
+  const std::size_t nameStart = dosPath.find_last_of("\\:") + 1;  // npos + 1 is 0
+  std::size_t end = dosPath.find('.', nameStart);
+  if (end == std::string_view::npos) end = dosPath.size();
+  while (end > nameStart && dosPath[end - 1] == ' ') --end;
+  std::string pattern(dosPath.substr(0, end));
+  pattern += '~';
+  pattern += kUniquePart;
+  pattern += '.';
+  pattern += extension;
+  return pattern;
+}
+
+// The permissions a file made now gets when it replaces nothing.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -97,6 +122,38 @@ ErrorNumber HostFileService::create(std::string_view dosPath, FileHandle& handle
   return kNoError;
 }
 
+ErrorNumber HostFileService::createTemporary(std::string_view dosPath, std::string_view extension,
+                                             std::string_view modeFrom, FileHandle& handle,
+                                             std::string& temporaryPath) {
+  std::string pattern = temporaryPattern(dosPath, extension);
+  std::string hostPath;
+  if (ErrorNumber e = drives_.resolve(pattern, hostPath)) return e;
+  mode_t mode = newFileMode();
+  std::string hostModeFrom;
+  struct stat info;
+  if (!modeFrom.empty() && drives_.resolve(modeFrom, hostModeFrom) == kNoError &&
+      ::stat(hostModeFrom.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    mode = info.st_mode & 07777;
+  }
+  // mkostemps creates with O_EXCL: never over a file, never through a link.
+  const int suffixLength = static_cast<int>(extension.size() + 1);
+  const int descriptor = ::mkostemps(hostPath.data(), suffixLength, O_CLOEXEC);
+  if (descriptor < 0) return errorFor(hostPath, errno);
+  if (::fchmod(descriptor, mode) != 0) {
+    const int chmodErrno = errno;
+    ::unlink(hostPath.c_str());
+    ::close(descriptor);
+    return errorNumberFromErrno(chmodErrno);
+  }
+  const std::size_t unique = kUniquePart.size() + static_cast<std::size_t>(suffixLength);
+  pattern.replace(pattern.size() - unique, kUniquePart.size(),
+                  hostPath.substr(hostPath.size() - unique, kUniquePart.size()));
+  temporaryPath = std::move(pattern);
+  handle = descriptor;
+  files_.push_back(OpenFile{descriptor, {}});
+  return kNoError;
+}
+
 ErrorNumber HostFileService::writePending(OpenFile& file) {
   std::size_t done = 0;
   while (done < file.pending.size()) {
@@ -136,6 +193,9 @@ ErrorNumber HostFileService::flush(FileHandle handle) {
   if (::fdatasync(file->descriptor) != 0 && errno != EINVAL) {
     return errorNumberFromErrno(errno);
   }
+  // Written out, the pages may go: a read that follows then comes from the
+  // disk, which is what a copy that is read back to verify it needs.
+  ::posix_fadvise(file->descriptor, 0, 0, POSIX_FADV_DONTNEED);
   return kNoError;
 }
 

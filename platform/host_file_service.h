@@ -19,6 +19,9 @@ class HostFileService : public FileService {
   ErrorNumber openForReading(std::string_view dosPath, FileHandle& handle) override;
   ErrorNumber read(FileHandle handle, std::size_t maximum, std::string& bytes) override;
   ErrorNumber create(std::string_view dosPath, FileHandle& handle) override;
+  ErrorNumber createTemporary(std::string_view dosPath, std::string_view extension,
+                              std::string_view modeFrom, FileHandle& handle,
+                              std::string& temporaryPath) override;
   ErrorNumber write(FileHandle handle, std::string_view bytes) override;
   ErrorNumber flush(FileHandle handle) override;
   ErrorNumber close(FileHandle handle) override;

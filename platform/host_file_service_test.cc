@@ -62,6 +62,43 @@ TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
 // A rename replaces the target in one step and is made durable: the
 // directories it changed are written out before it reports success;
 // renameUnsynced leaves that to syncDirectory.
+// A temporary file is always new: a file or a link planted at a name it
+// could take is neither written nor followed, and it takes the mode of the
+// file it is to replace.
+TEST_F(HostFileServiceTest, TemporaryFilesAreNewUnguessableAndKeepTheReplacedMode) {
+  ASSERT_EQ(::symlink("VICTIM", "IBM.PR~"), 0);
+  FileHandle existing;
+  ASSERT_EQ(files.create("IBM.PRN", existing), kNoError);
+  ASSERT_EQ(files.close(existing), kNoError);
+  ASSERT_EQ(::chmod("IBM.PRN", 0600), 0);
+
+  FileHandle first, second;
+  std::string firstName, secondName;
+  ASSERT_EQ(files.createTemporary("IBM    .PRN", "PR~", "IBM.PRN", first, firstName), kNoError);
+  ASSERT_EQ(files.createTemporary("IBM.PRN", "PR~", "", second, secondName), kNoError);
+  EXPECT_NE(firstName, secondName);
+  for (const std::string& name : {firstName, secondName}) {
+    EXPECT_TRUE(name.starts_with("IBM~")) << name;
+    EXPECT_TRUE(name.ends_with(".PR~")) << name;
+    EXPECT_EQ(name.size(), std::string("IBM~XXXXXX.PR~").size()) << name;
+  }
+  ASSERT_EQ(files.write(first, "data"), kNoError);
+  ASSERT_EQ(files.flush(first), kNoError);
+  ASSERT_EQ(files.close(first), kNoError);
+  ASSERT_EQ(files.close(second), kNoError);
+  std::string contents;
+  ASSERT_EQ(readWholeFile(files, firstName, contents), kNoError);
+  EXPECT_EQ(contents, "data");
+  EXPECT_NE(::access("VICTIM", F_OK), 0);  // the planted link was not followed
+
+  struct stat info;
+  ASSERT_EQ(::stat(firstName.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  FileHandle handle;
+  std::string name;
+  EXPECT_EQ(files.createTemporary("NODIR\\IBM.PRN", "PR~", "", handle, name), kPathNotFound);
+}
+
 TEST_F(HostFileServiceTest, RenameReplacesTheTarget) {
   dir.writeFile("NEW.TMP", "new");
   dir.writeFile("OLD.PRN", "old");

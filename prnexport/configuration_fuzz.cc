@@ -47,6 +47,10 @@ class MemoryConfiguration : public platform::FileService {
   platform::ErrorNumber create(std::string_view, platform::FileHandle&) override {
     return platform::kPermissionDenied;
   }
+  platform::ErrorNumber createTemporary(std::string_view, std::string_view, std::string_view,
+                                        platform::FileHandle&, std::string&) override {
+    return platform::kPermissionDenied;
+  }
   platform::ErrorNumber write(platform::FileHandle, std::string_view) override {
     return platform::kBadFileNameOrNumber;
   }
