@@ -18,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/pc_keys.h"
 #include "platform/program_loader.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_style.h"
@@ -191,8 +192,10 @@ void TerminalBackend::State::placeCursor(const Cursor& cursor) {
 }
 
 void TerminalBackend::State::showTooSmallNotice() {
-  static constexpr const char* kLines[] = {"This program needs", "a terminal of at least",
-                                           "80 columns and 25 rows.", "Please enlarge it."};
+  static constexpr const char* kLines[] = {"This program needs",          "a terminal of at least",
+                                           "80 columns and 25 rows.",     "Please enlarge it, or",
+                                           "press Esc to leave it",       "(as on its screen) or",
+                                           "Ctrl-C or Ctrl-\\ to end it."};
   clear();
   attrset(A_NORMAL);
   int row = 0;
@@ -328,12 +331,10 @@ std::string TerminalBackend::readKey(bool wait) {
       if (!wait) return "";
       continue;
     }
-    // Keys pressed while the screen cannot be seen are not taken.
-    if (state.tooSmall) {
-      if (!wait) return "";
-      continue;
-    }
     std::string key = decodeTerminalKey({result == KEY_CODE_YES, static_cast<int>(character)});
+    // While the screen cannot be seen only the ways out are taken, so that
+    // a person who cannot enlarge the terminal can still leave.
+    if (state.tooSmall && !leavesTheProgram(key)) key.clear();
     if (!key.empty() || !wait) return key;
   }
 }
