@@ -143,11 +143,11 @@ DriveTable DriveTable::fromSetting(std::string& problems) {
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(file.gcount()));
   if (text.size() > kMaxSettingBytes) {
-    problems += quotedValue(path, 200) + ": larger than " + std::to_string(kMaxSettingBytes) +
+    problems += quotedPath(path) + ": larger than " + std::to_string(kMaxSettingBytes) +
                 " bytes, too large for a drive setting; no drive mounted from it\n";
     return table;
   }
-  table.readMounts(text, quotedValue(path, 200), problems);
+  table.readMounts(text, quotedPath(path), problems);
   return table;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/key_decoder.h"
 #include "platform/pc_keys.h"
 #include "platform/program_loader.h"
+#include "platform/quoted_value.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_style.h"
 
@@ -237,7 +238,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   if (state.screen == nullptr) {
     terminal_guard::disarm();
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(), type ? type : "");
+    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(),
+                 quotedValue(type ? type : "").c_str());
     std::exit(2);
   }
   state.active = true;
