@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/quoted_value.h"
 #include "prnexport/configuration.h"
 #include "prnexport/program_state.h"
 
@@ -63,7 +64,7 @@ ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory
   ChartFiles found;
   std::vector<platform::DirectoryEntry> entries;
   if (auto e = files.list(directory, entries)) {
-    found.problem = failureText(directory, e);
+    found.problem = failureText(platform::quotedValue(directory), e);
     return found;
   }
   std::vector<std::string> names;
@@ -81,7 +82,7 @@ ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory
     const std::string ua = upper(a), ub = upper(b);
     return ua != ub ? ua < ub : a < b;
   });
-  if (names.empty()) found.problem = "No .PRN files in " + directory;
+  if (names.empty()) found.problem = "No .PRN files in " + platform::quotedValue(directory);
   if (names.size() > kMostFiles) {
     found.problem = "Only the first " + std::to_string(kMostFiles) + " of " +
                     std::to_string(names.size()) + " .PRN files are shown";

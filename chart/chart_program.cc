@@ -6,6 +6,7 @@
 #include "chart/prn_reader.h"
 #include "chart/stored_price.h"
 #include "platform/cp437.h"
+#include "platform/quoted_value.h"
 
 namespace pf::chart {
 namespace {
@@ -24,11 +25,12 @@ struct Shown {
 Shown load(console::Console& console, StoredPriceReader& prices, const std::string& path) {
   Shown shown;
   if (auto why = unreadableBecause(console.machine().drives, path); !why.empty()) {
-    shown.error = fileNameOf(path) + ": " + why;
+    shown.error = platform::quotedValue(fileNameOf(path)) + ": " + why;
     return shown;
   }
   if (auto e = readPrnFile(console.machine().files, path, prices, shown.series)) {
-    shown.error = fileNameOf(path) + ": " + std::string(platform::describeError(e));
+    shown.error =
+        platform::quotedValue(fileNameOf(path)) + ": " + std::string(platform::describeError(e));
     return shown;
   }
   const auto& points = shown.series.points;
@@ -106,7 +108,7 @@ void runChart(console::Console& console, const ChartFiles& files) {
   for (;;) {
     if (!loaded && count > 0) {
       shown = load(console, prices, files.paths[index]);
-      note = noteOn(shown, fileNameOf(files.paths[index]), noteColour);
+      note = noteOn(shown, platform::quotedValue(fileNameOf(files.paths[index])), noteColour);
       if (note.empty() && !files.problem.empty()) note = files.problem;
       loaded = true;
     } else if (count == 0) {

@@ -7,6 +7,7 @@
 
 #include "chart/chart_screen.h"
 #include "chart/prn_date.h"
+#include "platform/quoted_value.h"
 #include "tests/test_util.h"
 
 namespace pf::chart {
@@ -148,7 +149,7 @@ TEST_F(ChartTest, GoesThroughTheFilesOfTheExportDirectory) {
   EXPECT_NE(messages[1].find("|    2 lines skipped, not .PRN lines (the first is line 71)"),
             std::string::npos);
   EXPECT_EQ(messages[2].substr(0, 16), " C.PRN  (3 of 3)");
-  EXPECT_NE(messages[2].find("|    C.PRN is empty"), std::string::npos);
+  EXPECT_NE(messages[2].find("|    \"C.PRN\" is empty"), std::string::npos);
   EXPECT_EQ(messages[3].substr(0, 16), " b.prn  (2 of 3)");
   EXPECT_EQ(messages[4].substr(0, 16), " A.PRN  (1 of 3)");
   EXPECT_EQ(messages[5].substr(0, 16), " C.PRN  (3 of 3)");  // round the list
@@ -159,11 +160,31 @@ TEST_F(ChartTest, SaysWhyThereIsNothingToShow) {
   EXPECT_FALSE(exportDirectory(machine.console, directory, problem));
   EXPECT_EQ(problem, "CONFIG.DAT: file not found - it names the directory of the .PRN files");
   ChartFiles none = prnFilesIn(machine.files, testing::dosPathOf(machine.dir.path()) + "\\");
-  EXPECT_EQ(none.problem, "No .PRN files in " + testing::dosPathOf(machine.dir.path()) + "\\");
+  EXPECT_EQ(none.problem, "No .PRN files in " +
+                              platform::quotedValue(testing::dosPathOf(machine.dir.path()) + "\\"));
   machine.backend.typeKeys({"N", extendedKey('K')});
   run(none);
   EXPECT_EQ(machine.row(25), "    " + none.problem);
   EXPECT_EQ(machine.backend.tones().size(), 1u);  // N had no file to go to
+}
+
+// Each value of row 24 keeps to its field, so that the row never runs off
+// the screen: an amount of 9.99E99 is not written with its 100 digits.
+TEST_F(ChartTest, ValuesOfTheLastLineKeepToTheirFields) {
+  const int day = dayNumber({1990, 1, 1});
+  struct Case {
+    std::string amount;
+    std::string row;
+  } cases[] = {
+      {"9.99E99", " 01-01-1990   prices 99999999 0.25   stored 20   amount 1.0E100"},
+      {"-9.9E99", " 01-01-1990   prices 99999999 0.25   stored 20   amount -9.9E99"},
+      {"12345678", " 01-01-1990   prices 99999999 0.25   stored 20   amount 12345678"},
+  };
+  for (const auto& c : cases) {
+    machine.dir.writeFile("BIG.PRN", prnLine(day, "99999999", ".25", "20", c.amount));
+    run(filesOf({"BIG.PRN"}));
+    EXPECT_EQ(machine.row(kValuesRow), c.row);
+  }
 }
 
 TEST_F(ChartTest, ALongNameGivesWayToTheDates) {
@@ -179,10 +200,10 @@ TEST_F(ChartTest, APipeIsNeverOpened) {
   // Opening a pipe for reading waits for a writer that never comes.
   ASSERT_EQ(::mkfifo((machine.dir.path() + "/PIPE.PRN").c_str(), 0644), 0);
   run(filesOf({"PIPE.PRN", "NONE.PRN"}));
-  EXPECT_EQ(machine.row(25), "    PIPE.PRN: not a regular file");
+  EXPECT_EQ(machine.row(25), "    \"PIPE.PRN\": not a regular file");
   machine.backend.typeKey("N");
   run(filesOf({"PIPE.PRN", "NONE.PRN"}));
-  EXPECT_EQ(machine.row(25), "    NONE.PRN: file not found");
+  EXPECT_EQ(machine.row(25), "    \"NONE.PRN\": file not found");
 }
 
 }  // namespace

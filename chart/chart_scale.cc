@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace pf::chart {
@@ -83,9 +84,10 @@ int barPixels(double amount, double largest, int pixels) {
 }
 
 std::string compactNumber(double value, std::size_t width) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", value);
-  if (std::string(text).size() <= width) return text;
+  char text[400];  // "%.0f" of the largest double is 309 digits
+  if (static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.0f", value)) <= width) {
+    return text;
+  }
   static constexpr struct {
     double unit;
     char suffix;
@@ -94,11 +96,22 @@ std::string compactNumber(double value, std::size_t width) {
     if (std::fabs(value) < unit->unit) continue;
     for (int decimals = 1; decimals >= 0; --decimals) {
       std::snprintf(text, sizeof text, "%.*f%c", decimals, value / unit->unit, unit->suffix);
-      if (std::string(text).size() <= width) return text;
+      if (std::strlen(text) <= width) return text;
     }
   }
-  std::snprintf(text, sizeof text, "%.0e", value);
-  return text;
+  // Past the units: a power of ten as an amount is written, "1.2E15".
+  for (int decimals = 1; decimals >= 0; --decimals) {
+    std::snprintf(text, sizeof text, "%.*E", decimals, value);
+    std::string number = text;
+    const auto e = number.find('E');
+    if (e == std::string::npos) break;  // inf or nan, which fit above
+    const bool down = number[e + 1] == '-';
+    std::string exponent = number.substr(e + 2);
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    number = number.substr(0, e) + "E" + (down ? "-" : "") + exponent;
+    if (number.size() <= width) return number;
+  }
+  return std::string(width, '#');  // no number fits so few columns
 }
 
 }  // namespace pf::chart

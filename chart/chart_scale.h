@@ -36,8 +36,10 @@ PriceScale priceScaleFor(double minimum, double maximum, int pixels, int ticks);
 // amount above zero.
 int barPixels(double amount, double largest, int pixels);
 
-// `value` in at most `width` characters: plain when it fits, else with
-// K, M or G (12345678 -> "12.3M" in 5).
+// `value` in at most `width` characters, never more: plain when it fits,
+// else with K, M, G or T (12345678 -> "12.3M" in 5), else as a power of
+// ten (9.99E99 -> "1.0E100" in 7, "1E100" in 5); `width` "#" when not
+// even that fits.
 std::string compactNumber(double value, std::size_t width);
 
 }  // namespace pf::chart

@@ -54,6 +54,25 @@ TEST(ChartScale, AmountBars) {
   EXPECT_EQ(compactNumber(123456, 5), "123K");
 }
 
+// However large the value, the text keeps within its width.
+TEST(ChartScale, CompactNumbersNeverExceedTheirWidth) {
+  struct Case {
+    double value;
+    std::size_t width;
+    const char* text;
+  } cases[] = {
+      {9.99e99, 9, "1.0E100"}, {9.99e99, 5, "1E100"}, {-2.5e20, 9, "-2.5E20"},
+      {1.2e22, 9, "1.2E22"},   {1.7e308, 4, "####"},  {-123456789, 9, "-123.5M"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compactNumber(c.value, c.width), c.text) << c.value;
+  for (double value = 1; value < 1e300; value *= 97.3) {
+    for (std::size_t width = 5; width <= 12; ++width) {
+      EXPECT_LE(compactNumber(value, width).size(), width) << value;
+      EXPECT_LE(compactNumber(-value, width).size(), width) << -value;
+    }
+  }
+}
+
 int day(int year, int month, int dayOfMonth) { return dayNumber({year, month, dayOfMonth}); }
 
 TEST(ChartView, FitsTheDataAndMovesWithinIt) {

@@ -37,7 +37,15 @@ std::string priceText(double value) {
   return s;
 }
 
-std::string valueOrDash(double value) { return hasValue(value) ? priceText(value) : "-"; }
+// The width of each value on row 24: the row holds four and their labels.
+constexpr std::size_t kValueWidth = 9;
+
+// `value` in at most kValueWidth characters; "-" for none.
+std::string valueOrDash(double value) {
+  if (!hasValue(value)) return "-";
+  const std::string text = priceText(value);
+  return text.size() <= kValueWidth ? text : compactNumber(value, kValueWidth);
+}
 
 // The text row (0 at the top of an area of `rows`) of pixel y.
 int rowOfPixel(int y, int rows) { return rows - 1 - y / 2; }
@@ -139,7 +147,7 @@ void drawValues(console::Console& console, const PrnSeries& series, const ChartV
   const PrnPoint& last = *(it - 1);
   const std::string text = " " + dateText(last.day) + "   prices " + valueOrDash(last.first) + " " +
                            valueOrDash(last.second) + "   stored " + valueOrDash(last.stored) +
-                           "   amount " + (hasValue(last.amount) ? priceText(last.amount) : "-");
+                           "   amount " + valueOrDash(last.amount);
   writeAt(console, kValuesRow, 1, text, 7, 0);
 }
 

@@ -62,4 +62,14 @@ e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 e2e_screen | grep -q 'PFMENU: program not found' || e2e_fail "no notice about PFMENU"
 [ "$(cd "$charts" && sha256sum ./*.PRN)" = "$before" ] || e2e_fail "a .PRN file was changed"
 [ "$(ls "$charts" | wc -l)" = 2 ] || e2e_fail "a file was added to the export directory"
+
+# On a terminal too small for the chart, Esc still returns to the menu.
+e2e_type clear
+e2e_tmux resize-window -t e2e -x 60 -y 20
+e2e_type "'$program'; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
+e2e_wait_for 'press Esc to leave it' 10 || e2e_fail "no notice on a small terminal"
+e2e_keys Escape
+e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc on a small terminal"
+e2e_screen | grep -q 'PFMENU: program not found' || e2e_fail "Esc on a small terminal did not go to PFMENU"
+[ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"
 echo "PASS"

@@ -12,6 +12,7 @@
 #include "chart/prn_reader.h"
 #include "platform/drive_table.h"
 #include "platform/host_file_service.h"
+#include "platform/quoted_value.h"
 
 namespace pf::chart {
 namespace {
@@ -27,16 +28,24 @@ bool writeAll(int descriptor, const std::string& text) {
   return true;
 }
 
+// The mode the picture gets: that of the file it replaces, or that of any
+// new file.
+mode_t pictureMode(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 // Writes `text` to `path` by way of a temporary file beside it; false
 // with errno set on failure, leaving `path` as it was.
 bool replaceFile(const std::string& path, const std::string& text) {
   std::string temporary = path + ".XXXXXX";
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return false;
-  // A temporary file is private; the picture is as open as any new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool written = ::fchmod(descriptor, 0666 & ~mask) == 0 && writeAll(descriptor, text) &&
+  // A temporary file is private; the picture is not.
+  const bool written = ::fchmod(descriptor, pictureMode(path)) == 0 && writeAll(descriptor, text) &&
                        ::fsync(descriptor) == 0;
   const int writeErrno = errno;
   if (::close(descriptor) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -48,45 +57,63 @@ bool replaceFile(const std::string& path, const std::string& text) {
   return true;
 }
 
+// Whether the two paths name one file, however named (another path to
+// it, a symbolic or a hard link).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std::FILE* errors) {
   const std::string dosPath = dosPathOfHostPath(prnPath);
   if (dosPath.empty()) {
-    std::fprintf(errors, "pfchart: %s: not a name the suite can read\n", prnPath.c_str());
+    std::fprintf(errors, "pfchart: %s: not a name the suite can read\n",
+                 platform::quotedPath(prnPath).c_str());
+    return 1;
+  }
+  if (sameFile(prnPath, svgPath)) {
+    std::fprintf(errors, "pfchart: %s is the file %s itself; nothing written\n",
+                 platform::quotedPath(svgPath).c_str(), platform::quotedPath(prnPath).c_str());
     return 1;
   }
   platform::DriveTable drives;
   platform::HostFileService files(drives);
   if (auto why = unreadableBecause(drives, dosPath); !why.empty()) {
-    std::fprintf(errors, "pfchart: %s: %s\n", prnPath.c_str(), why.c_str());
+    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(prnPath).c_str(), why.c_str());
     return 1;
   }
   StoredPriceReader prices;
   PrnSeries series;
   if (auto e = readPrnFile(files, dosPath, prices, series)) {
-    std::fprintf(errors, "pfchart: %s: %s\n", prnPath.c_str(),
+    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(prnPath).c_str(),
                  std::string(platform::describeError(e)).c_str());
     return 1;
   }
   if (series.tooLarge) {
-    std::fprintf(errors, "pfchart: %s: larger than %llu MB, not read\n", prnPath.c_str(),
+    std::fprintf(errors, "pfchart: %s: larger than %llu MB, not read\n",
+                 platform::quotedPath(prnPath).c_str(),
                  static_cast<unsigned long long>(kLargestPrnFile >> 20));
     return 1;
   }
   if (series.skippedLines > 0) {
     std::fprintf(errors, "pfchart: %s: %llu %s skipped, not .PRN lines (the first is line %llu)\n",
-                 prnPath.c_str(), static_cast<unsigned long long>(series.skippedLines),
+                 platform::quotedPath(prnPath).c_str(),
+                 static_cast<unsigned long long>(series.skippedLines),
                  series.skippedLines == 1 ? "line" : "lines",
                  static_cast<unsigned long long>(series.firstSkipped));
   }
   if (series.points.empty()) {
-    std::fprintf(errors, "pfchart: %s: no .PRN lines to draw\n", prnPath.c_str());
+    std::fprintf(errors, "pfchart: %s: no .PRN lines to draw\n",
+                 platform::quotedPath(prnPath).c_str());
     return 1;
   }
   const ChartView view(series.points.front().day, series.points.back().day, kPlotColumns);
   if (!replaceFile(svgPath, chartSvg(fileNameOf(dosPath), series, view))) {
-    std::fprintf(errors, "pfchart: %s: %s\n", svgPath.c_str(), std::strerror(errno));
+    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(svgPath).c_str(),
+                 std::strerror(errno));
     return 1;
   }
   return 0;

@@ -28,10 +28,18 @@ void Console::showScreen(std::string_view fileName) {
   display.writePort(platform::kModeControlPort, kVideoOffForCopy);
   std::string file;
   std::string_view image;
+  const std::size_t memoryBytes = platform::displayMemoryBytes(displaySegment_);
   perform(fileName, [&] {
-    if (auto e = readScreenImageFile(machine_.files, fileName, file)) return e;
+    subject_.assign(fileName);
+    if (auto e = readScreenImageFile(machine_.files, fileName, file, memoryBytes)) return e;
     ScreenImageHeader header;
-    return parseScreenImage(file, header, image);
+    const auto e = parseScreenImage(file, header, image, memoryBytes);
+    if (e == platform::kBadFileMode && header.length > memoryBytes) {
+      // The trap names the subject: say why the image is refused.
+      subject_ += ": an image of " + std::to_string(header.length) + " bytes, more than the " +
+                  std::to_string(memoryBytes) + " of display memory";
+    }
+    return e;
   });
   display.copyToMemory(displaySegment_, 0,
                        {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()});

@@ -10,6 +10,7 @@
 
 #include "console/error_trap.h"
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 
 namespace pf::console {
 
@@ -17,12 +18,10 @@ namespace pf::console {
 inline constexpr int kMessageRow = 25;
 inline constexpr int kMessageFrequency = 500;
 
-// Keys that end a program wherever it reads the keyboard, as they ended a
-// DOS program: Ctrl-C, and Ctrl-Break, which reaches a terminal as
-// Ctrl-backslash (1Ch) and a PC keyboard as character 0, scan code 0.
-inline constexpr std::string_view kCtrlC = "\x03";
-inline constexpr std::string_view kCtrlBackslash = "\x1c";
-inline constexpr std::string_view kCtrlBreak{"\0\0", 2};
+// Keys that end a program wherever it reads the keyboard (pc_keys.h).
+using platform::kCtrlBackslash;
+using platform::kCtrlBreak;
+using platform::kCtrlC;
 // The exit status of a program ended by one of them (128 + SIGINT).
 inline constexpr int kInterruptedStatus = 130;
 

@@ -87,7 +87,7 @@ TEST_F(ConsoleTest, FaultyImagesGoToTheTrapAndLeaveTheScreenAlone) {
   const std::string full = buildScreenImage(testing::filledScreenImage('x', 0x1E));
   std::string badMarker = full;
   badMarker[0] = '\xFE';
-  std::string tooLong = buildScreenImage(std::string(platform::kDisplayBytes + 2, 'y'));
+  std::string tooLong = buildScreenImage(std::string(platform::kColourMemoryBytes + 2, 'y'));
   struct Case {
     const char* what;
     std::string file;
@@ -148,6 +148,54 @@ TEST_F(ConsoleTest, NothingPastTheLargestValidImageIsRead) {
     EXPECT_LE(files.bytesRead, kScreenImageFileMaximum) << c.file;
   }
   EXPECT_EQ(m.display.cell(25, 80), (Cell{'v', 0x1F}));
+}
+
+// An image longer than a screen showed on DOS as long as display memory
+// held it: its first 4000 bytes are the screen. One longer than the
+// adapter's memory is refused, the trap's subject saying why, and no more
+// of a file is read than its length field and the memory allow.
+TEST_F(ConsoleTest, ImagesUpToTheAdaptersDisplayMemoryShowTheirFirstScreen) {
+  struct Case {
+    bool colour;
+    std::size_t length;
+    int error;
+  } cases[] = {
+      {false, 4001, 0},
+      {false, platform::kMonochromeMemoryBytes, 0},
+      {false, platform::kMonochromeMemoryBytes + 1, platform::kBadFileMode},
+      {true, 12000, 0},
+      {true, platform::kColourMemoryBytes, 0},
+      {true, platform::kColourMemoryBytes + 1, platform::kBadFileMode},
+  };
+  for (const auto& c : cases) {
+    testing::TestMachine machine(c.colour);
+    machine.console.setDisplaySegment(machine.display.segment());
+    std::string image = testing::filledScreenImage('s', 0x1F);
+    image.resize(c.length, 'n');  // past the screen: other cells
+    machine.dir.writeFile("LONG.SCR", buildScreenImage(image) + std::string(70000, 'x'));
+    CountingFiles files(machine.files);
+    platform::Machine counted{machine.display, machine.backend, files, machine.drives};
+    Console console(counted);
+    console.setDisplaySegment(machine.display.segment());
+    RecordingTrap caseTrap;
+    console.setTrap(caseTrap);
+    try {
+      console.showScreen("LONG.SCR");
+    } catch (int) {
+    }
+    const std::string what = std::to_string(c.length) + (c.colour ? " colour" : " monochrome");
+    EXPECT_EQ(caseTrap.errors, c.error ? std::vector<int>{c.error} : std::vector<int>{}) << what;
+    EXPECT_LE(files.bytesRead, kScreenImageHeaderSize + c.length) << what;
+    if (c.error) {
+      EXPECT_EQ(console.subject(), "LONG.SCR: an image of " + std::to_string(c.length) +
+                                       " bytes, more than the " + std::to_string(c.length - 1) +
+                                       " of display memory");
+      EXPECT_EQ(machine.display.cell(1, 1), (Cell{' ', 0x07})) << what;
+    } else {
+      EXPECT_EQ(machine.display.cell(1, 1), (Cell{'s', 0x1F})) << what;
+      EXPECT_EQ(machine.display.cell(25, 80), (Cell{'s', 0x1F})) << what;
+    }
+  }
 }
 
 // An image shown at every pass that vanishes, or cannot be read, between

@@ -25,24 +25,31 @@ struct ScreenImageHeader {
   std::uint16_t length = 0;        // image bytes after the header
 };
 
-// The most a valid screen-image file holds: its header and a display page.
+// The most a valid screen-image file holds: its header and the display
+// memory of the largest adapter. An image may be longer than the screen's
+// 4000 bytes, up to the display memory of the adapter it is shown on; only
+// its first kDisplayBytes are on the screen.
 inline constexpr std::size_t kScreenImageFileMaximum =
-    kScreenImageHeaderSize + platform::kDisplayBytes;
+    kScreenImageHeaderSize + platform::kColourMemoryBytes;
 
-// Reads the screen-image file `dosPath` into `file`, up to
-// kScreenImageFileMaximum bytes: bytes after those are never read, so a
-// huge file (or a device that never ends) costs no more than a valid one.
-// Fails with the error number of the open or read that failed.
+// Reads the screen-image file `dosPath` into `file`: its header and then
+// no more image bytes than its length field gives and `memoryBytes` (the
+// display memory the image goes to) holds. Bytes after those are never
+// read, so a huge file (or a device that never ends) costs no more than a
+// valid one. Fails with the error number of the open or read that failed.
 platform::ErrorNumber readScreenImageFile(platform::FileService& files, std::string_view dosPath,
-                                          std::string& file);
+                                          std::string& file,
+                                          std::size_t memoryBytes = platform::kColourMemoryBytes);
 
 // Reads the header and the image from a file's bytes. `image` views the
-// `length` image bytes inside `file`; bytes after them are not part of it.
-// Fails with kBadFileMode when the marker is missing or the image is
-// longer than a display page, and with kInputPastEnd when the file is
+// part of the image that is on the screen: its first kDisplayBytes, or
+// all of it when shorter. Fails with kBadFileMode when the marker is
+// missing or the length field is more than `memoryBytes`, the display
+// memory the image goes to, and with kInputPastEnd when the file is
 // shorter than its header or its length field says.
 platform::ErrorNumber parseScreenImage(std::string_view file, ScreenImageHeader& header,
-                                       std::string_view& image);
+                                       std::string_view& image,
+                                       std::size_t memoryBytes = platform::kColourMemoryBytes);
 
 // A screen-image file holding `image`.
 std::string buildScreenImage(std::string_view image, std::uint16_t segment = 0xB800,

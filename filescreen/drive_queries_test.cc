@@ -13,11 +13,11 @@ namespace {
 TEST(QueryDrivesTest, CurrentDriveAndOneLessThanTheLogicalDrives) {
   struct Case {
     std::optional<int> reported;  // none: as the drive table has it
-    char mountedLetter;           // 0: nothing mounted
+    char mountedLetter;           // 0: nothing mounted; each mounted drive is counted
     int driveCount;
   };
-  for (const Case& c :
-       {Case{{}, 0, 4}, Case{{}, 'H', 7}, Case{{}, 'Z', 25}, Case{1, 0, 0}, Case{0, 0, -1}}) {
+  for (const Case& c : {Case{{}, 0, 4}, Case{{}, 'D', 4}, Case{{}, 'G', 7}, Case{{}, 'H', 8},
+                        Case{{}, 'Z', 26}, Case{1, 0, 0}, Case{0, 0, -1}}) {
     platform::DriveTable drives;
     if (c.mountedLetter) drives.mount(c.mountedLetter, "/tmp");
     ScriptedDos dos(drives);

@@ -16,6 +16,16 @@ inline constexpr std::size_t kDisplayBytes = kCellCount * 2;
 
 inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
 inline constexpr std::uint16_t kColourSegment = 0xB800;
+// The display memory each adapter has: the monochrome adapter 4 KB at
+// B000h, the colour adapter 16 KB at B800h (four 80x25 pages). Only its
+// first page, kDisplayBytes, is on the screen; this stand-in keeps no more.
+inline constexpr std::size_t kMonochromeMemoryBytes = 4 * 1024;
+inline constexpr std::size_t kColourMemoryBytes = 16 * 1024;
+
+// The display memory of the adapter whose memory is at `segment`.
+constexpr std::size_t displayMemoryBytes(std::uint16_t segment) {
+  return segment == kMonochromeSegment ? kMonochromeMemoryBytes : kColourMemoryBytes;
+}
 inline constexpr std::uint16_t kModeControlPort = 0x3D8;
 inline constexpr std::uint8_t kModeVideoOn = 0x08;
 inline constexpr std::uint8_t kModeBlink = 0x20;

@@ -29,7 +29,10 @@ TEST(DosInterruptsTest, CurrentDriveIsCAndSelectDiskReportsTheLogicalDrives) {
     std::string mounts;
     int reported;
   };
-  for (const Case& c : {Case{"", 5}, Case{"mount H /tmp", 8}, Case{"mount Z /tmp", 26}}) {
+  // One past the last mounted letter, at least A: to E:.
+  for (const Case& c :
+       {Case{"", 5}, Case{"mount A /tmp", 5}, Case{"mount D /tmp", 5}, Case{"mount E /tmp", 6},
+        Case{"mount H /tmp\nmount B /tmp", 9}, Case{"mount Z /tmp", 27}}) {
     DriveTable drives;
     std::string problems;
     drives.readMounts(c.mounts, "drives", problems);

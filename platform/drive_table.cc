@@ -66,6 +66,10 @@ std::string mountProblem(std::string_view verb, std::string letter, std::string_
   if (std::toupper(static_cast<unsigned char>(letter[0])) == 'C') {
     return "drive C: is the host's root and cannot be mounted elsewhere";
   }
+  // A host path ends at its first NUL: "/tmp<NUL>x" would mount /tmp.
+  if (directory.find('\0') != std::string_view::npos) {
+    return "the host directory holds a NUL byte";
+  }
   if (directory.size() > DriveTable::kMaxHostDirectory) {
     return "the host directory is longer than " + std::to_string(DriveTable::kMaxHostDirectory) +
            " bytes";
@@ -90,8 +94,11 @@ std::optional<std::string> DriveTable::hostDirectory(char letter) const {
 }
 
 int DriveTable::logicalDriveCount() const {
+  // One past the last mounted letter: a program that lists one drive
+  // fewer than DOS reports (as the DOS programs of the suite do) then
+  // still lists every mounted drive.
   int count = 5;
-  for (const auto& [letter, directory] : mounts_) count = std::max(count, letter - 'A' + 1);
+  for (const auto& [letter, directory] : mounts_) count = std::max(count, letter - 'A' + 2);
   return count;
 }
 
@@ -136,11 +143,11 @@ DriveTable DriveTable::fromSetting(std::string& problems) {
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(file.gcount()));
   if (text.size() > kMaxSettingBytes) {
-    problems += quotedValue(path, 200) + ": larger than " + std::to_string(kMaxSettingBytes) +
+    problems += quotedPath(path) + ": larger than " + std::to_string(kMaxSettingBytes) +
                 " bytes, too large for a drive setting; no drive mounted from it\n";
     return table;
   }
-  table.readMounts(text, quotedValue(path, 200), problems);
+  table.readMounts(text, quotedPath(path), problems);
   return table;
 }
 

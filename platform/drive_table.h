@@ -44,8 +44,9 @@ class DriveTable {
   // The host directory of `letter`, if the letter is mapped.
   std::optional<std::string> hostDirectory(char letter) const;
 
-  // The number of logical drives DOS reports: up to the last mapped letter,
-  // and at least 5 (A: to E:).
+  // The number of logical drives DOS reports: at least 5 (A: to E:), or
+  // the last mapped letter and one more (9, A: to I:, when H: is the last),
+  // so that the drives below the count reported are every mapped drive.
   int logicalDriveCount() const;
 
   // The current drive, 'C'.

@@ -60,14 +60,15 @@ TEST(DriveTableTest, ReadsMountLinesAndReportsTheBadOnes) {
   drives.readMounts(
       "# drives\n\nmount A /media/floppy\nmount g: /srv/g \r\nmount H relative\n"
       "attach B /x\nmount 7 /x\nmount C /srv/dos\nmount c: /\nmount D /\x1b[2J" +
-          std::string(5000, 'd') + "\n",
+          std::string(5000, 'd') + "\n" + std::string("mount J /tmp\0hidden\n", 20),
       "drives.txt", problems);
   EXPECT_EQ(drives.hostDirectory('a'), "/media/floppy");
   EXPECT_EQ(drives.hostDirectory('G'), "/srv/g");
   EXPECT_FALSE(drives.hostDirectory('H'));
   EXPECT_FALSE(drives.hostDirectory('D'));
+  EXPECT_FALSE(drives.hostDirectory('J'));    // never /tmp
   EXPECT_EQ(drives.hostDirectory('C'), "/");  // C: stays the host's root
-  EXPECT_EQ(drives.logicalDriveCount(), 7);
+  EXPECT_EQ(drives.logicalDriveCount(), 8);
   const std::string expected =
       "drives.txt line 5: expected \"mount X /host/directory\"; \"mount H relative\" ignored\n"
       "drives.txt line 6: expected \"mount X /host/directory\"; \"attach B /x\" ignored\n"
@@ -77,7 +78,9 @@ TEST(DriveTableTest, ReadsMountLinesAndReportsTheBadOnes) {
       "drives.txt line 9: drive C: is the host's root and cannot be mounted elsewhere; "
       "\"mount c: /\" ignored\n"
       "drives.txt line 10: the host directory is longer than 4095 bytes; "
-      "\"mount D /\\x1B[2Jddddddddddddddddddddddddddd\"... (5013 bytes) ignored\n";
+      "\"mount D /\\x1B[2Jddddddddddddddddddddddddddd\"... (5013 bytes) ignored\n"
+      "drives.txt line 11: the host directory holds a NUL byte; "
+      "\"mount J /tmp\\x00hidden\" ignored\n";
   EXPECT_EQ(problems, expected);
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/quoted_value.h"
+
 namespace pf::platform {
 namespace {
 
@@ -84,7 +86,8 @@ void replaceWithProgram(const std::string& name) {
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   ::execv(path->c_str(), argv);
   // The reason first: a message line may have room for no more.
-  failToStart(name + ": program cannot be started: " + std::strerror(errno) + " (" + *path + ")");
+  failToStart(name + ": program cannot be started: " + std::strerror(errno) + " (" +
+              quotedPath(*path) + ")");
 }
 
 void setStartFailureHandler(StartFailureHandler handler) { startFailureHandler = handler; }

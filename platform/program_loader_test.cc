@@ -59,10 +59,11 @@ TEST(ProgramLoaderDeathTest, AMissingProgramEndsWithANoticeAndStatusZero) {
 }
 
 TEST_F(ProgramLoaderTest, AFailedStartGoesToTheHandlerInsteadOfEnding) {
-  // Executable, but no program the system can start.
-  const std::string broken = makeProgram("bin/PFBROKEN");
-  dir.writeFile("bin/PFBROKEN", "not a program\n");
-  const std::string bin = dir.path() + "/bin";
+  // Executable, but no program the system can start; in a directory whose
+  // name would reach the terminal as an escape sequence, were it not quoted.
+  makeProgram("bin\x1b/PFBROKEN");
+  dir.writeFile("bin\x1b/PFBROKEN", "not a program\n");
+  const std::string bin = dir.path() + "/bin\x1b";
   for (const char* name : {"PFBROKEN", "PFNOSUCH"}) {
     EXPECT_EXIT(
         {
@@ -75,7 +76,8 @@ TEST_F(ProgramLoaderTest, AFailedStartGoesToTheHandlerInsteadOfEnding) {
         },
         ::testing::ExitedWithCode(3),
         std::string(name) == "PFBROKEN"
-            ? "handled: PFBROKEN: program cannot be started: Exec format error \\(" + broken + "\\)"
+            ? "handled: PFBROKEN: program cannot be started: Exec format error "
+              "\\(\".*/bin\\\\x1B/PFBROKEN\"\\)"
             : std::string("handled: PFNOSUCH: program not found"));
   }
 }

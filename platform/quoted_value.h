@@ -7,8 +7,10 @@
 
 namespace pf::platform {
 
-// How much of a value a message quotes.
+// How much of a value a message quotes; of a path, enough for any
+// ordinary one.
 inline constexpr std::size_t kQuotedPrefixBytes = 40;
+inline constexpr std::size_t kQuotedPathBytes = 200;
 
 // `value` (bytes from an input, any at all) in double quotes, safe to
 // write to a terminal inside a message: at most its first `maximum`
@@ -18,6 +20,9 @@ inline constexpr std::size_t kQuotedPrefixBytes = 40;
 // \", \\). Printable UTF-8 stays as it is. Nothing of it can reach a
 // terminal as a control sequence, and a huge value costs a line.
 std::string quotedValue(std::string_view value, std::size_t maximum = kQuotedPrefixBytes);
+
+// A host path in a message: quotedValue with room for any ordinary path.
+inline std::string quotedPath(std::string_view path) { return quotedValue(path, kQuotedPathBytes); }
 
 }  // namespace pf::platform
 

@@ -18,7 +18,9 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/pc_keys.h"
 #include "platform/program_loader.h"
+#include "platform/quoted_value.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_style.h"
 
@@ -191,8 +193,10 @@ void TerminalBackend::State::placeCursor(const Cursor& cursor) {
 }
 
 void TerminalBackend::State::showTooSmallNotice() {
-  static constexpr const char* kLines[] = {"This program needs", "a terminal of at least",
-                                           "80 columns and 25 rows.", "Please enlarge it."};
+  static constexpr const char* kLines[] = {"This program needs",          "a terminal of at least",
+                                           "80 columns and 25 rows.",     "Please enlarge it, or",
+                                           "press Esc to leave it",       "(as on its screen) or",
+                                           "Ctrl-C or Ctrl-\\ to end it."};
   clear();
   attrset(A_NORMAL);
   int row = 0;
@@ -234,7 +238,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   if (state.screen == nullptr) {
     terminal_guard::disarm();
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(), type ? type : "");
+    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(),
+                 quotedValue(type ? type : "").c_str());
     std::exit(2);
   }
   state.active = true;
@@ -328,12 +333,10 @@ std::string TerminalBackend::readKey(bool wait) {
       if (!wait) return "";
       continue;
     }
-    // Keys pressed while the screen cannot be seen are not taken.
-    if (state.tooSmall) {
-      if (!wait) return "";
-      continue;
-    }
     std::string key = decodeTerminalKey({result == KEY_CODE_YES, static_cast<int>(character)});
+    // While the screen cannot be seen only the ways out are taken, so that
+    // a person who cannot enlarge the terminal can still leave.
+    if (state.tooSmall && !leavesTheProgram(key)) key.clear();
     if (!key.empty() || !wait) return key;
   }
 }

@@ -12,6 +12,10 @@ namespace pf::platform {
 // The back end on a real terminal, through ncursesw: display memory drawn
 // as code page 437 glyphs in the PC's colours, keys read as PC key texts,
 // tones as the terminal bell, and the terminal restored on every end.
+// A terminal smaller than 80x25 shows a notice instead of the screen, and
+// of the keys pressed meanwhile readKey hands on only the ways out (Esc,
+// Ctrl-C, Ctrl-Break: pc_keys.h), so that a program can be left without
+// enlarging the terminal.
 class TerminalBackend : public Backend {
  public:
   // Takes over the terminal for `programName`. When standard output is not

@@ -173,7 +173,7 @@ TEST(TerminalBackendTest, TooSmallTerminalGetsANoticeUntilEnlarged) {
     backend->endProgram(key == "x" ? 0 : 1, {});
   });
   ASSERT_TRUE(run.readUntil("<mark A>"));
-  EXPECT_NE(run.output.find("Please enlarge it."), std::string::npos);
+  EXPECT_NE(run.output.find("Please enlarge it"), std::string::npos);
   EXPECT_EQ(run.output.find("╔"), std::string::npos);
   run.type("y");  // not taken while the screen cannot be seen
   run.resize(25, 80);
@@ -183,6 +183,31 @@ TEST(TerminalBackendTest, TooSmallTerminalGetsANoticeUntilEnlarged) {
   const int status = run.finish();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A person who cannot enlarge the terminal can still leave: Esc, Ctrl-C
+// and Ctrl-\ come through at once, other keys do not, and the notice
+// names them.
+TEST(TerminalBackendTest, TooSmallTerminalStillHandsOnTheKeysThatLeave) {
+  for (const std::string_view key : {"\x1b", "\x03", "\x1c"}) {
+    PtyRun run(20, 60, [key] {
+      auto backend = TerminalBackend::start("t");
+      DisplayAdapter display(!backend->colourCapable());
+      backend->present(display);
+      mark('A');
+      backend->endProgram(backend->readKey(true) == key ? 0 : 1, {});
+    });
+    ASSERT_TRUE(run.readUntil("<mark A>"));
+    EXPECT_NE(run.output.find("press Esc to leave it"), std::string::npos);
+    EXPECT_NE(run.output.find("Ctrl-C or Ctrl-\\ to end it."), std::string::npos);
+    run.type("y");
+    ::usleep(200 * 1000);
+    run.type(key);
+    ASSERT_TRUE(run.readUntil("\x1b[?1049l")) << "the key was not taken";
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << static_cast<int>(key[0]);
+  }
 }
 
 TEST(TerminalBackendTest, KeysArriveAsPcKeyTextsInOrder) {

@@ -80,4 +80,16 @@ e2e_wait_for 'ENDED-130 same' 10 || e2e_fail "no clean end with 130 after Ctrl-\
 e2e_screen | grep -q '^Ended by Ctrl-Break.' || e2e_fail "no word of the Ctrl-Break end"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Ctrl-\\"
 
+# A terminal too small still lets a person out: the notice names the keys,
+# and Ctrl-C ends the program with 130, the terminal restored.
+e2e_type clear
+e2e_tmux resize-window -t e2e -x 60 -y 20
+e2e_type "'$scrtool' view STOCK11.SCR; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
+e2e_wait_for 'Please enlarge it' 10 || e2e_fail "no notice on a small terminal"
+e2e_screen | grep -qF 'Ctrl-C or Ctrl-\ to end it.' || e2e_fail "the notice does not name the keys"
+e2e_keys C-c
+e2e_wait_for 'ENDED-130 same' 10 || e2e_fail "no clean end with 130 after Ctrl-C on a small terminal"
+[ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Ctrl-C"
+[ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after Ctrl-C"
+
 echo "PASS"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/quoted_value.h"
 #include "recordmanager/sqlite_record_writer.h"
 #include "tools/pfdata/demo_history.h"
 
@@ -51,8 +52,8 @@ void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings
     std::error_code failed;
     fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, failed);
     if (failed)
-      warnings +=
-          "screen image " + (from / name).string() + " not copied: " + failed.message() + "\n";
+      warnings += "screen image " + platform::quotedPath((from / name).string()) +
+                  " not copied: " + failed.message() + "\n";
   }
 }
 
@@ -75,16 +76,17 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
   const fs::path charts = root / "charts";
   fs::create_directories(charts, failed);
   if (failed) {
-    error = "cannot create " + charts.string() + ": " + failed.message();
+    error = "cannot create " + platform::quotedPath(charts.string()) + ": " + failed.message();
     return false;
   }
   std::string config = demoConfig(charts.string());
   if (config.empty()) {
-    error = "the path " + charts.string() + " cannot be written in CONFIG.DAT";
+    error =
+        "the path " + platform::quotedPath(charts.string()) + " cannot be written in CONFIG.DAT";
     return false;
   }
   if (!(std::ofstream(root / "CONFIG.DAT", std::ios::binary) << config)) {
-    error = "cannot write " + (root / "CONFIG.DAT").string();
+    error = "cannot write " + platform::quotedPath((root / "CONFIG.DAT").string());
     return false;
   }
   if (!writeRecordFile(root / "PORT.DAT", recordmanager::positionsLayout(), positionRecords(),

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/quoted_value.h"
 #include "recordmanager/legacy/legacy_record_file.h"
 #include "recordmanager/record_layout.h"
 #include "recordmanager/sqlite_record_writer.h"
@@ -34,7 +35,9 @@ std::unique_ptr<LegacyRecordFile> openOriginal(const std::string& path, std::str
   Status status;
   std::string problem;
   auto file = recordmanager::legacy::openLegacyRecordFile(path, status, &problem);
-  if (!file) error = "cannot read " + path + " (status " + std::to_string(status) + "): " + problem;
+  if (!file)
+    error = "cannot read " + platform::quotedPath(path) + " (status " + std::to_string(status) +
+            "): " + problem;
   return file;
 }
 
@@ -74,15 +77,15 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
   std::unique_ptr<RecordLayout> layout = suiteLayout(file->recordLength());
   int key = chosenKey(*file, layout.get(), keyNumber);
   if (key >= file->keyCount()) {
-    error = file->keyCount() == 0
-                ? path + " has no key to list it by"
-                : path + " has " + std::to_string(file->keyCount()) + " keys, numbered from 0";
+    error = file->keyCount() == 0 ? platform::quotedPath(path) + " has no key to list it by"
+                                  : platform::quotedPath(path) + " has " +
+                                        std::to_string(file->keyCount()) + " keys, numbered from 0";
     return false;
   }
   if (file->variablePartLeftOut()) {
-    notice = path + " has variable-length records: only their fixed part of " +
-             std::to_string(file->recordLength()) +
-             " bytes is listed, the variable part was left out";
+    notice =
+        platform::quotedPath(path) + " has variable-length records: only their fixed part of " +
+        std::to_string(file->recordLength()) + " bytes is listed, the variable part was left out";
   }
   std::string text = layout ? csvHeader(*layout) : std::string(), record, found;
   bool written = true;
@@ -96,8 +99,8 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
     if (text.size() > (1 << 16)) written = writeAll(text, out), text.clear();
   }
   if (written && s != recordmanager::kEndOfFile) {
-    error = "cannot read " + path + " by key " + std::to_string(key) + " (status " +
-            std::to_string(s) + "): " + file->problem();
+    error = "cannot read " + platform::quotedPath(path) + " by key " + std::to_string(key) +
+            " (status " + std::to_string(s) + "): " + file->problem();
     return false;
   }
   if (!written || !writeAll(text, out) || std::fflush(out) != 0) {
@@ -127,14 +130,15 @@ bool convertOriginal(const std::string& originalPath, const std::string& newPath
                      std::string& error) {
   std::error_code ignored;
   if (std::filesystem::exists(newPath, ignored)) {
-    error = newPath + " already exists; convert makes a new file";
+    error = platform::quotedPath(newPath) + " already exists; convert makes a new file";
     return false;
   }
   std::unique_ptr<LegacyRecordFile> file = openOriginal(originalPath, error);
   if (!file) return false;
   std::unique_ptr<RecordLayout> layout = suiteLayout(file->recordLength());
   if (!layout) {
-    error = originalPath + " has records of " + std::to_string(file->recordLength()) +
+    error = platform::quotedPath(originalPath) + " has records of " +
+            std::to_string(file->recordLength()) +
             " bytes; convert takes history (63) and positions (60) files";
     return false;
   }

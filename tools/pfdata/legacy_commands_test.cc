@@ -84,7 +84,7 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
             "IBM,01-02-1990,101.5,,,,,\r\n");
 
   EXPECT_FALSE(convertOriginal("OLD.DAT", "NEW.DAT", error));
-  EXPECT_EQ(error, "NEW.DAT already exists; convert makes a new file");
+  EXPECT_EQ(error, "\"NEW.DAT\" already exists; convert makes a new file");
 
   dir.writeFile("BAD.DAT", originalHistory("02-30-1989"));
   EXPECT_FALSE(convertOriginal("BAD.DAT", "OTHER.DAT", error));
@@ -114,9 +114,10 @@ TEST(OriginalDumpTest, AKeyThatContradictsTheFileIsNotListed) {
   std::string out = pf::testing::capturedOutput(
       [&](std::FILE* f) { EXPECT_FALSE(dumpOriginal("TWICE.DAT", 0, f, notice, error)); });
   EXPECT_EQ(out, "");
-  EXPECT_EQ(error,
-            "cannot read TWICE.DAT by key 0 (status 2): key 0 allows no duplicates, yet records 1 "
-            "and 2 have the same value");
+  EXPECT_EQ(
+      error,
+      "cannot read \"TWICE.DAT\" by key 0 (status 2): key 0 allows no duplicates, yet records 1 "
+      "and 2 have the same value");
 }
 
 }  // namespace

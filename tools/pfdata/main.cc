@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "platform/quoted_value.h"
 #include "recordmanager/record_layout.h"
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
@@ -72,7 +73,7 @@ std::string programDirectory() {
 
 int import(const std::string& kind, const std::string& file, const std::string& csvPath) {
   if (kind != "history" && kind != "positions")
-    return usageError("import needs history or positions, not " + kind);
+    return usageError("import needs history or positions, not " + pf::platform::quotedValue(kind));
   std::string error;
   auto layout =
       kind == "history" ? pf::recordmanager::historyLayout() : pf::recordmanager::positionsLayout();

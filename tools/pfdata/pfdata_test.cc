@@ -117,9 +117,9 @@ TEST(PfdataTest, ACsvThatIsADirectoryOrNeverEndsIsRefusedAtOnce) {
   std::filesystem::create_directory("csv");
   std::string error;
   EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "csv", error));
-  EXPECT_EQ(error, "csv is a directory, not a CSV file; nothing was imported");
+  EXPECT_EQ(error, "\"csv\" is a directory, not a CSV file; nothing was imported");
   EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "/dev/zero", error));
-  EXPECT_EQ(error.substr(0, 46), "/dev/zero: line 1, field symbol: the line is l");
+  EXPECT_EQ(error.substr(0, 48), "\"/dev/zero\": line 1, field symbol: the line is l");
   EXPECT_FALSE(std::filesystem::exists("HISTORY.DAT"));
   std::FILE* out = std::tmpfile();
   EXPECT_FALSE(dumpCsv("csv", out, error));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/quoted_value.h"
 #include "recordmanager/sqlite_record_file.h"
 
 namespace pf::pfdata {
@@ -52,7 +53,8 @@ bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
   std::unique_ptr<recordmanager::SqliteRecordFile> file =
       recordmanager::SqliteRecordFile::open(path, status, &problem);
   if (!file) {
-    error = "cannot read " + path + " (status " + std::to_string(status) + "): " + problem;
+    error = "cannot read " + platform::quotedPath(path) + " (status " + std::to_string(status) +
+            "): " + problem;
     return false;
   }
   const RecordLayout& layout = file->layout();
@@ -68,7 +70,7 @@ bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
     return false;
   }
   if (status == recordmanager::kEndOfFile) return true;
-  error = "reading " + path + " failed with status " + std::to_string(status);
+  error = "reading " + platform::quotedPath(path) + " failed with status " + std::to_string(status);
   return false;
 }
 

@@ -178,20 +178,21 @@ bool importCsvFile(const std::string& path, const RecordLayout& layout, const st
   int fd = ::open(csvPath.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info;
   if (fd < 0 || ::fstat(fd, &info) != 0) {
-    error = "cannot read " + csvPath + ": " + std::strerror(errno) + kNothingImported;
+    error = "cannot read " + platform::quotedPath(csvPath) + ": " + std::strerror(errno) +
+            kNothingImported;
     if (fd >= 0) ::close(fd);
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
     ::close(fd);
-    error = csvPath + " is a directory, not a CSV file" + kNothingImported;
+    error = platform::quotedPath(csvPath) + " is a directory, not a CSV file" + kNothingImported;
     return false;
   }
   CsvReader reader(
       [fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
   bool imported = importCsv(path, layout, reader, error);
   ::close(fd);
-  if (!imported) error = csvPath + ": " + error;
+  if (!imported) error = platform::quotedPath(csvPath) + ": " + error;
   return imported;
 }
 

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "console/screen_image.h"
 #include "platform/display_adapter.h"
+#include "platform/quoted_value.h"
 #include "tools/scrtool/screen_source.h"
 #include "tools/scrtool/screen_text.h"
 #include "tools/scrtool/viewer.h"
@@ -44,18 +45,18 @@ int build(const std::string& sourcePath, const std::string& outPath) {
   std::string source, image, error;
   bool whole = false;
   if (!readFile(sourcePath, pf::scrtool::kMaxSourceBytes, source, whole)) {
-    return fail(sourcePath + ": cannot be read");
+    return fail(pf::platform::quotedPath(sourcePath) + ": cannot be read");
   }
   if (!whole) {
-    return fail(sourcePath + ": larger than " + std::to_string(pf::scrtool::kMaxSourceBytes) +
-                " bytes; no screen source is");
+    return fail(pf::platform::quotedPath(sourcePath) + ": larger than " +
+                std::to_string(pf::scrtool::kMaxSourceBytes) + " bytes; no screen source is");
   }
   if (!pf::scrtool::compileScreenSource(source, image, error))
-    return fail(sourcePath + ": " + error);
+    return fail(pf::platform::quotedPath(sourcePath) + ": " + error);
   std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
   out << pf::console::buildScreenImage(image);
   out.close();
-  if (!out) return fail(outPath + ": cannot be written");
+  if (!out) return fail(pf::platform::quotedPath(outPath) + ": cannot be written");
   return 0;
 }
 
@@ -69,7 +70,7 @@ bool readImage(const std::string& path, std::string& file, std::string_view& ima
   } else if (pf::console::parseScreenImage(file, header, image) != pf::platform::kNoError) {
     problem = ": not a screen image (marker, length or size wrong)";
   }
-  if (!problem.empty()) fail(path + problem);
+  if (!problem.empty()) fail(pf::platform::quotedPath(path) + problem);
   return problem.empty();
 }
 
@@ -88,7 +89,9 @@ int source(const std::string& path) {
   std::string full(image);
   full.resize(pf::platform::kDisplayBytes, '\0');
   const auto text = pf::scrtool::decompileScreenImage(full);
-  if (!text) return fail(path + ": uses more attributes than the text form has keys for");
+  if (!text)
+    return fail(pf::platform::quotedPath(path) +
+                ": uses more attributes than the text form has keys for");
   std::cout << *text;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/display_detection.h"
 #include "platform/host_file_service.h"
+#include "platform/quoted_value.h"
 #include "platform/terminal_backend.h"
 
 namespace pf::scrtool {
@@ -30,7 +31,8 @@ void viewScreen(const std::string& path) {
   std::error_code error;
   if (file.has_parent_path()) std::filesystem::current_path(file.parent_path(), error);
   if (error) {
-    std::fprintf(stderr, "scrtool: %s: %s\n", path.c_str(), error.message().c_str());
+    std::fprintf(stderr, "scrtool: %s: %s\n", platform::quotedPath(path).c_str(),
+                 error.message().c_str());
     std::exit(1);
   }
   auto backend = platform::TerminalBackend::start("scrtool");
