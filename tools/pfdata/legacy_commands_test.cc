@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/quoted_value.h"
 #include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
 #include "tests/test_util.h"
@@ -43,7 +44,8 @@ TEST(OriginalDumpTest, OtherFilesAsHexInKeyOrder) {
 
   std::string error;
   EXPECT_FALSE(dumpOriginal(samplesDir() + "/MBBSEMU.DAT", 4, stdout, notice, error));
-  EXPECT_EQ(error, samplesDir() + "/MBBSEMU.DAT has 4 keys, numbered from 0");
+  EXPECT_EQ(error,
+            platform::quotedPath(samplesDir() + "/MBBSEMU.DAT") + " has 4 keys, numbered from 0");
 }
 
 // An original history file as the DOS suite kept it: key 2 compares the
