@@ -64,7 +64,7 @@ bool lockSuiteDirectory(MessageLine& line, platform::DirectoryLock& lock, std::s
   const auto giveUp = std::chrono::steady_clock::now() + lockWait;
   int failure = lock.tryLock(kHostHere);
   if (failure == EWOULDBLOCK) {
-    line.show("Waiting for another program to finish with the data files ...");
+    line.showNow("Waiting for another program to finish with the data files ...");
     while ((failure = lock.tryLock(kHostHere)) == EWOULDBLOCK &&
            std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(kLockPoll);
