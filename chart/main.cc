@@ -16,6 +16,7 @@
 #include "platform/host_file_service.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
+#include "suite/restore_set.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr char kHelp[] =
   std::string problems;
   const DriveTable drives = DriveTable::fromSetting(problems);
   if (!problems.empty()) std::cerr << "pfchart: drive setting: " << problems;
+  pf::suite::finishInterruptedRestoreAtStart("pfchart");
   auto backend = TerminalBackend::start("pfchart");
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);

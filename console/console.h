@@ -151,10 +151,13 @@ class Console {
   // `diagnosticLines` readable on the terminal.
   [[noreturn]] void endProgram(int exitStatus, std::vector<std::string> diagnosticLines = {});
 
- private:
   // Brings the screen up to date and hands the back end the message line
-  // to leave readable should a signal end the program.
+  // to leave readable should a signal end the program. Reading a key does
+  // this; a program that works a while without reading one calls it to
+  // show what it is doing.
   void present();
+
+ private:
   // Ends the program when `key` is Ctrl-C or Ctrl-Break; returns `key`.
   std::string endOnBreak(std::string key);
   std::vector<std::string> lastWords(std::vector<std::string> diagnosticLines) const;

@@ -1,19 +1,29 @@
 #include "filescreen/backup_restore.h"
 
+#include <cerrno>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "filescreen/file_transfer.h"
-#include "filescreen/suite_file_names.h"
+#include "platform/directory_lock.h"
+#include "recordmanager/record_layout.h"
+#include "suite/data_checks.h"
+#include "suite/restore_set.h"
+#include "suite/suite_files.h"
 
 namespace pf::filescreen {
 namespace {
 
 using platform::ErrorNumber;
 using platform::kNoError;
+using suite::kDataFiles;
 
-// The current directory, as the data files are named.
+// The current directory, as the data files are named, and as the host
+// names it for the lock.
 constexpr std::string_view kHere = "";
+const char kHostHere[] = ".";
+constexpr std::chrono::milliseconds kLockPoll{100};
 
 // Reports `error` of `transfer`; `consequence` says what it left behind.
 void reportFailure(MessageLine& line, const FileTransfer& transfer, ErrorNumber error,
@@ -25,6 +35,13 @@ void reportFailure(MessageLine& line, const FileTransfer& transfer, ErrorNumber 
   const std::string tail = ": " + describeOutcome(error) + " - " + std::string(consequence);
   const std::size_t room = kMessageRoom > tail.size() ? kMessageRoom - tail.size() : 0;
   line.error(fitPath(transfer.failedPath(), room) + tail);
+}
+
+// Reports that the file `path` cannot be restored for `problem`.
+void reportBadFile(MessageLine& line, const std::string& path, const std::string& problem) {
+  const std::string tail = ": " + problem + " - nothing restored";
+  const std::size_t room = kMessageRoom > tail.size() + 20 ? kMessageRoom - tail.size() : 20;
+  line.error(fitPath(path, room) + tail);
 }
 
 std::optional<std::string> askForPlace(MessageLine& line, std::string_view prompt,
@@ -39,34 +56,111 @@ std::optional<std::string> askForPlace(MessageLine& line, std::string_view promp
   return typed;
 }
 
-// Stages and commits `contents` as the data files in `directory`.
-void replaceDataFiles(MessageLine& line, FileTransfer& transfer, std::string_view directory,
-                      const std::vector<std::string>& contents, std::string_view what,
-                      std::string_view done) {
-  if (auto e = transfer.checkRoom(directory, contents)) {
-    return reportFailure(line, transfer, e, what, "nothing changed");
+// Takes the suite directory's lock, waiting up to `lockWait` with a
+// message while another program holds it. False, reported, when it cannot
+// be had.
+bool lockSuiteDirectory(MessageLine& line, platform::DirectoryLock& lock, std::string_view what,
+                        std::chrono::milliseconds lockWait) {
+  const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+  int failure = lock.tryLock(kHostHere);
+  if (failure == EWOULDBLOCK) {
+    line.showNow("Waiting for another program to finish with the data files ...");
+    while ((failure = lock.tryLock(kHostHere)) == EWOULDBLOCK &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(kLockPoll);
+    }
   }
-  if (auto e = transfer.stage(directory, kDataFiles, contents)) {
-    return reportFailure(line, transfer, e, what, "nothing changed");
+  if (failure == 0) return true;
+  line.error(std::string(what) +
+             (failure == EWOULDBLOCK
+                  ? " refused - another program is changing the data files; try later"
+                  : " refused - the data files' directory cannot be locked"));
+  return false;
+}
+
+// The DOS paths of the data files in `directory`.
+std::vector<std::string> dataPaths(std::string_view directory) {
+  std::vector<std::string> paths;
+  for (std::string_view name : kDataFiles) paths.push_back(joinPath(directory, name));
+  return paths;
+}
+
+// Whether the backup's CONFIG.DAT reads as a configuration; reported when not.
+bool configurationReads(MessageLine& line, std::string_view source, const std::string& text) {
+  std::string problem;
+  if (suite::checkConfigurationText(text, problem)) return true;
+  reportBadFile(line, joinPath(source, kDataFiles[0]), problem);
+  return false;
+}
+
+// Whether the staged copies of PORT.DAT and HISTORY.DAT are record files of
+// their layouts whose records all read; when not, `path` names the
+// backup's file and `problem` what is wrong.
+bool recordFilesRead(const platform::DriveTable& drives, const FileTransfer& transfer,
+                     std::string_view source, std::string& path, std::string& problem) {
+  const recordmanager::RecordLayout layouts[] = {recordmanager::positionsLayout(),
+                                                 recordmanager::historyLayout()};
+  for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
+    std::string hostPath;
+    if (drives.resolve(transfer.stagedPaths()[i], hostPath) != kNoError) {
+      problem = "cannot be read";
+    } else if (suite::checkRecordFile(hostPath, layouts[i - 1], problem)) {
+      continue;
+    }
+    path = joinPath(source, kDataFiles[i]);
+    return false;
   }
-  std::size_t replaced = 0;
-  if (auto e = transfer.commit(directory, kDataFiles, replaced)) {
-    return reportFailure(
-        line, transfer, e, what,
-        std::to_string(replaced) + " of " + std::to_string(kDataFiles.size()) + " files replaced");
+  return true;
+}
+
+// The data file each staged copy gives its permissions to: the one it
+// replaces, or the backup's where there is none.
+std::vector<std::string> restoredModes(FileTransfer& transfer, std::string_view source) {
+  std::vector<std::string> modeFrom;
+  for (std::string_view name : kDataFiles) {
+    bool found = false;
+    const std::string_view one[] = {name};
+    transfer.anyExists(kHere, one, found);
+    modeFrom.push_back(found ? std::string(name) : joinPath(source, name));
   }
-  line.result(std::to_string(kDataFiles.size()) + " data files " + std::string(done));
+  return modeFrom;
+}
+
+// Puts the staged copies in place as one set.
+void commitRestore(MessageLine& line, platform::FileService& files, FileTransfer& transfer,
+                   std::string_view source) {
+  std::vector<suite::StagedFile> set;
+  for (std::size_t i = 0; i < kDataFiles.size(); ++i) {
+    set.push_back({transfer.stagedPaths()[i], std::string(kDataFiles[i])});
+  }
+  if (auto e = suite::writeRestoreSet(files, set)) {
+    transfer.removeStaged();
+    return line.error(std::string(suite::kRestoreSetFile) + ": " + describeOutcome(e) +
+                      " - nothing restored");
+  }
+  std::string failedName;
+  if (auto e = suite::completeRestoreSet(files, set, failedName)) {
+    return line.error(failedName + ": " + describeOutcome(e) +
+                      " - the restore is finished when the suite next starts");
+  }
+  line.result(std::to_string(kDataFiles.size()) + " data files restored from " +
+              fitPath(source, 40) + " and verified");
 }
 
 }  // namespace
 
-void backUpDataFiles(MessageLine& line, platform::FileService& files, std::string& place) {
+void backUpDataFiles(MessageLine& line, platform::FileService& files, std::string& place,
+                     std::chrono::milliseconds lockWait) {
   const auto target = askForPlace(line, "Back up data files to: ", place);
   if (!target) return;
   FileTransfer transfer(files, [&] { return line.askForDisk(); });
   std::vector<std::string> contents;
-  if (auto e = transfer.readAll(kHere, kDataFiles, contents)) {
-    return reportFailure(line, transfer, e, "Backup", "nothing backed up");
+  {
+    platform::DirectoryLock lock;
+    if (!lockSuiteDirectory(line, lock, "Backup", lockWait)) return;
+    if (auto e = transfer.readAll(kHere, kDataFiles, contents)) {
+      return reportFailure(line, transfer, e, "Backup", "nothing backed up");
+    }
   }
   bool found = false;
   if (auto e = transfer.anyExists(*target, kDataFiles, found)) {
@@ -76,11 +170,25 @@ void backUpDataFiles(MessageLine& line, platform::FileService& files, std::strin
     return line.result("Backup cancelled - nothing changed");
   }
   line.show("Backing up data files ...");
-  replaceDataFiles(line, transfer, *target, contents, "Backup",
-                   "backed up to " + fitPath(*target, 40) + " and verified");
+  if (auto e = transfer.checkRoom(*target, contents)) {
+    return reportFailure(line, transfer, e, "Backup", "nothing changed");
+  }
+  if (auto e = transfer.stage(*target, kDataFiles, contents, dataPaths(kHere))) {
+    return reportFailure(line, transfer, e, "Backup", "nothing changed");
+  }
+  std::size_t replaced = 0;
+  if (auto e = transfer.commit(*target, kDataFiles, replaced)) {
+    return reportFailure(
+        line, transfer, e, "Backup",
+        std::to_string(replaced) + " of " + std::to_string(kDataFiles.size()) + " files replaced");
+  }
+  line.result(std::to_string(kDataFiles.size()) + " data files backed up to " +
+              fitPath(*target, 40) + " and verified");
 }
 
-void restoreDataFiles(MessageLine& line, platform::FileService& files, std::string& place) {
+void restoreDataFiles(MessageLine& line, platform::FileService& files,
+                      const platform::DriveTable& drives, std::string& place,
+                      std::chrono::milliseconds lockWait) {
   const auto source = askForPlace(line, "Restore data files from: ", place);
   if (!source) return;
   FileTransfer transfer(files, [&] { return line.askForDisk(); });
@@ -88,12 +196,25 @@ void restoreDataFiles(MessageLine& line, platform::FileService& files, std::stri
   if (auto e = transfer.readAll(*source, kDataFiles, contents)) {
     return reportFailure(line, transfer, e, "Restore", "nothing restored");
   }
+  if (!configurationReads(line, *source, contents[0])) return;
   if (!line.confirm("Replace CONFIG.DAT, PORT.DAT, HISTORY.DAT here with the backup?")) {
     return line.result("Restore cancelled - nothing changed");
   }
+  platform::DirectoryLock lock;
+  if (!lockSuiteDirectory(line, lock, "Restore", lockWait)) return;
   line.show("Restoring data files ...");
-  replaceDataFiles(line, transfer, kHere, contents, "Restore",
-                   "restored from " + fitPath(*source, 40) + " and verified");
+  if (auto e = transfer.checkRoom(kHere, contents)) {
+    return reportFailure(line, transfer, e, "Restore", "nothing changed");
+  }
+  if (auto e = transfer.stage(kHere, kDataFiles, contents, restoredModes(transfer, *source))) {
+    return reportFailure(line, transfer, e, "Restore", "nothing changed");
+  }
+  std::string badPath, problem;
+  if (!recordFilesRead(drives, transfer, *source, badPath, problem)) {
+    transfer.removeStaged();
+    return reportBadFile(line, badPath, problem);
+  }
+  commitRestore(line, files, transfer, *source);
 }
 
 }  // namespace pf::filescreen

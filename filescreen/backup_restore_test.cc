@@ -1,33 +1,52 @@
 #include "filescreen/backup_restore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "filescreen/file_screen.h"
 #include "filescreen/file_transfer.h"
-#include "filescreen/suite_file_names.h"
 #include "filescreen/test_run.h"
+#include "platform/directory_lock.h"
+#include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/test_records.h"
+#include "suite/restore_set.h"
+#include "suite/suite_files.h"
 
 namespace pf::filescreen {
 namespace {
 
 using platform::ErrorNumber;
 using platform::FileHandle;
+using recordmanager::historyLayout;
+using recordmanager::positionsLayout;
+using recordmanager::testing::makeRecord;
+using suite::kDataFiles;
 
 const std::string kEnterKey = "\r";
 const std::string kEscKey = "\x1b";
 
+// Thrown where a run is killed.
+struct Killed {};
+
 // The file service with one fault: the `failAt`-th call of `operation`
-// fails with `error`, or for kCorrupt writes its bytes changed.
+// fails with `error`, for kCorrupt writes its bytes changed, for kKill
+// ends the run there (throws Killed).
 class FaultyFiles : public platform::FileServiceWrapper {
  public:
-  enum Operation { kCreate, kWrite, kCorrupt, kRename };
+  enum Operation { kCreate, kWrite, kCorrupt, kRename, kKill };
   FaultyFiles(platform::FileService& target, Operation operation, int failAt, ErrorNumber error)
       : FileServiceWrapper(target), operation_(operation), failAt_(failAt), error_(error) {}
 
-  ErrorNumber create(std::string_view path, FileHandle& handle) override {
-    return strikes(kCreate) ? error_ : target_.create(path, handle);
+  ErrorNumber createTemporary(std::string_view path, std::string_view extension,
+                              std::string_view modeFrom, FileHandle& handle,
+                              std::string& temporary) override {
+    return strikes(kCreate) ? error_
+                            : target_.createTemporary(path, extension, modeFrom, handle, temporary);
   }
   ErrorNumber write(FileHandle handle, std::string_view bytes) override {
     if (operation_ == kCorrupt && strikes(kCorrupt)) {
@@ -37,6 +56,10 @@ class FaultyFiles : public platform::FileServiceWrapper {
   }
   ErrorNumber rename(std::string_view from, std::string_view to) override {
     return strikes(kRename) ? error_ : target_.rename(from, to);
+  }
+  ErrorNumber renameUnsynced(std::string_view from, std::string_view to) override {
+    if (operation_ == kKill && strikes(kKill)) throw Killed{};
+    return strikes(kRename) ? error_ : target_.renameUnsynced(from, to);
   }
 
  private:
@@ -48,20 +71,55 @@ class FaultyFiles : public platform::FileServiceWrapper {
   int calls_ = 0;
 };
 
-// The current directory holds the data files ("old-..."); A: is the
-// directory "floppy" there.
+// Two versions of the data files, each whole and sound: "old" and "new".
+using Contents = std::string (*)(std::string_view);
+std::map<std::string, std::string>& versions() {
+  static std::map<std::string, std::string> bytes;
+  return bytes;
+}
+std::string old(std::string_view name) { return versions().at("old-" + std::string(name)); }
+std::string fresh(std::string_view name) { return versions().at("new-" + std::string(name)); }
+
+// Writes the record files of `version` in the current directory and keeps
+// the bytes of all three data files.
+void makeVersion(const std::string& version) {
+  std::filesystem::create_directory(version);
+  versions()[version + "-CONFIG.DAT"] = version + ",2,3,C,\\" + version + "\r\n";
+  recordmanager::testing::writeRecords(
+      version + "/PORT.DAT", positionsLayout(),
+      {makeRecord(positionsLayout(), {version == "old" ? "IBM" : "XON", "S"})});
+  recordmanager::testing::writeRecords(
+      version + "/HISTORY.DAT", historyLayout(),
+      {makeRecord(historyLayout(), {"IBM", "01-02-1990", version}),
+       makeRecord(historyLayout(), {"IBM", "01-03-1990", version})});
+  for (const char* name : {"PORT.DAT", "HISTORY.DAT"}) {
+    versions()[version + "-" + name] = recordmanager::testing::fileBytes(version + "/" + name);
+  }
+  std::filesystem::remove_all(version);
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// The current directory holds the data files ("old"); A: is the directory
+// "floppy" there.
 class BackupRestoreTest : public ::testing::Test {
  protected:
   BackupRestoreTest() : dos(m.drives), log(m) {
+    if (versions().empty()) {
+      makeVersion("old");
+      makeVersion("new");
+    }
     m.dir.writeFile(kScreenFile, dottedScreenImage());
     for (auto name : kDataFiles) m.dir.writeFile(std::string(name), old(name));
     floppy = m.dir.path() + "/floppy";
     m.drives.mount('A', floppy);
   }
-  static std::string old(std::string_view name) { return "old-" + std::string(name); }
-  static std::string fresh(std::string_view name) { return "new-" + std::string(name); }
 
-  void fillFloppy(std::string (*contents)(std::string_view)) {
+  void fillFloppy(Contents contents) {
     std::filesystem::create_directory(floppy);
     for (auto name : kDataFiles) m.dir.writeFile("floppy/" + std::string(name), contents(name));
   }
@@ -73,13 +131,17 @@ class BackupRestoreTest : public ::testing::Test {
     platform::Machine machine{m.display, m.backend, files ? *files : m.files, m.drives};
     return runFileScreenToEnd(machine, dos);
   }
-  // Each data file in `directory` ("" or "floppy/") and no temporary left.
-  void expectDataFiles(const std::string& directory,
-                       std::initializer_list<std::string (*)(std::string_view)> contents) {
+  // Each data file in `directory` ("" or "floppy/"), and nothing else of
+  // a backup or a restore left there.
+  void expectDataFiles(const std::string& directory, std::initializer_list<Contents> contents) {
     auto content = contents.begin();
     for (auto name : kDataFiles) {
-      EXPECT_EQ(m.dir.readFile(directory + std::string(name)), (*content++)(name)) << name;
-      EXPECT_FALSE(m.dir.exists(directory + temporaryName(name))) << name;
+      // Compared as a whole: the record files' bytes are no reading.
+      EXPECT_TRUE(m.dir.readFile(directory + std::string(name)) == (*content++)(name)) << name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("./" + directory)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.ends_with(".$$$") || name == suite::kRestoreSetFile) << name;
     }
   }
 
@@ -183,7 +245,6 @@ TEST_F(BackupRestoreTest, RestoreReplacesTheDataFilesAfterTheQuestion) {
 }
 
 TEST_F(BackupRestoreTest, AnInterruptedRestoreLeavesEachDataFileWholeOldOrWholeNew) {
-  using Contents = std::string (*)(std::string_view);
   struct Case {
     const char* what;
     FaultyFiles::Operation operation;
@@ -203,13 +264,7 @@ TEST_F(BackupRestoreTest, AnInterruptedRestoreLeavesEachDataFileWholeOldOrWholeN
                              3,
                              platform::kNoError,
                              {old, old, old},
-                             "HISTORY.DAT: copy did not verify - nothing changed"},
-                        Case{"second replacement refused",
-                             FaultyFiles::kRename,
-                             2,
-                             platform::kPermissionDenied,
-                             {fresh, old, old},
-                             "PORT.DAT: permission denied - 1 of 3 files replaced"}}) {
+                             "HISTORY.DAT: copy did not verify - nothing changed"}}) {
     for (auto name : kDataFiles) m.dir.writeFile(std::string(name), old(name));
     fillFloppy(fresh);
     FaultyFiles files(m.files, c.operation, c.failAt, c.error);
@@ -227,6 +282,125 @@ TEST_F(BackupRestoreTest, RestoreFromAnIncompleteBackupRestoresNothing) {
   EXPECT_TRUE(log.saw("A:\\PORT.DAT: file not found - nothing restored")) << log.all();
 }
 
+// A restore cut short between its renames, by a kill or a rename that
+// fails, leaves a mix for a moment; the next start of a program of the
+// suite puts the rest of the set in place.
+TEST_F(BackupRestoreTest, ARestoreCutShortBetweenRenamesIsFinishedAtTheNextStart) {
+  fillFloppy(fresh);
+  // The record's own rename is the first; PORT.DAT's is the third.
+  FaultyFiles refused(m.files, FaultyFiles::kRename, 3, platform::kPermissionDenied);
+  run({"R", kEnterKey, "Y", " "}, &refused);
+  EXPECT_TRUE(log.saw("PORT.DAT: permission denied - the restore is finished when the suite next"))
+      << log.all();
+  EXPECT_EQ(suite::finishInterruptedRestore(m.files).outcome, suite::Recovery::kFinished);
+  expectDataFiles("", {fresh, fresh, fresh});
+
+  for (auto name : kDataFiles) m.dir.writeFile(std::string(name), old(name));
+  FaultyFiles killed(m.files, FaultyFiles::kKill, 2, platform::kNoError);
+  EXPECT_THROW(run({"R", kEnterKey, "Y", " "}, &killed), Killed);
+  EXPECT_EQ(m.dir.readFile("CONFIG.DAT"), fresh("CONFIG.DAT"));
+  EXPECT_TRUE(m.dir.readFile("PORT.DAT") == old("PORT.DAT"));
+  EXPECT_EQ(suite::finishInterruptedRestore(m.files).outcome, suite::Recovery::kFinished);
+  expectDataFiles("", {fresh, fresh, fresh});
+}
+
+// Only regular files that read as the suite's data files are restored:
+// a link, a directory, random bytes or another layout are named with their
+// problem, and nothing is replaced.
+TEST_F(BackupRestoreTest, RestoreTakesOnlyFilesThatReadAsTheSuites) {
+  std::string noise(5000, '\0');
+  std::mt19937 random(7);
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"CONFIG.DAT",
+                [](const std::string& path) {
+                  std::filesystem::create_symlink("/etc/passwd", path);
+                },
+                "A:\\CONFIG.DAT: not a plain file (a link or a device) - nothing restored"},
+           Case{"PORT.DAT",
+                [](const std::string& path) { std::filesystem::create_directory(path); },
+                "A:\\PORT.DAT: not a plain file (a link or a device) - nothing restored"},
+           Case{"CONFIG.DAT",
+                [this](const std::string& path) {
+                  m.dir.writeFile(path.substr(m.dir.path().size() + 1), "1,2,3\r\n");
+                },
+                "A:\\CONFIG.DAT: only 3 of 5 items - nothing restored"},
+           Case{"HISTORY.DAT",
+                [&](const std::string& path) {
+                  m.dir.writeFile(path.substr(m.dir.path().size() + 1), noise);
+                },
+                "A:\\HISTORY.DAT: not a record file - nothing restored"},
+           Case{"PORT.DAT",
+                [this](const std::string& path) {
+                  m.dir.writeFile(path.substr(m.dir.path().size() + 1), old("HISTORY.DAT"));
+                },
+                "A:\\PORT.DAT: records of 63 bytes, not 60 - nothing restored"},
+       }) {
+    std::filesystem::remove_all(floppy);
+    fillFloppy(fresh);
+    std::filesystem::remove(floppy + "/" + c.name);
+    c.make(floppy + "/" + c.name);
+    run({"R", kEnterKey, "Y", " "});
+    expectDataFiles("", {old, old, old});
+    EXPECT_TRUE(log.saw(c.message)) << c.message << "\n" << log.all();
+  }
+}
+
+// A copy keeps the permissions of the file it copies (backup), or of the
+// data file it replaces, the backup's where there is none (restore).
+TEST_F(BackupRestoreTest, BackupAndRestoreKeepEachFilesPermissions) {
+  ::chmod("HISTORY.DAT", 0600);
+  std::filesystem::create_directory(floppy);
+  run({"B", kEnterKey, " "});
+  EXPECT_EQ(modeOf(floppy + "/HISTORY.DAT"), 0600u);
+
+  fillFloppy(fresh);
+  ::chmod((floppy + "/PORT.DAT").c_str(), 0640);
+  ::chmod((floppy + "/HISTORY.DAT").c_str(), 0644);
+  std::filesystem::remove("PORT.DAT");
+  run({"R", kEnterKey, "Y", " "});
+  expectDataFiles("", {fresh, fresh, fresh});
+  EXPECT_EQ(modeOf("HISTORY.DAT"), 0600u);
+  EXPECT_EQ(modeOf("PORT.DAT"), 0640u);
+}
+
+// An import holds the suite directory's lock until its file is renamed
+// into place. A restore meanwhile waits for it, saying so, and so is not
+// undone by the import's rename; one that cannot have the lock in time is
+// refused.
+TEST_F(BackupRestoreTest, ARestoreWaitsForAnImportAndIsNeverUndoneByIt) {
+  fillFloppy(fresh);
+  std::string error;
+  auto import = recordmanager::SqliteRecordWriter::open("HISTORY.DAT", historyLayout(), error);
+  ASSERT_TRUE(import) << error;
+  ASSERT_TRUE(import->add(makeRecord(historyLayout(), {"XON", "05-06-1991"}), error)) << error;
+  std::thread importer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(import->commit(error)) << error;
+    import.reset();
+  });
+  run({"R", kEnterKey, "Y", " "});
+  importer.join();
+  expectDataFiles("", {fresh, fresh, fresh});
+  EXPECT_TRUE(log.saw("3 data files restored from A:\\ and verified")) << log.all();
+
+  platform::DirectoryLock held;
+  ASSERT_EQ(held.tryLock("."), 0);
+  for (auto name : kDataFiles) m.dir.writeFile(std::string(name), old(name));
+  for (const auto& key : {kEnterKey, std::string("Y"), std::string(" ")}) m.backend.typeKey(key);
+  MessageLine line(m.console);
+  std::string place = "A:\\";
+  restoreDataFiles(line, m.files, m.drives, place, std::chrono::milliseconds(200));
+  expectDataFiles("", {old, old, old});
+  EXPECT_TRUE(log.saw("Restore refused - another program is changing the data files; try later"))
+      << log.all();
+}
+
 TEST_F(BackupRestoreTest, ListShowsEachSuiteFileAndTheFreeSpaceInTheBox) {
   std::vector<std::string> box;  // rows 7-13 while the list is shown
   log.then = [&] {
@@ -235,7 +409,7 @@ TEST_F(BackupRestoreTest, ListShowsEachSuiteFileAndTheFreeSpaceInTheBox) {
   };
   run({"L", " "});
   ASSERT_EQ(box.size(), 7u) << log.all();
-  EXPECT_TRUE(box[0].starts_with("  CONFIG.DAT                14 bytes  ")) << box[0];
+  EXPECT_TRUE(box[0].starts_with("  CONFIG.DAT                16 bytes  ")) << box[0];
   EXPECT_TRUE(box[3].starts_with("  STOCK11.SCR  not found  ")) << box[3];
   EXPECT_TRUE(box[4].starts_with("  KVRFILES.SCR           4,007 bytes  ")) << box[4];
   EXPECT_TRUE(box[6].starts_with("  Free space on the drive: ")) << box[6];

@@ -6,7 +6,7 @@
 
 #include "filescreen/file_transfer.h"
 #include "filescreen/operations_box.h"
-#include "filescreen/suite_file_names.h"
+#include "suite/suite_files.h"
 
 namespace pf::filescreen {
 namespace {
@@ -62,7 +62,8 @@ void listSuiteFiles(console::Console& console, MessageLine& line, platform::File
   }
   clearBox(console);
   int row = 2;
-  for (std::string_view name : kSuiteFiles) writeBoxLine(console, row++, entryText(name, entries));
+  for (std::string_view name : suite::kSuiteFiles)
+    writeBoxLine(console, row++, entryText(name, entries));
   writeBoxLine(console, row + 1, "Free space on the drive: " + withThousands(free) + " bytes");
   line.show("Press any key to return to the file operations");
   console.waitAnyKey();

@@ -28,7 +28,7 @@ void offerFileOperations(console::Console& console) {
         backUpDataFiles(line, files, place);
         break;
       case 'R':
-        restoreDataFiles(line, files, place);
+        restoreDataFiles(line, files, console.machine().drives, place);
         break;
       case kEscape:
         return;

@@ -1,5 +1,7 @@
 #include "filescreen/file_transfer.h"
 
+#include "suite/suite_files.h"
+
 namespace pf::filescreen {
 
 using platform::ErrorNumber;
@@ -8,6 +10,7 @@ using platform::kNoError;
 std::string describeOutcome(ErrorNumber error) {
   if (error == kCancelled) return "cancelled";
   if (error == kVerifyFailed) return "copy did not verify";
+  if (error == kNotPlainFile) return "not a plain file (a link or a device)";
   return std::string(platform::describeError(error));
 }
 
@@ -15,10 +18,6 @@ std::string joinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
   return path + std::string(name);
-}
-
-std::string temporaryName(std::string_view name) {
-  return std::string(name.substr(0, name.rfind('.'))) + ".$$$";
 }
 
 ErrorNumber FileTransfer::perform(const std::string& path,
@@ -38,9 +37,9 @@ ErrorNumber FileTransfer::readAll(std::string_view directory,
   contents.assign(names.size(), {});
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string path = joinPath(directory, names[i]);
-    if (auto e =
-            perform(path, [&] { return platform::readWholeFile(files_, path, contents[i]); })) {
-      return e;
+    if (auto e = perform(
+            path, [&] { return platform::readWholeFile(files_, path, contents[i], true); })) {
+      return e == platform::kPathFileAccessError ? kNotPlainFile : e;
     }
   }
   return kNoError;
@@ -73,10 +72,16 @@ ErrorNumber FileTransfer::checkRoom(std::string_view directory,
   return platform::kDiskFull;
 }
 
-ErrorNumber FileTransfer::writeDurably(const std::string& path, std::string_view contents) {
+ErrorNumber FileTransfer::writeDurably(const std::string& path, std::string_view contents,
+                                       const std::string& modeFrom, std::string& staged) {
   platform::FileHandle handle;
-  if (auto e = perform(path, [&] { return files_.create(path, handle); })) return e;
+  if (auto e = perform(path, [&] {
+        return files_.createTemporary(path, suite::kStagedExtension, modeFrom, handle, staged);
+      })) {
+    return e;
+  }
   ErrorNumber error = perform(path, [&] { return files_.write(handle, contents); });
+  // The flush lets the cached pages go, so the read-back reads the disk.
   if (error == kNoError) error = perform(path, [&] { return files_.flush(handle); });
   if (error != kNoError) {
     files_.close(handle);
@@ -87,7 +92,8 @@ ErrorNumber FileTransfer::writeDurably(const std::string& path, std::string_view
 
 ErrorNumber FileTransfer::verify(const std::string& path, std::string_view contents) {
   std::string readBack;
-  if (auto e = perform(path, [&] { return platform::readWholeFile(files_, path, readBack); })) {
+  if (auto e =
+          perform(path, [&] { return platform::readWholeFile(files_, path, readBack, true); })) {
     return e;
   }
   if (readBack == contents) return kNoError;
@@ -96,15 +102,19 @@ ErrorNumber FileTransfer::verify(const std::string& path, std::string_view conte
 }
 
 ErrorNumber FileTransfer::stage(std::string_view directory, std::span<const std::string_view> names,
-                                std::span<const std::string> contents) {
+                                std::span<const std::string> contents,
+                                std::span<const std::string> modeFrom) {
+  removeStaged();
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string path = joinPath(directory, temporaryName(names[i]));
-    ErrorNumber error = writeDurably(path, contents[i]);
-    if (error == kNoError) error = verify(path, contents[i]);
+    const std::string path = joinPath(directory, names[i]);
+    std::string staged;
+    ErrorNumber error = writeDurably(path, contents[i], modeFrom[i], staged);
+    if (!staged.empty()) staged_.push_back(staged);
+    if (error == kNoError) error = verify(staged, contents[i]);
     if (error != kNoError) {
-      // Report the file by its own name; the temporary is ours.
-      failedPath_ = joinPath(directory, names[i]);
-      removeTemporaries(directory, names.first(i + 1));
+      // Report the file by its own name; the staged file is ours.
+      failedPath_ = path;
+      removeStaged();
       return error;
     }
   }
@@ -114,21 +124,22 @@ ErrorNumber FileTransfer::stage(std::string_view directory, std::span<const std:
 ErrorNumber FileTransfer::commit(std::string_view directory,
                                  std::span<const std::string_view> names, std::size_t& replaced) {
   replaced = 0;
-  for (std::string_view name : names) {
-    const std::string path = joinPath(directory, name);
-    const std::string temporary = joinPath(directory, temporaryName(name));
-    if (auto e = perform(path, [&] { return files_.rename(temporary, path); })) {
-      removeTemporaries(directory, names.subspan(replaced));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string path = joinPath(directory, names[i]);
+    if (auto e = perform(path, [&] { return files_.rename(staged_[i], path); })) {
+      staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(i));
+      removeStaged();
       return e;
     }
     ++replaced;
   }
+  staged_.clear();
   return kNoError;
 }
 
-void FileTransfer::removeTemporaries(std::string_view directory,
-                                     std::span<const std::string_view> names) {
-  for (std::string_view name : names) files_.remove(joinPath(directory, temporaryName(name)));
+void FileTransfer::removeStaged() {
+  for (const std::string& path : staged_) files_.remove(path);
+  staged_.clear();
 }
 
 }  // namespace pf::filescreen

@@ -10,6 +10,7 @@
 #include "platform/host_file_service.h"
 #include "platform/machine.h"
 #include "platform/terminal_backend.h"
+#include "suite/restore_set.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   // A faulty line of the drive setting leaves its letter unmapped; say so
   // before the screen takes over the terminal.
   if (!problems.empty()) std::cerr << "filescreen: " << problems;
+  pf::suite::finishInterruptedRestoreAtStart("filescreen");
   auto backend = TerminalBackend::start("filescreen");
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);

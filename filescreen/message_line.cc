@@ -12,6 +12,11 @@ void MessageLine::show(std::string_view text, Colours colours) {
   console_.writeText(text.substr(0, kMessageRoom), false);
 }
 
+void MessageLine::showNow(std::string_view text) {
+  show(text);
+  console_.present();
+}
+
 void MessageLine::acknowledge(std::string_view text, Colours colours, bool beep) {
   show(text, colours);
   if (beep) console_.alertBeep(console::kMessageFrequency);

@@ -36,6 +36,8 @@ class MessageLine {
 
   // Shows `text` and returns at once; no tone.
   void show(std::string_view text, Colours colours = kPromptColours);
+  // Shows `text` on the terminal at once, for a wait without keys.
+  void showNow(std::string_view text);
   // A result to acknowledge: shown, then any key, then the line cleared.
   void result(std::string_view text);
   // An error: light red on black, a 500 Hz tone, any key, the line cleared.

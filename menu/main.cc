@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/program_loader.h"
 #include "platform/terminal_backend.h"
+#include "suite/restore_set.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     const char* searchPath = std::getenv("PATH");
     return findProgram(name, ownDirectory, searchPath ? searchPath : "").has_value();
   };
+  pf::suite::finishInterruptedRestoreAtStart("PFMENU");
   auto backend = TerminalBackend::start("PFMENU");
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);

@@ -2,9 +2,13 @@
 
 namespace pf::platform {
 
-ErrorNumber readWholeFile(FileService& files, std::string_view dosPath, std::string& contents) {
+ErrorNumber readWholeFile(FileService& files, std::string_view dosPath, std::string& contents,
+                          bool regularOnly) {
   FileHandle handle;
-  if (ErrorNumber e = files.openForReading(dosPath, handle)) return e;
+  if (ErrorNumber e = regularOnly ? files.openRegularForReading(dosPath, handle)
+                                  : files.openForReading(dosPath, handle)) {
+    return e;
+  }
   contents.clear();
   std::string block;
   for (;;) {

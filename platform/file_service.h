@@ -28,6 +28,11 @@ class FileService {
   virtual ~FileService() = default;
 
   virtual ErrorNumber openForReading(std::string_view dosPath, FileHandle& handle) = 0;
+  // Opens as openForReading() does, but only a regular file, and never
+  // through a symbolic link: a link (to anything), a directory or a
+  // device fails with kPathFileAccessError. For files taken from a place
+  // another user may have prepared.
+  virtual ErrorNumber openRegularForReading(std::string_view dosPath, FileHandle& handle) = 0;
   // Reads up to `maximum` bytes into `bytes`; empty at the end of the file.
   virtual ErrorNumber read(FileHandle handle, std::size_t maximum, std::string& bytes) = 0;
   // Creates the file empty; a file of that name is replaced.
@@ -73,8 +78,10 @@ class FileService {
   virtual ErrorNumber freeSpace(std::string_view dosPath, std::uint64_t& bytes) = 0;
 };
 
-// Reads a whole file by name.
-ErrorNumber readWholeFile(FileService& files, std::string_view dosPath, std::string& contents);
+// Reads a whole file by name; with `regularOnly` through
+// openRegularForReading().
+ErrorNumber readWholeFile(FileService& files, std::string_view dosPath, std::string& contents,
+                          bool regularOnly = false);
 
 // Forwards every operation to another service. Tests derive from it and
 // override one operation to inject a fault.
@@ -83,6 +90,9 @@ class FileServiceWrapper : public FileService {
   explicit FileServiceWrapper(FileService& target) : target_(target) {}
   ErrorNumber openForReading(std::string_view p, FileHandle& h) override {
     return target_.openForReading(p, h);
+  }
+  ErrorNumber openRegularForReading(std::string_view p, FileHandle& h) override {
+    return target_.openRegularForReading(p, h);
   }
   ErrorNumber read(FileHandle h, std::size_t m, std::string& b) override {
     return target_.read(h, m, b);

@@ -78,21 +78,37 @@ ErrorNumber HostFileService::errorFor(const std::string& hostPath, int hostErrno
   return errorNumberFromErrno(hostErrno);
 }
 
-ErrorNumber HostFileService::openForReading(std::string_view dosPath, FileHandle& handle) {
+ErrorNumber HostFileService::openHost(std::string_view dosPath, int flags, bool (*accept)(mode_t),
+                                      FileHandle& handle) {
   std::string hostPath;
   if (ErrorNumber e = drives_.resolve(dosPath, hostPath)) return e;
   // Without O_NONBLOCK the open of a FIFO would wait for a writer forever.
-  const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return errorFor(hostPath, errno);
+  const int descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+  if (descriptor < 0) {
+    // O_NOFOLLOW meets a link with ELOOP: the file is there, of the wrong kind.
+    return errno == ELOOP && (flags & O_NOFOLLOW) ? kPathFileAccessError
+                                                  : errorFor(hostPath, errno);
+  }
   struct stat info;
-  if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
-      S_ISSOCK(info.st_mode) || ::fcntl(descriptor, F_SETFL, 0) != 0) {
+  if (::fstat(descriptor, &info) != 0 || !accept(info.st_mode) ||
+      ::fcntl(descriptor, F_SETFL, 0) != 0) {
     ::close(descriptor);
     return kPathFileAccessError;
   }
   handle = descriptor;
   files_.push_back(OpenFile{descriptor, {}});
   return kNoError;
+}
+
+ErrorNumber HostFileService::openForReading(std::string_view dosPath, FileHandle& handle) {
+  return openHost(
+      dosPath, 0, [](mode_t mode) { return !S_ISDIR(mode) && !S_ISFIFO(mode) && !S_ISSOCK(mode); },
+      handle);
+}
+
+ErrorNumber HostFileService::openRegularForReading(std::string_view dosPath, FileHandle& handle) {
+  return openHost(
+      dosPath, O_NOFOLLOW, [](mode_t mode) { return S_ISREG(mode); }, handle);
 }
 
 ErrorNumber HostFileService::read(FileHandle handle, std::size_t maximum, std::string& bytes) {

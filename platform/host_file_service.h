@@ -1,6 +1,8 @@
 #ifndef PF_PLATFORM_HOST_FILE_SERVICE_H_
 #define PF_PLATFORM_HOST_FILE_SERVICE_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ class HostFileService : public FileService {
   ~HostFileService() override;
 
   ErrorNumber openForReading(std::string_view dosPath, FileHandle& handle) override;
+  ErrorNumber openRegularForReading(std::string_view dosPath, FileHandle& handle) override;
   ErrorNumber read(FileHandle handle, std::size_t maximum, std::string& bytes) override;
   ErrorNumber create(std::string_view dosPath, FileHandle& handle) override;
   ErrorNumber createTemporary(std::string_view dosPath, std::string_view extension,
@@ -37,6 +40,10 @@ class HostFileService : public FileService {
     int descriptor;       // also the file's handle
     std::string pending;  // written, not yet handed to the host
   };
+  // Opens `dosPath` for reading with the open() `flags` added, when the
+  // file's type passes `accept`.
+  ErrorNumber openHost(std::string_view dosPath, int flags, bool (*accept)(mode_t),
+                       FileHandle& handle);
   // The open file `handle` names; null when none.
   OpenFile* find(FileHandle handle);
   ErrorNumber writePending(OpenFile& file);

@@ -1,7 +1,9 @@
 #include "platform/host_file_service.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/test_util.h"
 
@@ -36,6 +38,16 @@ TEST_F(HostFileServiceTest, OnlyFilesAndDevicesOpenForReading) {
   std::string bytes;
   EXPECT_EQ(files.read(handle, 4, bytes), kNoError);  // reads block again
   EXPECT_EQ(bytes, std::string(4, '\0'));
+  // Only a regular file opens for a regular read, and never through a link.
+  ASSERT_EQ(::symlink("/etc/passwd", "LINK.DAT"), 0);
+  ASSERT_EQ(::symlink("DIR.DAT", "DIRLINK.DAT"), 0);
+  for (const char* name : {"DIR.DAT", "PIPE.DAT", "LINK.DAT", "DIRLINK.DAT", "C:\\dev\\zero"}) {
+    EXPECT_EQ(files.openRegularForReading(name, handle), kPathFileAccessError) << name;
+  }
+  EXPECT_EQ(files.openRegularForReading("NONE.DAT", handle), kFileNotFound);
+  ASSERT_EQ(::close(::creat("PLAIN.DAT", 0644)), 0);
+  ASSERT_EQ(files.openRegularForReading("PLAIN.DAT", handle), kNoError);
+  EXPECT_EQ(files.close(handle), kNoError);
 }
 
 // Each open file keeps its own bytes, whichever is closed first.

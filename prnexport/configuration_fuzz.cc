@@ -37,6 +37,10 @@ class MemoryConfiguration : public platform::FileService {
     h = 1;
     return platform::kNoError;
   }
+  platform::ErrorNumber openRegularForReading(std::string_view path,
+                                              platform::FileHandle& h) override {
+    return openForReading(path, h);
+  }
   platform::ErrorNumber read(platform::FileHandle, std::size_t maximum,
                              std::string& bytes) override {
     const std::size_t n = std::min({maximum, block, contents.size() - served});

@@ -16,6 +16,7 @@
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/record_service.h"
+#include "suite/restore_set.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   std::string problems;
   const pf::platform::DriveTable drives = pf::platform::DriveTable::fromSetting(problems);
   if (!problems.empty()) std::fprintf(stderr, "prnexport: drive setting: %s\n", problems.c_str());
+  pf::suite::finishInterruptedRestoreAtStart("prnexport");
   auto backend = pf::platform::TerminalBackend::start("prnexport");
   pf::platform::DisplayAdapter display(!backend->colourCapable());
   pf::platform::HostFileService files(drives);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/directory_lock.h"
 #include "recordmanager/sqlite_schema.h"
 
 namespace pf::recordmanager {
@@ -127,11 +128,9 @@ SqliteRecordWriter::~SqliteRecordWriter() {
 }
 
 bool SqliteRecordWriter::lockDirectory(std::string& error) {
-  directoryLock_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int rc = directoryLock_ < 0 ? -1 : 0;
-  while (rc == 0 && (rc = ::flock(directoryLock_, LOCK_EX)) != 0 && errno == EINTR) rc = 0;
-  if (rc == 0) return true;
-  error = "cannot lock the directory of " + path_ + ": " + std::strerror(errno);
+  const int failure = platform::lockHostDirectory(directory_, true, directoryLock_);
+  if (failure == 0) return true;
+  error = "cannot lock the directory of " + path_ + ": " + std::strerror(failure);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/record_layout.h"
+#include "suite/restore_set.h"
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
 #include "tools/pfdata/record_dump.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     pf::cli::printVersion("pfdata");
     return 0;
   }
+  pf::suite::finishInterruptedRestoreAtStart("pfdata");  // before anything is written
   if (command == "dump") return dump(argc, argv);
   if (command == "import" && argc == 5) return import(argv[2], argv[3], argv[4]);
   if (command == "convert" && argc == 4) return convert(argv[2], argv[3]);

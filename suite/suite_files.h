@@ -1,10 +1,10 @@
-#ifndef PF_FILESCREEN_SUITE_FILE_NAMES_H_
-#define PF_FILESCREEN_SUITE_FILE_NAMES_H_
+#ifndef PF_SUITE_SUITE_FILES_H_
+#define PF_SUITE_SUITE_FILES_H_
 
 #include <array>
 #include <string_view>
 
-namespace pf::filescreen {
+namespace pf::suite {
 
 // The suite's data files, in the order they are backed up and restored.
 inline constexpr std::array<std::string_view, 3> kDataFiles{"CONFIG.DAT", "PORT.DAT",
@@ -15,6 +15,10 @@ inline constexpr std::array<std::string_view, 3> kDataFiles{"CONFIG.DAT", "PORT.
 inline constexpr std::array<std::string_view, 5> kSuiteFiles{
     "CONFIG.DAT", "PORT.DAT", "HISTORY.DAT", "STOCK11.SCR", "KVRFILES.SCR"};
 
-}  // namespace pf::filescreen
+// The extension of the copies a backup or a restore writes before it
+// renames them into place ("PORT~q3ZkA9.$$$").
+inline constexpr std::string_view kStagedExtension = "$$$";
 
-#endif  // PF_FILESCREEN_SUITE_FILE_NAMES_H_
+}  // namespace pf::suite
+
+#endif  // PF_SUITE_SUITE_FILES_H_
