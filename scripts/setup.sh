@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # dpkg-dev gives dpkg-shlibdeps, which the Debian package reads its
-# dependencies with; man-db checks the man pages.
+# dependencies with; man-db checks the man pages; strace holds a program
+# between two renames in an end-to-end test.
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
           libbenchmark-dev sqlite3 tmux ncurses-base clang libclang-rt-14-dev
-          clang-format dpkg-dev man-db)
+          clang-format dpkg-dev man-db strace)
 
 missing=()
 for package in "${packages[@]}"; do
