@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/host_files.h"
+
 namespace pf::recordmanager {
 
 Status statusFromErrno(int error, const std::string& path) {
@@ -14,6 +16,19 @@ Status statusFromErrno(int error, const std::string& path) {
   std::error_code ignored;
   if (!parent.empty() && !std::filesystem::is_directory(parent, ignored)) return kDirectoryError;
   return kFileNotFound;
+}
+
+Status readStartOfFile(const std::string& path, std::size_t maximum, std::string& bytes) {
+  bool whole = false;
+  switch (platform::readRegularFile(path, maximum, bytes, whole)) {
+    case platform::FileRead::kRead:
+      return kOk;
+    case platform::FileRead::kNotRegularFile:
+      return kNotRecordFile;
+    case platform::FileRead::kFailed:
+      break;
+  }
+  return statusFromErrno(errno, path);
 }
 
 }  // namespace pf::recordmanager

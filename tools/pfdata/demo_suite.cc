@@ -1,8 +1,11 @@
 #include "tools/pfdata/demo_suite.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "console/screen_image.h"
+#include "platform/host_files.h"
 #include "recordmanager/sqlite_record_writer.h"
 #include "tools/pfdata/demo_history.h"
 
@@ -46,13 +49,28 @@ std::vector<std::string> positionRecords() {
   return records;
 }
 
+// Why the screen image `from` could not be copied to `to`, or empty.
+std::string copyScreen(const fs::path& from, const fs::path& to) {
+  std::string image;
+  bool whole = false;
+  switch (
+      platform::readRegularFile(from.string(), console::kScreenImageFileMaximum, image, whole)) {
+    case platform::FileRead::kRead:
+      break;
+    case platform::FileRead::kNotRegularFile:
+      return "it is not a regular file";
+    case platform::FileRead::kFailed:
+      return std::strerror(errno);
+  }
+  if (!whole) return "it is larger than any screen image";
+  int error = platform::replaceFile(to.string(), image);
+  return error == 0 ? std::string() : std::strerror(error);
+}
+
 void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings) {
   for (const char* name : {"STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"}) {
-    std::error_code failed;
-    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, failed);
-    if (failed)
-      warnings +=
-          "screen image " + (from / name).string() + " not copied: " + failed.message() + "\n";
+    if (std::string why = copyScreen(from / name, to / name); !why.empty())
+      warnings += "screen image " + (from / name).string() + " not copied: " + why + "\n";
   }
 }
 
@@ -83,8 +101,8 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
     error = "the path " + charts.string() + " cannot be written in CONFIG.DAT";
     return false;
   }
-  if (!(std::ofstream(root / "CONFIG.DAT", std::ios::binary) << config)) {
-    error = "cannot write " + (root / "CONFIG.DAT").string();
+  if (int failure = platform::replaceFile((root / "CONFIG.DAT").string(), config)) {
+    error = "cannot write " + (root / "CONFIG.DAT").string() + ": " + std::strerror(failure);
     return false;
   }
   if (!writeRecordFile(root / "PORT.DAT", recordmanager::positionsLayout(), positionRecords(),

@@ -1,6 +1,7 @@
 #include "tools/pfdata/legacy_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -90,6 +91,24 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
   EXPECT_FALSE(convertOriginal("BAD.DAT", "OTHER.DAT", error));
   EXPECT_EQ(error, "record 3 (symbol \"IBM    \"): date \"02-30-1989\" is not a calendar date");
   EXPECT_FALSE(dir.exists("OTHER.DAT"));
+
+  // The bytes of a damaged record reach the terminal as their code page
+  // 437 text, never as control sequences.
+  std::string hostile = std::string("\x1B]0;\"\x07 ") +
+                        "\x1B[2J\x9B"
+                        "1m555";
+  hostile.resize(63, ' ');
+  dir.writeFile("HOSTILE.DAT", LegacyFileBuilder(63)
+                                   .key({{0, 7, 1, 0, 0}})
+                                   .key({{7, 10, 1, 0, 0}})
+                                   .key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}})
+                                   .record(hostile)
+                                   .build());
+  EXPECT_FALSE(convertOriginal("HOSTILE.DAT", "OTHER.DAT", error));
+  EXPECT_EQ(error,
+            "record 1 (symbol \"\u2190]0;\\\"\u2022 \"): date \"\u2190[2J\u00A21m555\" is not a "
+            "calendar date");
+  EXPECT_FALSE(dir.exists("OTHER.DAT"));
 }
 
 TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
@@ -102,6 +121,11 @@ TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
   dir.writeFile("CUT.DAT", originalHistory("06-15-1989").substr(0, 512));
   EXPECT_FALSE(convertOriginal("CUT.DAT", "NEW.DAT", error));
   EXPECT_NE(error.find("(status 2): the file is truncated"), std::string::npos) << error;
+  // A FIFO is refused at once, never waited on for a writer.
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0644), 0);
+  EXPECT_FALSE(isOriginalRecordFile("PIPE.DAT"));
+  EXPECT_FALSE(convertOriginal("PIPE.DAT", "NEW.DAT", error));
+  EXPECT_EQ(error, "cannot read PIPE.DAT (status 30): it is not a regular file");
   EXPECT_FALSE(dir.exists("NEW.DAT"));
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -154,6 +155,28 @@ TEST(PfdataTest, DemoSuiteHasConfigPositionsAndHistoryThatFitTheirFields) {
   EXPECT_EQ(priceText(101 * 64), "101");
   EXPECT_EQ(dumped("demo/PORT.DAT").substr(0, 64),
             "symbol,kind,longText,shortText\r\nCASH,A,Money market account,cash");
+}
+
+// An earlier demo's files are replaced whole: a symbolic link of a name
+// is replaced, never written through, and a screen image that is no
+// regular file is named in a warning, not waited on.
+TEST(PfdataTest, DemoReplacesItsFilesNeverThroughALink) {
+  pf::testing::ScopedTempDir dir;
+  std::filesystem::create_directories("screens");
+  std::filesystem::create_directories("demo");
+  dir.writeFile("screens/STOCK11.SCR", "image");
+  ASSERT_EQ(::mkfifo("screens/KVRFILES.SCR", 0644), 0);
+  dir.writeFile("outside", "keep");
+  std::filesystem::create_symlink("../outside", "demo/CONFIG.DAT");
+  std::filesystem::create_symlink("../outside", "demo/STOCK11.SCR");
+  std::string warnings, error;
+  ASSERT_TRUE(makeDemoSuite("demo", "screens", warnings, error)) << error;
+  EXPECT_EQ(dir.readFile("outside"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink("demo/CONFIG.DAT"));
+  EXPECT_EQ(dir.readFile("demo/CONFIG.DAT").substr(0, 20), "PORTFOLIO SUITE DEMO");
+  EXPECT_EQ(dir.readFile("demo/STOCK11.SCR"), "image");
+  EXPECT_NE(warnings.find("KVRFILES.SCR not copied: it is not a regular file"), std::string::npos)
+      << warnings;
 }
 
 }  // namespace
