@@ -43,6 +43,19 @@ int writeAll(int descriptor, std::string_view bytes) {
   return 0;
 }
 
+// Syncs the directory that holds `hostPath`; returns 0 or errno.
+int syncDirectoryOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : hostPath.substr(0, slash);
+  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  const int error = ::fsync(descriptor) != 0 ? errno : 0;
+  ::close(descriptor);
+  return error;
+}
+
 }  // namespace
 
 FileRead readRegularFile(const std::string& hostPath, std::size_t maximum, std::string& bytes,
@@ -92,8 +105,12 @@ int replaceFile(const std::string& hostPath, std::string_view bytes) {
   if (::close(descriptor) != 0 && error == 0) error = errno;
   // rename() replaces a link at hostPath itself, never its target.
   if (error == 0 && ::rename(temporary.c_str(), hostPath.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  return error;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  // The rename is on disk only when the directory is.
+  return syncDirectoryOf(hostPath);
 }
 
 }  // namespace pf::platform

@@ -25,11 +25,12 @@ FileRead readRegularFile(const std::string& hostPath, std::size_t maximum, std::
                          bool& whole);
 
 // Replaces (or makes) the host file `hostPath` with `bytes`: written whole
-// and synced under an unguessable name beside it, made exclusively, then
-// renamed into place. A replaced file keeps its mode, a new one gets 0666
-// less the umask; a symbolic link at `hostPath` is replaced itself, its
-// target never written. Returns 0, or errno (EISDIR for a directory); on
-// failure nothing is left behind.
+// and synced under an unguessable name beside it, made exclusively,
+// renamed into place, and the directory synced. A replaced file keeps its
+// mode, a new one gets 0666 less the umask; a symbolic link at `hostPath`
+// is replaced itself, its target never written. Returns 0, or errno
+// (EISDIR for a directory); on failure `hostPath` is as it was and nothing
+// is left behind, unless only the sync of the directory failed.
 int replaceFile(const std::string& hostPath, std::string_view bytes);
 
 }  // namespace pf::platform

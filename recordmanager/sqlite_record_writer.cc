@@ -25,7 +25,10 @@ std::string sqliteError(sqlite3* db, const std::string& what) {
 
 Database openReadWrite(const std::string& path, std::string& error) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  // A name that has become a symbolic link since it was checked or made
+  // is refused, never written through.
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
   int rc = sqlite3_open_v2(literalPath(path).c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) {
@@ -105,6 +108,11 @@ std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& 
   bool exists = ::stat(writer->path_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
     error = path + " is not a file";
+    return nullptr;
+  }
+  // A link whose file is missing is not followed to make one.
+  if (!exists && ::lstat(writer->path_.c_str(), &info) == 0) {
+    error = path + " is a symbolic link to a file that does not exist";
     return nullptr;
   }
   if (!writer->startFrom(exists, error)) return nullptr;

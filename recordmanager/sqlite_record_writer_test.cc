@@ -176,6 +176,11 @@ TEST(SqliteRecordWriterTest, AddingKeepsTheFilesPermissionsAndALinkToIt) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   Status status;
   EXPECT_EQ(recordCount("data/PORT.DAT", status), 2u);
+
+  std::filesystem::create_symlink("data/NONE/HISTORY.DAT", "HISTORY.DAT");
+  std::string error;
+  EXPECT_FALSE(SqliteRecordWriter::open("HISTORY.DAT", historyLayout(), error));
+  EXPECT_EQ(error, "HISTORY.DAT is a symbolic link to a file that does not exist");
 }
 
 TEST(SqliteRecordWriterTest, SqliteToolsFindTheFileSoundAndShowTheRecordsAsColumns) {
