@@ -87,30 +87,58 @@ FileRead readRegularFile(const std::string& hostPath, std::size_t maximum, std::
   return FileRead::kRead;
 }
 
-int replaceFile(const std::string& hostPath, std::string_view bytes) {
-  struct stat info;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  mode_t mode = 0666 & ~mask;
-  if (::lstat(hostPath.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    if (S_ISREG(info.st_mode)) mode = info.st_mode & 07777;
-  }
-  std::string temporary = hostPath + ".tmp-XXXXXX";
-  // mkstemp creates with O_EXCL, which never follows a link.
+namespace {
+
+// Writes `bytes` with permissions `mode` under an unguessable name beside
+// `hostPath`, made exclusively (mkstemp's O_EXCL never follows a link),
+// and syncs them. Returns 0 with the name in `temporary`, or errno with
+// nothing left behind.
+int writeBeside(const std::string& hostPath, std::string_view bytes, mode_t mode,
+                std::string& temporary) {
+  temporary = hostPath + ".tmp-XXXXXX";
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return errno;
   int error = ::fchmod(descriptor, mode) != 0 ? errno : writeAll(descriptor, bytes);
   if (error == 0 && ::fsync(descriptor) != 0) error = errno;
   if (::close(descriptor) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+int replaceFile(const std::string& hostPath, std::string_view bytes) {
+  struct stat info;
+  mode_t mode = newFileMode();
+  if (::lstat(hostPath.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (S_ISREG(info.st_mode)) mode = info.st_mode & 07777;
+  }
+  std::string temporary;
+  int error = writeBeside(hostPath, bytes, mode, temporary);
   // rename() replaces a link at hostPath itself, never its target.
-  if (error == 0 && ::rename(temporary.c_str(), hostPath.c_str()) != 0) error = errno;
-  if (error != 0) {
+  if (error == 0 && ::rename(temporary.c_str(), hostPath.c_str()) != 0) {
+    error = errno;
     ::unlink(temporary.c_str());
-    return error;
   }
   // The rename is on disk only when the directory is.
-  return syncDirectoryOf(hostPath);
+  return error != 0 ? error : syncDirectoryOf(hostPath);
+}
+
+int createFile(const std::string& hostPath, std::string_view bytes) {
+  std::string temporary;
+  int error = writeBeside(hostPath, bytes, newFileMode(), temporary);
+  if (error != 0) return error;
+  // link() never replaces anything at hostPath, a link included.
+  if (::link(temporary.c_str(), hostPath.c_str()) != 0) error = errno;
+  ::unlink(temporary.c_str());
+  return error != 0 ? error : syncDirectoryOf(hostPath);
 }
 
 }  // namespace pf::platform

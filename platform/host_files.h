@@ -33,6 +33,14 @@ FileRead readRegularFile(const std::string& hostPath, std::size_t maximum, std::
 // is left behind, unless only the sync of the directory failed.
 int replaceFile(const std::string& hostPath, std::string_view bytes);
 
+// Makes the new host file `hostPath` with `bytes`, written whole and
+// synced under an unguessable name beside it and linked into place, which
+// never replaces anything: EEXIST when anything is at `hostPath`, a
+// symbolic link (even one to nothing) included. The file gets 0666 less
+// the umask. Returns 0 or errno; on failure nothing is made or left
+// behind, unless only the sync of the directory failed.
+int createFile(const std::string& hostPath, std::string_view bytes);
+
 }  // namespace pf::platform
 
 #endif  // PF_PLATFORM_HOST_FILES_H_

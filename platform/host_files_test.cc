@@ -74,5 +74,24 @@ TEST(HostFilesTest, ReplacesWholeKeepingModeNeverThroughALink) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);
 }
 
+// A new file is made only where nothing is, never through a link.
+TEST(HostFilesTest, CreatesOnlyWhereNothingIs) {
+  testing::ScopedTempDir dir;
+  EXPECT_EQ(createFile("CONFIG.DAT", "new"), 0);
+  EXPECT_EQ(dir.readFile("CONFIG.DAT"), "new");
+  dir.writeFile("TARGET", "keep");
+  ASSERT_EQ(::symlink("TARGET", "LINK.SCR"), 0);
+  ASSERT_EQ(::symlink("MISSING", "DANGLING.SCR"), 0);
+  ASSERT_EQ(::mkdir("DIR", 0755), 0);
+  for (const char* name : {"CONFIG.DAT", "LINK.SCR", "DANGLING.SCR", "DIR"}) {
+    EXPECT_EQ(createFile(name, "x"), EEXIST) << name;
+  }
+  EXPECT_EQ(dir.readFile("CONFIG.DAT"), "new");
+  EXPECT_EQ(dir.readFile("TARGET"), "keep");
+  EXPECT_FALSE(dir.exists("MISSING"));
+  EXPECT_EQ(createFile("NODIR/FILE", "x"), ENOENT);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 5);
+}
+
 }  // namespace
 }  // namespace pf::platform

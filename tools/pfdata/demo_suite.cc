@@ -1,5 +1,7 @@
 #include "tools/pfdata/demo_suite.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,11 +25,31 @@ std::string demoConfig(const std::string& chartsDir) {
 
 namespace {
 
+constexpr const char* kDataFiles[] = {"CONFIG.DAT", "PORT.DAT", "HISTORY.DAT"};
+constexpr const char* kScreenImages[] = {"STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"};
+
+// Why no demo suite may be made in `root`: the first of the suite's
+// names at which anything is (a symbolic link, even one to nothing,
+// included), or empty.
+std::string suiteFileIn(const fs::path& root) {
+  for (const auto* names : {&kDataFiles, &kScreenImages}) {
+    for (const char* name : *names) {
+      const fs::path path = root / name;
+      struct stat info;
+      if (::lstat(path.c_str(), &info) == 0) return path.string() + " already exists";
+      if (errno != ENOENT && errno != ENOTDIR)
+        return "cannot look for " + path.string() + ": " + std::strerror(errno);
+    }
+  }
+  return {};
+}
+
+// Makes the new record file `path`; it is linked into place whole and
+// never replaces anything.
 bool writeRecordFile(const fs::path& path, const RecordLayout& layout,
                      const std::vector<std::string>& records, std::string& error) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-  auto writer = recordmanager::SqliteRecordWriter::open(path.string(), layout, error);
+  auto writer = recordmanager::SqliteRecordWriter::open(
+      path.string(), layout, error, recordmanager::SqliteRecordWriter::Target::kNewFileOnly);
   if (!writer) return false;
   for (const std::string& record : records) {
     if (!writer->add(record, error)) return false;
@@ -63,12 +85,12 @@ std::string copyScreen(const fs::path& from, const fs::path& to) {
       return std::strerror(errno);
   }
   if (!whole) return "it is larger than any screen image";
-  int error = platform::replaceFile(to.string(), image);
+  int error = platform::createFile(to.string(), image);
   return error == 0 ? std::string() : std::strerror(error);
 }
 
 void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings) {
-  for (const char* name : {"STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"}) {
+  for (const char* name : kScreenImages) {
     if (std::string why = copyScreen(from / name, to / name); !why.empty())
       warnings += "screen image " + (from / name).string() + " not copied: " + why + "\n";
   }
@@ -90,6 +112,10 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
                    std::string& error) {
   std::error_code failed;
   const fs::path root = fs::absolute(dir, failed).lexically_normal();
+  if (std::string why = suiteFileIn(root); !why.empty()) {
+    error = why + "; demo makes a new suite and leaves an existing one alone: nothing was written";
+    return false;
+  }
   const fs::path charts = root / "charts";
   fs::create_directories(charts, failed);
   if (failed) {
@@ -101,7 +127,7 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
     error = "the path " + charts.string() + " cannot be written in CONFIG.DAT";
     return false;
   }
-  if (int failure = platform::replaceFile((root / "CONFIG.DAT").string(), config)) {
+  if (int failure = platform::createFile((root / "CONFIG.DAT").string(), config)) {
     error = "cannot write " + (root / "CONFIG.DAT").string() + ": " + std::strerror(failure);
     return false;
   }

@@ -133,7 +133,7 @@ std::string recordProblem(const RecordLayout& layout, std::string_view record) {
 bool convertOriginal(const std::string& originalPath, const std::string& newPath,
                      std::string& error) {
   std::error_code ignored;
-  if (std::filesystem::exists(newPath, ignored)) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(newPath, ignored))) {
     error = newPath + " already exists; convert makes a new file";
     return false;
   }
@@ -145,7 +145,8 @@ bool convertOriginal(const std::string& originalPath, const std::string& newPath
             " bytes; convert takes history (63) and positions (60) files";
     return false;
   }
-  auto writer = recordmanager::SqliteRecordWriter::open(newPath, *layout, error);
+  auto writer = recordmanager::SqliteRecordWriter::open(
+      newPath, *layout, error, recordmanager::SqliteRecordWriter::Target::kNewFileOnly);
   if (!writer) return false;
   for (std::size_t i = 0; i < file->recordCount(); ++i) {
     std::string_view record = file->record(i);

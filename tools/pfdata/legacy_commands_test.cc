@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/legacy/testing/samples.h"
@@ -86,6 +87,10 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
 
   EXPECT_FALSE(convertOriginal("OLD.DAT", "NEW.DAT", error));
   EXPECT_EQ(error, "NEW.DAT already exists; convert makes a new file");
+  std::filesystem::create_symlink("MISSING.DAT", "LINK.DAT");
+  EXPECT_FALSE(convertOriginal("OLD.DAT", "LINK.DAT", error));
+  EXPECT_EQ(error, "LINK.DAT already exists; convert makes a new file");
+  EXPECT_FALSE(dir.exists("MISSING.DAT"));
 
   dir.writeFile("BAD.DAT", originalHistory("02-30-1989"));
   EXPECT_FALSE(convertOriginal("BAD.DAT", "OTHER.DAT", error));
