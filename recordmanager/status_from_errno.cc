@@ -9,6 +9,7 @@ namespace pf::recordmanager {
 
 Status statusFromErrno(int error, const std::string& path) {
   if (error == ENOTDIR) return kDirectoryError;
+  if (error == EACCES || error == EPERM) return kPermissionError;
   if (error != ENOENT) return kIoError;
   // ENOENT says the same of a missing file and of a missing directory on
   // the way to it; the record manager tells them apart.

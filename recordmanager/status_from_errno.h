@@ -14,7 +14,9 @@ namespace pf::recordmanager {
 //  - kFileNotFound: no file of that name in a directory that exists;
 //  - kDirectoryError: the name leads through a directory that does not
 //    exist, or through something that is no directory;
-//  - kIoError: anything else (no permission, a host fault, no errno).
+//  - kPermissionError: the file, or a directory on the way, may not be
+//    read (EACCES, EPERM);
+//  - kIoError: anything else (a host fault, no errno).
 Status statusFromErrno(int error, const std::string& path);
 
 // Reads at most `maximum` bytes from the start of the file at `path` into

@@ -148,5 +148,28 @@ TEST(OriginalDumpTest, AKeyThatContradictsTheFileIsNotListed) {
             "and 2 have the same value");
 }
 
+// `dump FILE` of a file the user may not read, an original or ours, names
+// the one status of that cause, as every program does.
+TEST(OriginalDumpTest, AFileThatMayNotBeReadIsAPermissionError) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("OLD.DAT", originalHistory("06-15-1989"));
+  std::string error;
+  ASSERT_TRUE(convertOriginal("OLD.DAT", "NEW.DAT", error)) << error;
+  for (const char* path : {"OLD.DAT", "NEW.DAT"}) {
+    ASSERT_EQ(::chmod(path, 0), 0);
+    pf::testing::PermissionsEnforced enforced;
+    // What main() does: an original it cannot look into goes to dumpCsv.
+    EXPECT_FALSE(isOriginalRecordFile(path));
+    std::FILE* out = std::tmpfile();
+    EXPECT_FALSE(dumpCsv(path, out, error));
+    std::fclose(out);
+    EXPECT_TRUE(error.starts_with("cannot read " + std::string(path) + " (status 94)")) << error;
+    std::string notice;
+    EXPECT_FALSE(dumpOriginal(path, -1, out = std::tmpfile(), notice, error));
+    std::fclose(out);
+    EXPECT_TRUE(error.starts_with("cannot read " + std::string(path) + " (status 94)")) << error;
+  }
+}
+
 }  // namespace
 }  // namespace pf::pfdata
