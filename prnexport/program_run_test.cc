@@ -1,6 +1,7 @@
 #include "prnexport/program_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "prnexport/prnexport_harness.h"
 
@@ -139,6 +140,16 @@ TEST(StartupTest, PortFileThatIsNoRecordFileIsFatal) {
   EXPECT_EQ(ended.successor, "");
   EXPECT_EQ(h.text(25, 10, 34), "  Fatal open error for PORT.DAT - ");
   EXPECT_EQ(h.text(25, 44, 7), "Errf = ");
+}
+
+TEST(StartupTest, HistoryFileThatMayNotBeReadIsFatalWithItsOwnStatus) {
+  Harness h;
+  h.writeSuite(kOnePosition, kOneRecord);
+  ASSERT_EQ(::chmod((h.tm.dir.path() + "/HISTORY.DAT").c_str(), 0), 0);
+  pf::testing::PermissionsEnforced enforced;
+  const auto ended = h.run();
+  EXPECT_EQ(ended.successor, "");
+  EXPECT_EQ(h.text(25, 10, 62), "Fatal open error for HISTORY.DAT - Errf =  94 program abort.  ");
 }
 
 TEST(StartupTest, DisplayAdapterDecidesTheSegment) {

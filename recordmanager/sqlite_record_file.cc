@@ -26,7 +26,13 @@ Status openDatabase(const std::string& path, Database& db) {
   const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   int rc = sqlite3_open_v2(literalPath(path).c_str(), &raw, flags, nullptr);
   db.reset(raw);
-  if (rc != SQLITE_OK) return statusFromSqlite(rc, kNotRecordFile);
+  if (rc != SQLITE_OK) {
+    // Where the host said why, the status is that of any other open of
+    // the name (no permission is no missing file).
+    const int error = sqlite3_system_errno(raw);
+    return (rc & 0xff) == SQLITE_CANTOPEN && error != 0 ? statusFromErrno(error, path)
+                                                        : statusFromSqlite(rc, kNotRecordFile);
+  }
   // The file may come from anywhere: refuse what could change it or run
   // code out of its schema.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -92,6 +98,8 @@ std::unique_ptr<SqliteRecordFile> SqliteRecordFile::open(const std::string& path
     if (!fileAt(path, identity.device, identity.inode, status, why)) break;
     if ((status = openDatabase(path, db)) != kOk) {
       why = sqlite3_errmsg(db.get());
+      if (int error = sqlite3_system_errno(db.get()))
+        why += std::string(": ") + std::strerror(error);
       break;
     }
     if ((status = loadLayout(db.get(), layout, why)) != kOk) break;
@@ -132,7 +140,7 @@ Status SqliteRecordFile::followReplacement() {
   std::unique_ptr<SqliteRecordFile> replacement = open(path_, status);
   // A failure is reported: the file by this name is now damaged or
   // foreign, and the old records are no longer the file's.
-  if (!replacement) return status == kFileInUse ? kFileInUse : kIoError;
+  if (!replacement) return status == kFileInUse || status == kPermissionError ? status : kIoError;
   if (!(replacement->layout_ == layout_)) return kIoError;
   identity_ = replacement->identity_;
   db_ = std::move(replacement->db_);

@@ -124,6 +124,12 @@ TEST_F(DamagedFileTest, ForeignOrBrokenLayoutIsNotARecordFile) {
       "UPDATE key_segment SET length = 8 WHERE key_number = 0 AND segment = 0",
       "DROP TABLE key_segment",
       "ALTER TABLE record RENAME COLUMN key0 TO other",
+      // Names reach messages and listings: escape sequences, commas,
+      // line ends and long names are no names of ours.
+      "UPDATE field SET name = 'sym' || char(27) || '[2J' WHERE position = 0",
+      "UPDATE field SET name = 'a,b' || char(10) || 'c' WHERE position = 1",
+      "UPDATE field SET name = printf('%.33c', 'x') WHERE position = 2",
+      "UPDATE layout SET record_type = char(27) || ']0;x' || char(7)",
   };
   for (const char* change : changes) {
     SCOPED_TRACE(change);

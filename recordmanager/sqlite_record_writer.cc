@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +19,13 @@ namespace pf::recordmanager {
 
 namespace {
 
-constexpr std::string_view kTemporaryMark = ".new-";
-constexpr std::size_t kTemporaryUniqueLength = 6;  // mkstemp's XXXXXX
+// A temporary file is NAME.import-R-C: R is 16 random hex digits and C
+// 8 hex digits of a hash of NAME and R. Only a name that carries its
+// check is taken for a leftover of a writer, so that no file a user named
+// alike is ever removed.
+constexpr std::string_view kTemporaryMark = ".import-";
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::size_t kCheckDigits = 8;
 
 std::string sqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -26,7 +33,10 @@ std::string sqliteError(sqlite3* db, const std::string& what) {
 
 Database openReadWrite(const std::string& path, std::string& error) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  // A name that has become a symbolic link since it was checked or made
+  // is refused, never written through.
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
   int rc = sqlite3_open_v2(literalPath(path).c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) {
@@ -63,17 +73,39 @@ std::string realName(const std::string& path) {
   return failed ? path : target.string();
 }
 
-// A new empty file beside `path` with permissions `mode`.
-std::string makeTemporaryFile(const std::string& path, mode_t mode, std::string& error) {
-  std::string name = path + std::string(kTemporaryMark) + std::string(kTemporaryUniqueLength, 'X');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = "cannot create a file beside " + path + ": " + std::strerror(errno);
-    return {};
+std::string hexDigits(std::uint64_t value, std::size_t count) {
+  std::string digits(count, '0');
+  for (std::size_t i = count; i-- > 0; value >>= 4) digits[i] = "0123456789abcdef"[value & 15];
+  return digits;
+}
+
+// The check C of the temporary name NAME.import-R-C (FNV-1a).
+std::string nameCheck(std::string_view base, std::string_view random) {
+  std::uint32_t hash = 2166136261u;
+  for (std::string_view part : {base, std::string_view("\0", 1), random}) {
+    for (char c : part) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
-  ::fchmod(fd, mode);
-  ::close(fd);
-  return name;
+  return hexDigits(hash, kCheckDigits);
+}
+
+// A new empty file beside `path` with permissions `mode`, made
+// exclusively under a checked unguessable name; never through a link.
+std::string makeTemporaryFile(const std::string& path, mode_t mode, std::string& error) {
+  const std::string base = baseNameOf(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != sizeof value) break;
+    const std::string random = hexDigits(value, kRandomDigits);
+    std::string name = path + std::string(kTemporaryMark) + random + "-" + nameCheck(base, random);
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    ::fchmod(fd, mode);  // not narrowed by the umask
+    ::close(fd);
+    return name;
+  }
+  error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+  return {};
 }
 
 bool syncPath(const std::string& path) {
@@ -84,13 +116,21 @@ bool syncPath(const std::string& path) {
   return synced;
 }
 
-// True for NAME.new-XXXXXX of `base`, and for SQLite's files beside it.
+bool isHex(std::string_view digits) {
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// True for a temporary file of `base` (NAME.import-R-C with its check),
+// and for SQLite's files beside it.
 bool isTemporaryOf(const std::string& base, std::string_view name) {
   std::string prefix = base + std::string(kTemporaryMark);
   if (!name.starts_with(prefix)) return false;
   std::string_view rest = name.substr(prefix.size());
-  if (rest.size() < kTemporaryUniqueLength) return false;
-  rest.remove_prefix(kTemporaryUniqueLength);
+  if (rest.size() < kRandomDigits + 1 + kCheckDigits || rest[kRandomDigits] != '-') return false;
+  std::string_view random = rest.substr(0, kRandomDigits);
+  if (!isHex(random) || rest.substr(kRandomDigits + 1, kCheckDigits) != nameCheck(base, random))
+    return false;
+  rest.remove_prefix(kRandomDigits + 1 + kCheckDigits);
   return rest.empty() || rest == "-journal" || rest == "-wal" || rest == "-shm";
 }
 
@@ -98,14 +138,30 @@ bool isTemporaryOf(const std::string& base, std::string_view name) {
 
 std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& path,
                                                              const RecordLayout& layout,
-                                                             std::string& error) {
-  std::unique_ptr<SqliteRecordWriter> writer(new SqliteRecordWriter(layout, realName(path)));
+                                                             std::string& error, Target target) {
+  const bool newFileOnly = target == Target::kNewFileOnly;
+  std::unique_ptr<SqliteRecordWriter> writer(
+      new SqliteRecordWriter(layout, newFileOnly ? path : realName(path)));
   if (!writer->lockDirectory(error)) return nullptr;
   writer->removeLeftovers();
   struct stat info;
+  if (newFileOnly) {
+    const bool taken = ::lstat(path.c_str(), &info) == 0;
+    if (taken || errno != ENOENT) {
+      error = taken ? path + " already exists"
+                    : "cannot look for " + path + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    return writer->startFrom(false, error) ? std::move(writer) : nullptr;
+  }
   bool exists = ::stat(writer->path_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
     error = path + " is not a file";
+    return nullptr;
+  }
+  // A link whose file is missing is not followed to make one.
+  if (!exists && ::lstat(writer->path_.c_str(), &info) == 0) {
+    error = path + " is a symbolic link to a file that does not exist";
     return nullptr;
   }
   if (!writer->startFrom(exists, error)) return nullptr;

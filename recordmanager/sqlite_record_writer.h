@@ -16,12 +16,13 @@ namespace pf::recordmanager {
 // data tool writes record files; the programs never do.
 //
 // A record file is never changed in place. The writer builds the new
-// state of the file under a temporary name beside it (NAME.new-XXXXXX: a
-// copy of the file, or a new file when there is none), adds the records
-// there and, in commit(), renames it over the file, durably. So a reader
-// that has the file open keeps reading the records it had, whole, and an
-// interrupted run changes nothing; its temporary file is removed by the
-// next writer of that name.
+// state of the file under a temporary name beside it (NAME.import-R-C, R
+// random and C a check of NAME and R: a copy of the file, or a new file
+// when there is none), adds the records there and, in commit(), renames
+// it over the file, durably. So a reader that has the file open keeps
+// reading the records it had, whole, and an interrupted run changes
+// nothing; its temporary file is removed by the next writer of that name,
+// which removes no other file (only a name with its check is one).
 //
 // Writers of files in one directory take turns: open() waits for a lock
 // on the directory, held until the writer is gone. So two imports into
@@ -30,12 +31,21 @@ namespace pf::recordmanager {
 // take the lock is never replaced: commit() then fails and adds nothing.
 class SqliteRecordWriter {
  public:
+  // What open() takes at the name: a file to add to, or nothing at all.
+  enum class Target {
+    kAddOrCreate,  // the file, which a symbolic link may lead to, or none
+    kNewFileOnly,  // refuses anything at the name, a link (even a
+                   // dangling one) included; commit() links the new file
+                   // into place, which never replaces anything
+  };
+
   // Opens `path` for adding records of `layout`: creates the file when it
   // is missing, otherwise requires that the file holds that layout. On
   // failure returns null and sets `error` to a sentence.
   // REQUIRES: layoutProblem(layout) is empty.
   static std::unique_ptr<SqliteRecordWriter> open(const std::string& path,
-                                                  const RecordLayout& layout, std::string& error);
+                                                  const RecordLayout& layout, std::string& error,
+                                                  Target target = Target::kAddOrCreate);
   // Without a successful commit() nothing is added and no file is created.
   ~SqliteRecordWriter();
   SqliteRecordWriter(const SqliteRecordWriter&) = delete;

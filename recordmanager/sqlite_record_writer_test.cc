@@ -150,17 +150,75 @@ TEST(SqliteRecordWriterTest, AFileMadeMeanwhileByAnotherProgramIsNeverReplaced) 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(SqliteRecordWriterTest, LeftoversOfAKilledWriterAreRemovedByTheNext) {
-  pf::testing::ScopedTempDir dir;
-  for (const char* name : {"PORT.DAT.new-abc123", "PORT.DAT.new-abc123-journal",
-                           "PORT.DAT.new-zzzzzz", "HISTORY.DAT.new-abc123", "PORT.DAT.new-1"}) {
-    std::ofstream(name) << "left";
-  }
-  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM"}));
+std::set<std::string> namesHere() {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator("."))
     names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"PORT.DAT", "HISTORY.DAT.new-abc123", "PORT.DAT.new-1"}));
+  return names;
+}
+
+// Runs a writer of `path` that is killed after adding a record, leaving
+// its temporary file.
+void killWriterOf(const std::string& path) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::string error;
+    auto writer = SqliteRecordWriter::open(path, positionsLayout(), error);
+    _exit(writer && writer->add(positionsOf({"IBM"})[0], error) ? 0 : 1);  // no destructor
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(SqliteRecordWriterTest, LeftoversOfAKilledWriterAreRemovedByTheNext) {
+  pf::testing::ScopedTempDir dir;
+  killWriterOf("PORT.DAT");
+  killWriterOf("HISTORY.DAT");
+  // Each leaves its temporary file and SQLite's journal beside it.
+  const std::set<std::string> left = namesHere();
+  ASSERT_EQ(left.size(), 4u) << ::testing::PrintToString(left);
+  const std::string history = *left.begin(), port = *std::next(left.begin(), 2);
+  ASSERT_TRUE(port.starts_with("PORT.DAT.import-")) << port;
+  ASSERT_TRUE(left.contains(history + "-journal") && left.contains(port + "-journal"));
+  // A user's own files that only look like temporary files stay: the
+  // old pattern, and the new one with a wrong check.
+  const std::set<std::string> users = {"PORT.DAT.new-backup", "PORT.DAT.new-abc123",
+                                       port.substr(0, port.size() - 1) + "x",
+                                       "PORT.DAT.import-0123456789abcdef-00000000"};
+  for (const std::string& name : users) std::ofstream(name) << "mine";
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM"}));
+  std::set<std::string> expected = users;
+  expected.insert({"PORT.DAT", history, history + "-journal"});
+  EXPECT_EQ(namesHere(), expected);
+  for (const std::string& name : users) EXPECT_EQ(fileBytes(name), "mine") << name;
+}
+
+// A new file only: anything at the name, a link to a file or a link to
+// nothing, is refused and left as it was; nothing is made.
+TEST(SqliteRecordWriterTest, ANewFileOnlyRefusesAnythingAtTheName) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("victim", "keep");
+  std::filesystem::create_symlink("victim", "LINK.DAT");
+  std::filesystem::create_symlink("missing", "DANGLING.DAT");
+  dir.writeFile("FILE.DAT", "theirs");
+  for (const char* name : {"LINK.DAT", "DANGLING.DAT", "FILE.DAT"}) {
+    std::string error;
+    EXPECT_FALSE(SqliteRecordWriter::open(name, positionsLayout(), error,
+                                          SqliteRecordWriter::Target::kNewFileOnly));
+    EXPECT_EQ(error, std::string(name) + " already exists");
+  }
+  EXPECT_EQ(fileBytes("victim"), "keep");
+  EXPECT_EQ(fileBytes("FILE.DAT"), "theirs");
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+  EXPECT_EQ(namesHere().size(), 4u);
+  std::string error;
+  auto writer = SqliteRecordWriter::open("NEW.DAT", positionsLayout(), error,
+                                         SqliteRecordWriter::Target::kNewFileOnly);
+  ASSERT_TRUE(writer) << error;
+  ASSERT_TRUE(writer->add(positionsOf({"IBM"})[0], error) && writer->commit(error)) << error;
+  Status status;
+  EXPECT_EQ(recordCount("NEW.DAT", status), 1u);
 }
 
 TEST(SqliteRecordWriterTest, AddingKeepsTheFilesPermissionsAndALinkToIt) {
@@ -176,6 +234,11 @@ TEST(SqliteRecordWriterTest, AddingKeepsTheFilesPermissionsAndALinkToIt) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   Status status;
   EXPECT_EQ(recordCount("data/PORT.DAT", status), 2u);
+
+  std::filesystem::create_symlink("data/NONE/HISTORY.DAT", "HISTORY.DAT");
+  std::string error;
+  EXPECT_FALSE(SqliteRecordWriter::open("HISTORY.DAT", historyLayout(), error));
+  EXPECT_EQ(error, "HISTORY.DAT is a symbolic link to a file that does not exist");
 }
 
 TEST(SqliteRecordWriterTest, SqliteToolsFindTheFileSoundAndShowTheRecordsAsColumns) {

@@ -1,5 +1,6 @@
 #include "recordmanager/sqlite_schema.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -38,8 +39,18 @@ std::string keyProblem(const KeyDefinition& key, std::size_t recordLength) {
   return {};
 }
 
+// Names come out of the file into messages and into the header of a
+// listing: letters, digits and underscores only, and not many.
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxNameLength &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_';
+         });
+}
+
 std::string fieldProblem(const FieldDefinition& field) {
-  if (field.name.empty()) return "a field has no name";
+  if (!isPlainName(field.name)) return "a field's name is not a plain name";
   if (field.width == 0 || field.width > kMaxRecordLength)
     return "field " + field.name + " has a bad width";
   if (field.type == FieldType::kDate && field.width != kDateLength) {
@@ -52,6 +63,7 @@ std::string fieldProblem(const FieldDefinition& field) {
 
 std::string layoutProblem(const RecordLayout& layout) {
   if (layout.recordType.empty() || layout.fields.empty()) return "the layout is empty";
+  if (!isPlainName(layout.recordType)) return "the record type is not a plain name";
   for (const FieldDefinition& field : layout.fields) {
     if (std::string problem = fieldProblem(field); !problem.empty()) return problem;
   }
@@ -210,7 +222,9 @@ int readFields(sqlite3* db, RecordLayout& layout) {
       db, "SELECT name, width, type FROM field ORDER BY position", [&](sqlite3_stmt* row) {
         long long width = smallNumber(row, 1);
         SegmentType type;
-        if (width <= 0 || !readType(text(row, 2), type)) return false;
+        // Every field is a byte at least: more rows than that cannot fit.
+        if (width <= 0 || layout.fields.size() == kMaxRecordLength || !readType(text(row, 2), type))
+          return false;
         layout.fields.push_back({text(row, 0), static_cast<std::size_t>(width),
                                  type == SegmentType::kDate ? FieldType::kDate : FieldType::kText});
         return true;
@@ -229,6 +243,8 @@ int readKeys(sqlite3* db, RecordLayout& layout) {
     if (layout.keys.empty() || layout.keys.back().number != number) {
       layout.keys.push_back({static_cast<int>(number), {}});
     }
+    // A key longer than a record orders nothing a record does not.
+    if (layout.keys.back().length() + segment.length > kMaxRecordLength) return false;
     layout.keys.back().segments.push_back(segment);
     return true;
   });

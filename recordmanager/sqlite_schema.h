@@ -27,6 +27,8 @@ namespace pf::recordmanager {
 
 inline constexpr int kMaxKeyNumber = 23;
 inline constexpr std::size_t kMaxRecordLength = 4000;
+// The longest name of a record type or a field.
+inline constexpr std::size_t kMaxNameLength = 32;
 
 // Column and index names of the stored key `number`.
 std::string keyColumn(int number);

@@ -26,7 +26,8 @@ enum Status : std::uint16_t {
   kPositionBlockTooShort = 23,
   kNotRecordFile = 30,
   kDirectoryError = 35,
-  kFileInUse = 85,  // another process holds the file locked past our wait
+  kFileInUse = 85,        // another process holds the file locked past our wait
+  kPermissionError = 94,  // the host does not let us open the file
 };
 
 }  // namespace pf::recordmanager

@@ -6,8 +6,10 @@
 #include <cerrno>
 
 #include "recordmanager/legacy/legacy_record_file.h"
+#include "recordmanager/legacy/testing/legacy_file_builder.h"
 #include "recordmanager/open_record_file.h"
 #include "recordmanager/sqlite_record_file.h"
+#include "recordmanager/test_records.h"
 #include "tests/test_util.h"
 
 namespace pf::recordmanager {
@@ -41,8 +43,38 @@ TEST(StatusFromErrnoTest, EveryOpenAnswersAMissingNameAlike) {
     EXPECT_EQ(legacy::openLegacyRecordFile(c.path, status), nullptr);
     EXPECT_EQ(status, c.status);
   }
-  EXPECT_EQ(statusFromErrno(EACCES, "NONE.DAT"), kIoError);
+  EXPECT_EQ(statusFromErrno(EACCES, "NONE.DAT"), kPermissionError);
+  EXPECT_EQ(statusFromErrno(EPERM, "NONE.DAT"), kPermissionError);
+  EXPECT_EQ(statusFromErrno(EIO, "NONE.DAT"), kIoError);
   EXPECT_EQ(statusFromErrno(0, "NONE.DAT"), kIoError);
+}
+
+// A record file, ours or an original, that the user may not read is
+// neither missing nor damaged: every open says so alike.
+TEST(StatusFromErrnoTest, EveryOpenAnswersAFileThatMayNotBeReadAlike) {
+  pf::testing::ScopedTempDir dir;
+  testing::writeRecords("OURS.DAT", positionsLayout(),
+                        {testing::makeRecord(positionsLayout(), {"IBM", "S"})});
+  dir.writeFile("ORIGINAL.DAT", legacy::testing::LegacyFileBuilder(8)
+                                    .key({{0, 6, 0, 0, 0}})
+                                    .record(std::string("Sysop\0-1", 8))
+                                    .build());
+  for (const char* path : {"OURS.DAT", "ORIGINAL.DAT"}) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(::chmod(path, 0), 0);
+    pf::testing::PermissionsEnforced enforced;
+    Status status = kOk;
+    EXPECT_EQ(openRecordFile(path, status), nullptr);
+    EXPECT_EQ(status, kPermissionError);
+    status = kOk;
+    std::string problem;
+    EXPECT_EQ(SqliteRecordFile::open(path, status, &problem), nullptr);
+    EXPECT_EQ(status, kPermissionError);
+    EXPECT_NE(problem.find("Permission denied"), std::string::npos) << problem;
+    status = kOk;
+    EXPECT_EQ(legacy::openLegacyRecordFile(path, status), nullptr);
+    EXPECT_EQ(status, kPermissionError);
+  }
 }
 
 }  // namespace

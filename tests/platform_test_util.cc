@@ -1,5 +1,7 @@
 #include "tests/platform_test_util.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +10,35 @@
 #include <stdexcept>
 
 namespace pf::testing {
+
+namespace {
+
+constexpr std::uint32_t kFileOverrides = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
+
+// This thread's capability sets, read or written whole.
+struct Capabilities {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  bool get() { return ::syscall(SYS_capget, &header, data) == 0; }
+  bool set() { return ::syscall(SYS_capset, &header, data) == 0; }
+};
+
+}  // namespace
+
+PermissionsEnforced::PermissionsEnforced() {
+  Capabilities capabilities;
+  if (!capabilities.get()) return;
+  effective_ = capabilities.data[0].effective;
+  capabilities.data[0].effective &= ~kFileOverrides;
+  dropped_ = capabilities.set();
+}
+
+PermissionsEnforced::~PermissionsEnforced() {
+  Capabilities capabilities;
+  if (!dropped_ || !capabilities.get()) return;
+  capabilities.data[0].effective = effective_;
+  capabilities.set();
+}
 
 ScopedTempDir::ScopedTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pftest-XXXXXX").string();

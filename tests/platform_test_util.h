@@ -1,6 +1,7 @@
 #ifndef PF_TESTS_PLATFORM_TEST_UTIL_H_
 #define PF_TESTS_PLATFORM_TEST_UTIL_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,6 +29,22 @@ class ScopedTempDir {
  private:
   std::string path_;
   std::string previous_;
+};
+
+// While it lives, file permissions hold for this thread even when it runs
+// as root: CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH are dropped from the
+// effective set, and put back afterwards. Without them, opening a file of
+// mode 000 fails with EACCES.
+class PermissionsEnforced {
+ public:
+  PermissionsEnforced();
+  ~PermissionsEnforced();
+  PermissionsEnforced(const PermissionsEnforced&) = delete;
+  PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+ private:
+  bool dropped_ = false;
+  std::uint32_t effective_ = 0;  // the first word of the effective set before
 };
 
 // The DOS path (drive C:) of a host path: /tmp/x -> C:\tmp\x.

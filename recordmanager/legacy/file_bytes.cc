@@ -1,8 +1,5 @@
 #include "recordmanager/legacy/file_bytes.h"
 
-#include <cerrno>
-#include <fstream>
-
 #include "recordmanager/legacy/file_problem.h"
 #include "recordmanager/status_from_errno.h"
 
@@ -45,16 +42,7 @@ std::uint32_t FileBytes::sw32(std::uint64_t offset) const {
 }
 
 Status readFileBytes(const std::string& path, std::string& data) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return statusFromErrno(errno, path);
-  std::streamoff size = in.tellg();
-  if (size < 0) return kIoError;
-  // One read into a buffer of the file's size: no growth, no second copy.
-  data.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(data.data(), size);
-  return in.gcount() == size ? kOk : kIoError;
+  return readStartOfFile(path, static_cast<std::size_t>(-1), data);
 }
 
 }  // namespace pf::recordmanager::legacy

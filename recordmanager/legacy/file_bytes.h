@@ -33,9 +33,10 @@ class FileBytes {
   std::string data_;
 };
 
-// Reads the file at `path` whole into `data`. When it cannot be opened,
-// the status of statusFromErrno (kFileNotFound, kDirectoryError, ...);
-// kIoError when it cannot be read.
+// Reads the file at `path` whole into `data`. kNotRecordFile when it is
+// no regular file (a directory, a FIFO, a device); when it cannot be
+// opened, the status of statusFromErrno (kFileNotFound, kDirectoryError,
+// ...); kIoError when it cannot be read.
 Status readFileBytes(const std::string& path, std::string& data);
 
 }  // namespace pf::recordmanager::legacy

@@ -203,7 +203,11 @@ std::unique_ptr<LegacyRecordFile> openLegacyRecordFile(const std::string& path, 
   std::string bytes;
   status = readFileBytes(path, bytes);
   if (status != kOk) {
-    if (problem) *problem = status == kFileNotFound ? "no such file" : "the file cannot be read";
+    if (problem) {
+      *problem = status == kFileNotFound    ? "no such file"
+                 : status == kNotRecordFile ? "it is not a regular file"
+                                            : "the file cannot be read";
+    }
     return nullptr;
   }
   return openLegacyBytes(std::move(bytes), status, problem);

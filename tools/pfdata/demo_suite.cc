@@ -1,8 +1,13 @@
 #include "tools/pfdata/demo_suite.h"
 
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "console/screen_image.h"
+#include "platform/host_files.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/sqlite_record_writer.h"
 #include "tools/pfdata/demo_history.h"
@@ -21,11 +26,33 @@ std::string demoConfig(const std::string& chartsDir) {
 
 namespace {
 
+constexpr const char* kDataFiles[] = {"CONFIG.DAT", "PORT.DAT", "HISTORY.DAT"};
+constexpr const char* kScreenImages[] = {"STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"};
+
+// Why no demo suite may be made in `root`: the first of the suite's
+// names at which anything is (a symbolic link, even one to nothing,
+// included), or empty.
+std::string suiteFileIn(const fs::path& root) {
+  for (const auto* names : {&kDataFiles, &kScreenImages}) {
+    for (const char* name : *names) {
+      const fs::path path = root / name;
+      struct stat info;
+      if (::lstat(path.c_str(), &info) == 0)
+        return platform::quotedPath(path.string()) + " already exists";
+      if (errno != ENOENT && errno != ENOTDIR)
+        return "cannot look for " + platform::quotedPath(path.string()) + ": " +
+               std::strerror(errno);
+    }
+  }
+  return {};
+}
+
+// Makes the new record file `path`; it is linked into place whole and
+// never replaces anything.
 bool writeRecordFile(const fs::path& path, const RecordLayout& layout,
                      const std::vector<std::string>& records, std::string& error) {
-  std::error_code ignored;
-  fs::remove(path, ignored);
-  auto writer = recordmanager::SqliteRecordWriter::open(path.string(), layout, error);
+  auto writer = recordmanager::SqliteRecordWriter::open(
+      path.string(), layout, error, recordmanager::SqliteRecordWriter::Target::kNewFileOnly);
   if (!writer) return false;
   for (const std::string& record : records) {
     if (!writer->add(record, error)) return false;
@@ -47,13 +74,29 @@ std::vector<std::string> positionRecords() {
   return records;
 }
 
+// Why the screen image `from` could not be copied to `to`, or empty.
+std::string copyScreen(const fs::path& from, const fs::path& to) {
+  std::string image;
+  bool whole = false;
+  switch (
+      platform::readRegularFile(from.string(), console::kScreenImageFileMaximum, image, whole)) {
+    case platform::FileRead::kRead:
+      break;
+    case platform::FileRead::kNotRegularFile:
+      return "it is not a regular file";
+    case platform::FileRead::kFailed:
+      return std::strerror(errno);
+  }
+  if (!whole) return "it is larger than any screen image";
+  int error = platform::createFile(to.string(), image);
+  return error == 0 ? std::string() : std::strerror(error);
+}
+
 void copyScreens(const fs::path& from, const fs::path& to, std::string& warnings) {
-  for (const char* name : {"STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"}) {
-    std::error_code failed;
-    fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, failed);
-    if (failed)
+  for (const char* name : kScreenImages) {
+    if (std::string why = copyScreen(from / name, to / name); !why.empty())
       warnings += "screen image " + platform::quotedPath((from / name).string()) +
-                  " not copied: " + failed.message() + "\n";
+                  " not copied: " + why + "\n";
   }
 }
 
@@ -73,6 +116,10 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
                    std::string& error) {
   std::error_code failed;
   const fs::path root = fs::absolute(dir, failed).lexically_normal();
+  if (std::string why = suiteFileIn(root); !why.empty()) {
+    error = why + "; demo makes a new suite and leaves an existing one alone: nothing was written";
+    return false;
+  }
   const fs::path charts = root / "charts";
   fs::create_directories(charts, failed);
   if (failed) {
@@ -85,8 +132,9 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
         "the path " + platform::quotedPath(charts.string()) + " cannot be written in CONFIG.DAT";
     return false;
   }
-  if (!(std::ofstream(root / "CONFIG.DAT", std::ios::binary) << config)) {
-    error = "cannot write " + platform::quotedPath((root / "CONFIG.DAT").string());
+  if (int failure = platform::createFile((root / "CONFIG.DAT").string(), config)) {
+    error = "cannot write " + platform::quotedPath((root / "CONFIG.DAT").string()) + ": " +
+            std::strerror(failure);
     return false;
   }
   if (!writeRecordFile(root / "PORT.DAT", recordmanager::positionsLayout(), positionRecords(),

@@ -1,13 +1,14 @@
 #include "tools/pfdata/legacy_commands.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
+#include "platform/cp437.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/legacy/legacy_record_file.h"
 #include "recordmanager/record_layout.h"
 #include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/status_from_errno.h"
 #include "tools/pfdata/record_dump.h"
 
 namespace pf::pfdata {
@@ -64,10 +65,9 @@ int chosenKey(const LegacyRecordFile& file, const RecordLayout* layout, int keyN
 }  // namespace
 
 bool isOriginalRecordFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char first[4] = {};
-  in.read(first, sizeof first);
-  return in.gcount() == 4 && recordmanager::legacy::hasLegacySignature({first, 4});
+  std::string first;
+  return recordmanager::readStartOfFile(path, 4, first) == recordmanager::kOk &&
+         first.size() == 4 && recordmanager::legacy::hasLegacySignature(first);
 }
 
 bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::string& notice,
@@ -112,13 +112,19 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
 
 namespace {
 
+// A value of an original record for a message: its code page 437 text,
+// quoted and escaped.
+std::string quotedField(std::string_view value) {
+  return platform::quotedValue(platform::cp437ToUtf8(value));
+}
+
 // Why `record` cannot go into a file of `layout`, or empty.
 std::string recordProblem(const RecordLayout& layout, std::string_view record) {
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const recordmanager::FieldDefinition& field = layout.fields[i];
     std::string_view value = record.substr(layout.fieldOffset(i), field.width);
     if (field.type == recordmanager::FieldType::kDate && !recordmanager::isCalendarDate(value)) {
-      return field.name + " \"" + std::string(value) + "\" is not a calendar date";
+      return field.name + " " + quotedField(value) + " is not a calendar date";
     }
   }
   return "";
@@ -129,7 +135,7 @@ std::string recordProblem(const RecordLayout& layout, std::string_view record) {
 bool convertOriginal(const std::string& originalPath, const std::string& newPath,
                      std::string& error) {
   std::error_code ignored;
-  if (std::filesystem::exists(newPath, ignored)) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(newPath, ignored))) {
     error = platform::quotedPath(newPath) + " already exists; convert makes a new file";
     return false;
   }
@@ -142,13 +148,14 @@ bool convertOriginal(const std::string& originalPath, const std::string& newPath
             " bytes; convert takes history (63) and positions (60) files";
     return false;
   }
-  auto writer = recordmanager::SqliteRecordWriter::open(newPath, *layout, error);
+  auto writer = recordmanager::SqliteRecordWriter::open(
+      newPath, *layout, error, recordmanager::SqliteRecordWriter::Target::kNewFileOnly);
   if (!writer) return false;
   for (std::size_t i = 0; i < file->recordCount(); ++i) {
     std::string_view record = file->record(i);
     if (std::string why = recordProblem(*layout, record); !why.empty()) {
-      error = "record " + std::to_string(i + 1) + " (symbol \"" + std::string(record.substr(0, 7)) +
-              "\"): " + why;
+      error = "record " + std::to_string(i + 1) + " (symbol " + quotedField(record.substr(0, 7)) +
+              "): " + why;
       return false;
     }
     if (!writer->add(record, error)) return false;

@@ -1,8 +1,10 @@
 #include "tools/pfdata/legacy_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/quoted_value.h"
 #include "recordmanager/legacy/testing/legacy_file_builder.h"
@@ -87,10 +89,32 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
 
   EXPECT_FALSE(convertOriginal("OLD.DAT", "NEW.DAT", error));
   EXPECT_EQ(error, "\"NEW.DAT\" already exists; convert makes a new file");
+  std::filesystem::create_symlink("MISSING.DAT", "LINK.DAT");
+  EXPECT_FALSE(convertOriginal("OLD.DAT", "LINK.DAT", error));
+  EXPECT_EQ(error, "\"LINK.DAT\" already exists; convert makes a new file");
+  EXPECT_FALSE(dir.exists("MISSING.DAT"));
 
   dir.writeFile("BAD.DAT", originalHistory("02-30-1989"));
   EXPECT_FALSE(convertOriginal("BAD.DAT", "OTHER.DAT", error));
   EXPECT_EQ(error, "record 3 (symbol \"IBM    \"): date \"02-30-1989\" is not a calendar date");
+  EXPECT_FALSE(dir.exists("OTHER.DAT"));
+
+  // The bytes of a damaged record reach the terminal as their code page
+  // 437 text, never as control sequences.
+  std::string hostile = std::string("\x1B]0;\"\x07 ") +
+                        "\x1B[2J\x9B"
+                        "1m555";
+  hostile.resize(63, ' ');
+  dir.writeFile("HOSTILE.DAT", LegacyFileBuilder(63)
+                                   .key({{0, 7, 1, 0, 0}})
+                                   .key({{7, 10, 1, 0, 0}})
+                                   .key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}})
+                                   .record(hostile)
+                                   .build());
+  EXPECT_FALSE(convertOriginal("HOSTILE.DAT", "OTHER.DAT", error));
+  EXPECT_EQ(error,
+            "record 1 (symbol \"\u2190]0;\\\"\u2022 \"): date \"\u2190[2J\u00A21m555\" is not a "
+            "calendar date");
   EXPECT_FALSE(dir.exists("OTHER.DAT"));
 }
 
@@ -104,6 +128,11 @@ TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
   dir.writeFile("CUT.DAT", originalHistory("06-15-1989").substr(0, 512));
   EXPECT_FALSE(convertOriginal("CUT.DAT", "NEW.DAT", error));
   EXPECT_NE(error.find("(status 2): the file is truncated"), std::string::npos) << error;
+  // A FIFO is refused at once, never waited on for a writer.
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0644), 0);
+  EXPECT_FALSE(isOriginalRecordFile("PIPE.DAT"));
+  EXPECT_FALSE(convertOriginal("PIPE.DAT", "NEW.DAT", error));
+  EXPECT_EQ(error, "cannot read PIPE.DAT (status 30): it is not a regular file");
   EXPECT_FALSE(dir.exists("NEW.DAT"));
 }
 
@@ -120,6 +149,29 @@ TEST(OriginalDumpTest, AKeyThatContradictsTheFileIsNotListed) {
       error,
       "cannot read \"TWICE.DAT\" by key 0 (status 2): key 0 allows no duplicates, yet records 1 "
       "and 2 have the same value");
+}
+
+// `dump FILE` of a file the user may not read, an original or ours, names
+// the one status of that cause, as every program does.
+TEST(OriginalDumpTest, AFileThatMayNotBeReadIsAPermissionError) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("OLD.DAT", originalHistory("06-15-1989"));
+  std::string error;
+  ASSERT_TRUE(convertOriginal("OLD.DAT", "NEW.DAT", error)) << error;
+  for (const char* path : {"OLD.DAT", "NEW.DAT"}) {
+    ASSERT_EQ(::chmod(path, 0), 0);
+    pf::testing::PermissionsEnforced enforced;
+    // What main() does: an original it cannot look into goes to dumpCsv.
+    EXPECT_FALSE(isOriginalRecordFile(path));
+    std::FILE* out = std::tmpfile();
+    EXPECT_FALSE(dumpCsv(path, out, error));
+    std::fclose(out);
+    EXPECT_TRUE(error.starts_with("cannot read " + std::string(path) + " (status 94)")) << error;
+    std::string notice;
+    EXPECT_FALSE(dumpOriginal(path, -1, out = std::tmpfile(), notice, error));
+    std::fclose(out);
+    EXPECT_TRUE(error.starts_with("cannot read " + std::string(path) + " (status 94)")) << error;
+  }
 }
 
 }  // namespace

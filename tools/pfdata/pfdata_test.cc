@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "recordmanager/key_definition.h"
@@ -19,6 +21,8 @@ namespace {
 using recordmanager::historyLayout;
 using recordmanager::positionsLayout;
 using recordmanager::testing::fileBytes;
+using recordmanager::testing::makeRecord;
+using recordmanager::testing::writeRecords;
 
 std::string dumped(const std::string& path) {
   return pf::testing::capturedOutput([&](std::FILE* out) {
@@ -154,6 +158,73 @@ TEST(PfdataTest, DemoSuiteHasConfigPositionsAndHistoryThatFitTheirFields) {
   EXPECT_EQ(priceText(101 * 64), "101");
   EXPECT_EQ(dumped("demo/PORT.DAT").substr(0, 64),
             "symbol,kind,longText,shortText\r\nCASH,A,Money market account,cash");
+}
+
+// Every file under the current directory with its bytes (a link as
+// where it leads).
+std::map<std::string, std::string> everyFile() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    std::string name = entry.path().string();
+    files[name] = entry.is_symlink()        ? "-> " + std::filesystem::read_symlink(name).string()
+                  : entry.is_regular_file() ? fileBytes(name)
+                                            : "dir";
+  }
+  return files;
+}
+
+TEST(PfdataTest, DemoIntoAnExistingSuiteRefusesAndChangesNoByte) {
+  pf::testing::ScopedTempDir dir;
+  std::filesystem::create_directories("screens");
+  std::filesystem::create_directories("suite");
+  dir.writeFile("screens/STOCK11.SCR", "image");
+  dir.writeFile("suite/CONFIG.DAT", "MY SUITE\r\nME\r\n1.0\r\nC\r\n\\MINE\r\n");
+  writeRecords("suite/PORT.DAT", positionsLayout(), {makeRecord(positionsLayout(), {"MINE", "S"})});
+  writeRecords("suite/HISTORY.DAT", historyLayout(),
+               {makeRecord(historyLayout(), {"MINE", "03-15-1989", "1"})});
+  const auto before = everyFile();
+  std::string warnings, error;
+  EXPECT_FALSE(makeDemoSuite("suite", "screens", warnings, error));
+  EXPECT_NE(error.find("/suite/CONFIG.DAT\" already exists"), std::string::npos) << error;
+  EXPECT_NE(error.find("nothing was written"), std::string::npos) << error;
+  EXPECT_EQ(everyFile(), before);
+}
+
+// Anything at one of the names demo makes, a link to another file or to
+// nothing included, makes it refuse: nothing is written, through a link
+// or beside it. A screen image that is no regular file is named in a
+// warning, not waited on.
+TEST(PfdataTest, DemoRefusesAnythingAtItsNamesAndNeverWritesThroughALink) {
+  pf::testing::ScopedTempDir dir;
+  std::filesystem::create_directories("screens");
+  dir.writeFile("screens/STOCK11.SCR", "image");
+  ASSERT_EQ(::mkfifo("screens/KVRFILES.SCR", 0644), 0);
+  dir.writeFile("victim", "keep");
+  int kind = 0;
+  for (const char* name :
+       {"CONFIG.DAT", "PORT.DAT", "HISTORY.DAT", "STOCK11.SCR", "KVRFILES.SCR", "PFMENU.SCR"}) {
+    for (const char* target : {"../victim", "../missing", ""}) {
+      SCOPED_TRACE(std::string(name) + " -> " + target);
+      const std::string demo = "demo" + std::to_string(++kind), planted = demo + "/" + name;
+      std::filesystem::create_directory(demo);
+      if (*target) {
+        std::filesystem::create_symlink(target, planted);
+      } else {
+        dir.writeFile(planted, "mine");
+      }
+      std::string warnings, error;
+      EXPECT_FALSE(makeDemoSuite(demo, "screens", warnings, error));
+      EXPECT_NE(error.find(planted + "\" already exists"), std::string::npos) << error;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(demo), {}), 1);
+    }
+  }
+  EXPECT_EQ(dir.readFile("victim"), "keep");
+  EXPECT_FALSE(dir.exists("missing"));
+  std::string warnings, error;
+  ASSERT_TRUE(makeDemoSuite("fresh", "screens", warnings, error)) << error;
+  EXPECT_EQ(dir.readFile("fresh/STOCK11.SCR"), "image");
+  EXPECT_NE(warnings.find("KVRFILES.SCR not copied: it is not a regular file"), std::string::npos)
+      << warnings;
 }
 
 }  // namespace

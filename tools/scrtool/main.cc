@@ -1,13 +1,15 @@
 // scrtool: builds screen-image files from their text sources, shows them
 // as text for review, and views them on the terminal as the programs do.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "cli/command_line.h"
 #include "console/screen_image.h"
 #include "platform/display_adapter.h"
+#include "platform/host_files.h"
 #include "platform/quoted_value.h"
 #include "tools/scrtool/screen_source.h"
 #include "tools/scrtool/screen_text.h"
@@ -23,17 +25,20 @@ constexpr const char* kUsage =
     "       scrtool --help | --version\n";
 
 // Reads at most `maximum` bytes of the file at `path`; `whole` tells
-// whether that was all of it. Bytes past `maximum` + 1 are never read.
-bool readFile(const std::string& path, std::size_t maximum, std::string& contents, bool& whole) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents.assign(maximum + 1, '\0');
-  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  if (in.bad()) return false;
-  contents.resize(static_cast<std::size_t>(in.gcount()));
-  whole = contents.size() <= maximum;
-  if (!whole) contents.resize(maximum);
-  return true;
+// whether that was all of it. On failure returns false and sets `why`.
+bool readFile(const std::string& path, std::size_t maximum, std::string& contents, bool& whole,
+              std::string& why) {
+  switch (pf::platform::readRegularFile(path, maximum, contents, whole)) {
+    case pf::platform::FileRead::kRead:
+      return true;
+    case pf::platform::FileRead::kNotRegularFile:
+      why = "not a regular file";
+      return false;
+    case pf::platform::FileRead::kFailed:
+      break;
+  }
+  why = std::strerror(errno);
+  return false;
 }
 
 int fail(const std::string& message) {
@@ -44,8 +49,8 @@ int fail(const std::string& message) {
 int build(const std::string& sourcePath, const std::string& outPath) {
   std::string source, image, error;
   bool whole = false;
-  if (!readFile(sourcePath, pf::scrtool::kMaxSourceBytes, source, whole)) {
-    return fail(pf::platform::quotedPath(sourcePath) + ": cannot be read");
+  if (!readFile(sourcePath, pf::scrtool::kMaxSourceBytes, source, whole, error)) {
+    return fail(pf::platform::quotedPath(sourcePath) + ": cannot be read: " + error);
   }
   if (!whole) {
     return fail(pf::platform::quotedPath(sourcePath) + ": larger than " +
@@ -53,20 +58,20 @@ int build(const std::string& sourcePath, const std::string& outPath) {
   }
   if (!pf::scrtool::compileScreenSource(source, image, error))
     return fail(pf::platform::quotedPath(sourcePath) + ": " + error);
-  std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-  out << pf::console::buildScreenImage(image);
-  out.close();
-  if (!out) return fail(pf::platform::quotedPath(outPath) + ": cannot be written");
+  // Written whole or not at all: the programs must never meet half an image.
+  if (int failure = pf::platform::replaceFile(outPath, pf::console::buildScreenImage(image)))
+    return fail(pf::platform::quotedPath(outPath) +
+                ": cannot be written: " + std::strerror(failure));
   return 0;
 }
 
 // Reads the image of a screen-image file as the programs would.
 bool readImage(const std::string& path, std::string& file, std::string_view& image) {
-  std::string problem;
+  std::string problem, why;
   pf::console::ScreenImageHeader header;
   bool whole = false;  // bytes after the largest image are not part of it
-  if (!readFile(path, pf::console::kScreenImageFileMaximum, file, whole)) {
-    problem = ": cannot be read";
+  if (!readFile(path, pf::console::kScreenImageFileMaximum, file, whole, why)) {
+    problem = ": cannot be read: " + why;
   } else if (pf::console::parseScreenImage(file, header, image) != pf::platform::kNoError) {
     problem = ": not a screen image (marker, length or size wrong)";
   }
