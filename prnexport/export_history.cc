@@ -1,15 +1,18 @@
 #include "prnexport/export_history.h"
 
 #include "prnexport/export_path.h"
-#include "prnexport/number_text.h"
 #include "prnexport/prn_line.h"
 #include "prnexport/program_state.h"
+#include "prnexport/read_failure.h"
 
 namespace pf::prnexport {
 
 namespace {
 
 constexpr const char* kLowestDate = "00-00-0000";
+// The extension of a file being written, which no .PRN file has, so that
+// an unfinished file never looks like one.
+constexpr const char* kTemporaryExtension = "PR~";
 
 // The export's working buffers, kept for a whole call so that the lines
 // of a symbol are built without allocating.
@@ -55,14 +58,18 @@ void announce(ProgramState& state) {
   state.console.alertBeep(console::kMessageFrequency);
 }
 
-// Creates the symbol's file under its temporary name, so that an earlier
-// file of the symbol stays whole until the new one is complete. Failures
-// name the .PRN file, the one the user knows.
+// Creates the symbol's file as a new file beside the .PRN file, under a
+// name no one can guess and with the mode of the file it will replace, so
+// that an earlier file of the symbol stays whole until the new one is
+// complete and nothing planted in the directory is written through.
+// Failures name the .PRN file, the one the user knows.
 void createFile(ProgramState& state, ExportRun& run) {
   exportPath(state.configuration, entry(state), run.path);
-  temporaryExportPath(run.path, run.temporary);
   platform::FileHandle handle = 0;
-  state.perform(run.path, [&] { return state.machine.files.create(run.temporary, handle); });
+  state.perform(run.path, [&] {
+    return state.machine.files.createTemporary(run.path, kTemporaryExtension, run.path, handle,
+                                               run.temporary);
+  });
   state.exportFile = handle;
   state.exportTemporary = run.temporary;
 }
@@ -95,20 +102,6 @@ void syncExportDirectory(ProgramState& state, ExportRun& run) {
   state.perform(run.renamedDirectory, [&] { return files.syncDirectory(run.renamedDirectory); });
 }
 
-// A failed read of HISTORY.DAT (`operation` as the message names it): the
-// message, a wait for a key and the message line cleared.
-void reportReadFailure(ProgramState& state, const char* operation, recordmanager::Status status) {
-  state.console.showMessage(
-      12, 0, 5,
-      std::string("ERROR on ") + operation + " for HISTORY.DAT, RC = " + numberText(status), true);
-}
-
-// Whether the first read found no record at or after the symbol's key,
-// which the symbol's own first record would be.
-bool nothingFound(std::uint16_t status) {
-  return status == recordmanager::kKeyNotFound || status == recordmanager::kEndOfFile;
-}
-
 bool sameSymbol(const ProgramState& state, const ExportRun& run) {
   return state.history.record().symbol() == run.rememberedSymbol;
 }
@@ -121,7 +114,7 @@ bool writeRemainingLines(ProgramState& state, ExportRun& run) {
     const auto status = state.history.getNext();
     if (status == recordmanager::kEndOfFile) break;
     if (status != recordmanager::kOk) {
-      reportReadFailure(state, "GET NEXT", status);
+      reportReadFailure(state, "GET NEXT", kHistoryFile, status);
       closeFile(state, run);
       return false;
     }
@@ -135,12 +128,14 @@ bool writeRemainingLines(ProgramState& state, ExportRun& run) {
 // Exports entry selectedIndex; false when the whole export must end.
 bool exportSymbol(ProgramState& state, ExportRun& run) {
   if (!symbolNamesFile(entry(state))) {
-    if (!run.allSymbols) reportSymbol(state, "Symbol ", kBadSymbolText);
+    // Reported in all-symbols mode too, where the export goes on: a
+    // symbol left out without a word would look exported.
+    reportSymbol(state, "Symbol ", kBadSymbolText);
     return run.allSymbols;
   }
   const auto status = findFirstRecord(state, run);
   if (status != recordmanager::kOk && !nothingFound(status)) {
-    reportReadFailure(state, "GET GREATER", status);
+    reportReadFailure(state, "GET GREATER", kHistoryFile, status);
     return false;
   }
   if (status != recordmanager::kOk || state.history.record().symbol() != entry(state)) {

@@ -11,23 +11,27 @@ struct ProgramState;
 // along key 2. Each file is announced on the message line with a beep.
 //  - A symbol without history: skipped in all-symbols mode; otherwise
 //    "No history for Stock/Bond " and the entry, and the end.
-//  - A symbol that cannot name a file in the export directory: skipped in
-//    all-symbols mode; otherwise reported, and the end.
+//  - A symbol that cannot name a file in the export directory: "Symbol ",
+//    the entry and kBadSymbolText at (25, 1) with a beep, without a wait;
+//    all-symbols mode goes on with the next symbol, otherwise the end.
 //  - The first read of a symbol (Get Greater or Equal) failing with a
 //    status other than 4 or 9: "ERROR on GET GREATER for HISTORY.DAT,
 //    RC = " and the status, a wait for a key, and the end of the export.
 //  - Get Next failing with a status other than 9: the same message for
 //    GET NEXT, a wait for a key, the partial file closed under its name,
 //    and the end of the export.
-// Each file is written under a temporary name (see temporaryExportPath),
-// made durable and then renamed over the .PRN file, so that an earlier
-// file of the symbol stays whole until the new one is complete. Before
+// Each file is written as a new file under a temporary name no one can
+// guess (FileService::createTemporary, "IBM~q3ZkA9.PR~" for IBM.PRN),
+// never through a file or link already there, made durable and then
+// renamed over the .PRN file, whose mode it takes, so that an earlier
+// file of the symbol stays whole until the new one is complete. A file
+// with the extension .PR~ that is there already is never touched. Before
 // the export returns, the export directory is written out once, so that
 // every file it renamed is on the disk. Creating, writing, closing,
 // renaming and that sync go through the trap in force.
 void exportHistory(ProgramState& state);
 
-// The message of a single symbol that cannot name a file.
+// The message of a symbol that cannot name a file.
 inline constexpr const char* kBadSymbolText = " cannot name a file, no .PRN file written";
 
 }  // namespace pf::prnexport

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "prnexport/prnexport_harness.h"
@@ -71,12 +72,18 @@ TEST_F(ExportHistoryTest, LastRecordOfTheFileGivesAOneLineFile) {
   EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
 }
 
-TEST_F(ExportHistoryTest, ReplacesAnExistingFile) {
+// The new file takes the place and the permissions of the earlier one.
+TEST_F(ExportHistoryTest, ReplacesAnExistingFileKeepingItsMode) {
+  namespace fs = std::filesystem;
   h.writeSuite({{"DDD", "S"}}, kHistory);
   h.tm.dir.writeFile("out/DDD.PRN", std::string(1000, 'x'));
+  const fs::path prn = h.exportDir() + "/DDD.PRN";
+  fs::permissions(prn, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   h.keys({kDown, kEnter, kDown, kEnter, kEsc});
   h.run();
   EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
+  EXPECT_EQ(fs::status(prn).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // The export's last words stay on row 25 until the user's next key.
@@ -98,18 +105,28 @@ TEST_F(ExportHistoryTest, NoHistoryMessageStaysUntilTheNextKey) {
   EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep}));
 }
 
+// Such a symbol is reported, and nothing is written anywhere: in
+// "**ALL**" without a wait, the others exported; alone, as its export.
 TEST_F(ExportHistoryTest, SymbolThatCannotNameAFile) {
-  h.writeSuite({{"../X", "S"}, {"AAA", "S"}}, kHistory);
-  h.writeHistory({record("../X", "01-01-1990", "1")});
-  // **ALL**: skipped silently, the others exported; then the symbol alone:
-  // reported, and nothing written anywhere.
+  h.writeSuite({{"../X", "S"}, {"AAA", "S"}, {"Z?Z", "S"}}, kHistory);
+  h.writeHistory({record("../X", "01-01-1990", "1"), record("AAA", "01-02-1989", "1"),
+                  record("Z?Z", "01-01-1990", "1")});
+  int waits = 0;
+  h.tm.backend.onWait = [&] {
+    if (++waits != 2) return;  // the selection screen after "**ALL**"
+    EXPECT_EQ(h.row(25), "Symbol Z?Z     cannot name a file, no .PRN file written");
+    EXPECT_EQ(h.colours(25, 1), (ShownColours{15, 0, false}));
+    EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep, kBeep}));
+  };
   h.keys({kEnter, kDown, kEnter});
   EXPECT_THROW(h.run(), platform::KeysExhausted);
+  EXPECT_EQ(waits, 4);
   EXPECT_NE(h.exported("AAA.PRN"), "");
   EXPECT_EQ(h.row(25), "Symbol ../X    cannot name a file, no .PRN file written");
-  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep}));
+  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep, kBeep, kBeep}));
   EXPECT_FALSE(std::filesystem::exists(h.exportDir() + "/../X.PRN"));
   EXPECT_FALSE(std::filesystem::exists(h.tm.dir.path() + "/../X.PRN"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.exportDir()), {}), 1);
 }
 
 // The drive E: holds only the root, so an empty exportDir writes there.
@@ -155,42 +172,21 @@ TEST_F(ExportHistoryTest, AllSymbolsOverALongList) {
 }
 
 // Fails the `failOn`-th Get Next on HISTORY.DAT with `status`.
-class FailingGetNext : public RecordServiceWrapper {
- public:
-  FailingGetNext(RecordService& target, int failOn, recordmanager::Status status)
-      : RecordServiceWrapper(target), failOn_(failOn), status_(status) {}
-  recordmanager::Status call(std::uint16_t operation, std::string& block, char* data,
-                             std::uint16_t& length, std::string& key,
-                             std::int16_t keyNumber) override {
-    if (operation == recordmanager::kGetNext && length == HistoryRecord::kLength &&
-        ++getNexts_ == failOn_) {
-      return status_;
-    }
-    return target_.call(operation, block, data, length, key, keyNumber);
-  }
-
- private:
-  int failOn_;
-  recordmanager::Status status_;
-  int getNexts_ = 0;
-};
+auto failingGetNext(int failOn, recordmanager::Status status) {
+  return [=, getNexts = 0](std::uint16_t operation, std::uint16_t length,
+                           std::string_view) mutable {
+    const bool getNext = operation == recordmanager::kGetNext && length == HistoryRecord::kLength;
+    return getNext && ++getNexts == failOn ? status : recordmanager::kOk;
+  };
+}
 
 // Fails the first read (Get Greater or Equal) of `symbol` with `status`.
-class FailingFirstRead : public RecordServiceWrapper {
- public:
-  FailingFirstRead(RecordService& target, std::string symbol, recordmanager::Status status)
-      : RecordServiceWrapper(target), symbol_(std::move(symbol)), status_(status) {}
-  recordmanager::Status call(std::uint16_t operation, std::string& block, char* data,
-                             std::uint16_t& length, std::string& key,
-                             std::int16_t keyNumber) override {
-    if (operation == recordmanager::kGetGreaterOrEqual && key.starts_with(symbol_)) return status_;
-    return target_.call(operation, block, data, length, key, keyNumber);
-  }
-
- private:
-  std::string symbol_;
-  recordmanager::Status status_;
-};
+auto failingFirstRead(std::string symbol, recordmanager::Status status) {
+  return [=](std::uint16_t operation, std::uint16_t, std::string_view key) {
+    const bool first = operation == recordmanager::kGetGreaterOrEqual && key.starts_with(symbol);
+    return first ? status : recordmanager::kOk;
+  };
+}
 
 TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
   h.writeSuite({{"AAA", "S"}, {"BBB", "S"}, {"CCC", "S"}},
@@ -198,8 +194,7 @@ TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
                 record("BBB", "01-02-1989", "3"), record("BBB", "01-03-1989", "4"),
                 record("BBB", "01-04-1989", "5"), record("CCC", "01-02-1989", "6")});
   // AAA takes Get Nexts 1 and 2; BBB's second one fails.
-  FailingGetNext failing(h.records, 4, recordmanager::kDataBufferTooShort);
-  h.state.recordManager = &failing;
+  h.records.fault = failingGetNext(4, recordmanager::kDataBufferTooShort);
   int waits = 0;
   h.tm.backend.onWait = [&] {
     if (++waits != 2) return;  // the key the message waits for
@@ -217,8 +212,7 @@ TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
 // and "end of file" mean no history.
 TEST_F(ExportHistoryTest, FailedFirstReadEndsTheWholeExport) {
   h.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
-  FailingFirstRead failing(h.records, "CCC", recordmanager::kFileInUse);
-  h.state.recordManager = &failing;
+  h.records.fault = failingFirstRead("CCC", recordmanager::kFileInUse);
   int waits = 0;
   h.tm.backend.onWait = [&] {
     if (++waits != 2) return;  // the key the message waits for
@@ -238,8 +232,7 @@ TEST_F(ExportHistoryTest, FirstReadNotFoundIsNoHistory) {
   for (auto status : {recordmanager::kKeyNotFound, recordmanager::kEndOfFile}) {
     Harness fresh;
     fresh.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
-    FailingFirstRead failing(fresh.records, "CCC", status);
-    fresh.state.recordManager = &failing;
+    fresh.records.fault = failingFirstRead("CCC", status);
     fresh.keys({kEnter, kEsc});
     EXPECT_EQ(fresh.run().successor, "PFMENU");
     EXPECT_FALSE(fresh.tm.dir.exists("out/CCC.PRN")) << status;
@@ -282,16 +275,27 @@ TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   };
   h.keys({kEnter});
   const auto ended = h.run();
-  EXPECT_EQ(calls, (std::vector<std::string>{"flush AAA.PR~", "rename AAA.PRN", "flush CCC.PR~",
+  EXPECT_EQ(calls, (std::vector<std::string>{"flush AAA.PRN", "rename AAA.PRN", "flush CCC.PRN",
                                              "rename CCC.PRN", "sync out"}));
   const std::vector<std::string> lines = {
       "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
   EXPECT_EQ(ended.lastWords, lines);
 }
 
+// Names in the export directory that match the temporaries' pattern.
+std::vector<std::string> temporariesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(directory)) {
+    const std::string name = file.path().filename();
+    if (name.ends_with(".PR~")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A run killed while it wrote leaves its temporary, which is no .PRN and
-// which the next export of the symbol replaces.
-TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsReplaced) {
+// which no later export touches.
+TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsLeftAlone) {
   struct Killed {};
   h.writeSuite({{"AAA", "S"}}, kHistory);
   h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
@@ -302,15 +306,50 @@ TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsReplaced) {
   h.keys({kDown, kEnter});
   EXPECT_THROW(h.run(), Killed);
   EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n");
-  EXPECT_TRUE(h.tm.dir.exists("out/AAA.PR~"));
+  const auto leftovers = temporariesIn(h.exportDir());
+  ASSERT_EQ(leftovers.size(), 1u);
+  EXPECT_TRUE(leftovers[0].starts_with("AAA~")) << leftovers[0];
 
+  // The next run, beside what killed runs of this and earlier versions
+  // left.
   Harness next;
   next.writeSuite({{"AAA", "S"}}, kHistory);
-  next.tm.dir.writeFile("out/AAA.PR~", std::string(5000, 'x'));
+  const std::vector<std::string> planted = {"AAA.PR~", "AAA~k1LlEd.PR~"};
+  for (const auto& name : planted) next.tm.dir.writeFile("out/" + name, std::string(5000, 'x'));
   next.keys({kDown, kEnter, kEsc});
-  next.run();
+  EXPECT_EQ(next.run().successor, "PFMENU");
   EXPECT_EQ(next.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
-  EXPECT_FALSE(next.tm.dir.exists("out/AAA.PR~"));
+  EXPECT_EQ(temporariesIn(next.exportDir()), planted);
+  for (const auto& name : planted) EXPECT_EQ(next.exported(name), std::string(5000, 'x'));
+}
+
+// Links planted where a temporary was or might be named are never written
+// through, and never end the export.
+TEST_F(ExportHistoryTest, LinksAtTemporaryNamesAreNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
+  h.tm.dir.writeFile("victim", "precious\n");
+  const fs::path victim = h.tm.dir.path() + "/victim";
+  const fs::path out = h.exportDir();
+  std::vector<std::string> planted;
+  for (std::string symbol : {"AAA", "CCC", "DDD"}) {
+    for (std::string name : {symbol + ".PR~", symbol + "~AAAAAA.PR~", symbol + "~000000.PR~"}) {
+      planted.push_back(name);
+    }
+    fs::create_hard_link(victim, out / (symbol + ".PR~"));
+    fs::create_symlink(victim, out / (symbol + "~AAAAAA.PR~"));
+    fs::create_symlink(out / "nowhere", out / (symbol + "~000000.PR~"));
+  }
+  std::sort(planted.begin(), planted.end());
+  h.keys({kEnter, kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(h.tm.dir.readFile("victim"), "precious\n");
+  EXPECT_EQ(fs::hard_link_count(victim), 4u);
+  EXPECT_FALSE(fs::exists(out / "nowhere"));
+  EXPECT_EQ(temporariesIn(out), planted);
+  EXPECT_EQ(h.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
+  EXPECT_EQ(h.exported("CCC.PRN"), lineOf("02-01-1990", " 1.5"));
+  EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
 }
 
 // The export directory removed between two files of "**ALL**": the next

@@ -27,6 +27,8 @@ using ListIndex = std::ptrdiff_t;
 
 inline constexpr const char* kAllSymbols = "**ALL**";
 inline constexpr const char* kSelectionScreen = "STOCK11.SCR";
+inline constexpr const char* kHistoryFile = "HISTORY.DAT";
+inline constexpr const char* kPositionsFile = "PORT.DAT";
 
 // Everything prnexport keeps for its whole run, passed to every step.
 struct ProgramState {
