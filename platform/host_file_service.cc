@@ -199,6 +199,19 @@ ErrorNumber HostFileService::flush(FileHandle handle) {
   return kNoError;
 }
 
+ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(*file)) return e;
+  // Only a start: where the host cannot (not a regular file, a file system
+  // without it), the flush that follows does all the work, as without it.
+  if (::sync_file_range(file->descriptor, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+      errno != ESPIPE && errno != ENOSYS) {
+    return errorNumberFromErrno(errno);
+  }
+  return kNoError;
+}
+
 ErrorNumber HostFileService::close(FileHandle handle) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;

@@ -24,6 +24,7 @@ class HostFileService : public FileService {
                               std::string& temporaryPath) override;
   ErrorNumber write(FileHandle handle, std::string_view bytes) override;
   ErrorNumber flush(FileHandle handle) override;
+  ErrorNumber startWriteBack(FileHandle handle) override;
   ErrorNumber close(FileHandle handle) override;
   ErrorNumber remove(std::string_view dosPath) override;
   ErrorNumber rename(std::string_view from, std::string_view to) override;

@@ -18,8 +18,6 @@ constexpr const char* kTemporaryExtension = "PR~";
 // of a symbol are built without allocating.
 struct ExportRun {
   bool allSymbols = false;
-  std::string path;              // the .PRN file
-  std::string temporary;         // the name it is written under until complete
   std::string renamedDirectory;  // the directory of the last file renamed, if any
   std::string rememberedSymbol;
   std::string firstKey;  // the symbol's key before its first date
@@ -63,35 +61,49 @@ void announce(ProgramState& state) {
 // that an earlier file of the symbol stays whole until the new one is
 // complete and nothing planted in the directory is written through.
 // Failures name the .PRN file, the one the user knows.
-void createFile(ProgramState& state, ExportRun& run) {
-  exportPath(state.configuration, entry(state), run.path);
+void createFile(ProgramState& state) {
+  ExportFile& file = state.exportFile.emplace();
+  exportPath(state.configuration, entry(state), file.path);
   platform::FileHandle handle = 0;
-  state.perform(run.path, [&] {
-    return state.machine.files.createTemporary(run.path, kTemporaryExtension, run.path, handle,
-                                               run.temporary);
+  state.perform(file.path, [&] {
+    return state.machine.files.createTemporary(file.path, kTemporaryExtension, file.path, handle,
+                                               file.temporary);
   });
-  state.exportFile = handle;
-  state.exportTemporary = run.temporary;
+  file.handle = handle;
 }
 
 void writeLine(ProgramState& state, ExportRun& run) {
   buildPrnLine(state.console, run.prices, state.history.record(), run.line);
-  const platform::FileHandle handle = *state.exportFile;
-  state.perform(run.path, [&] { return state.machine.files.write(handle, run.line.text()); });
+  const ExportFile& file = *state.exportFile;
+  state.perform(file.path,
+                [&] { return state.machine.files.write(*file.handle, run.line.text()); });
 }
 
-// Makes the file durable, closes it and gives it its real name, replacing
-// an earlier file of that name in one step. The directory is written out
-// once, after the export's last rename (see syncExportDirectory).
-void closeFile(ProgramState& state, ExportRun& run) {
-  const platform::FileHandle handle = *state.exportFile;
+// Makes the file written whole before the one being written durable,
+// closes it and gives it its real name, replacing an earlier file of that
+// name in one step. The directory is written out once, after the
+// export's last rename (see syncExportDirectory).
+void finishWrittenFile(ProgramState& state, ExportRun& run) {
+  if (!state.writtenFile) return;
+  ExportFile& file = *state.writtenFile;
   auto& files = state.machine.files;
-  state.perform(run.path, [&] { return files.flush(handle); });
-  state.perform(run.path, [&] { return files.close(handle); });
+  state.perform(file.path, [&] { return files.flush(*file.handle); });
+  state.perform(file.path, [&] { return files.close(*file.handle); });
+  file.handle.reset();
+  state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
+  run.renamedDirectory.assign(file.path, 0, file.path.rfind('\\') + 1);
+  state.writtenFile.reset();
+}
+
+// The file being written is whole: the disk starts writing it, and while
+// it does the file before it is finished. Waiting for each file's data
+// alone would leave the program idle for the whole of every write.
+void completeFile(ProgramState& state, ExportRun& run) {
+  const ExportFile& file = *state.exportFile;
+  state.perform(file.path, [&] { return state.machine.files.startWriteBack(*file.handle); });
+  finishWrittenFile(state, run);
+  state.writtenFile = std::move(state.exportFile);
   state.exportFile.reset();
-  state.perform(run.path, [&] { return files.renameUnsynced(run.temporary, run.path); });
-  state.exportTemporary.clear();
-  run.renamedDirectory.assign(run.path, 0, run.path.rfind('\\') + 1);
 }
 
 // Makes the renames of the export durable: one write of the directory
@@ -114,14 +126,15 @@ bool writeRemainingLines(ProgramState& state, ExportRun& run) {
     const auto status = state.history.getNext();
     if (status == recordmanager::kEndOfFile) break;
     if (status != recordmanager::kOk) {
+      finishWrittenFile(state, run);
       reportReadFailure(state, "GET NEXT", kHistoryFile, status);
-      closeFile(state, run);
+      completeFile(state, run);
       return false;
     }
     if (!sameSymbol(state, run)) break;
     writeLine(state, run);
   }
-  closeFile(state, run);
+  completeFile(state, run);
   return true;
 }
 
@@ -135,6 +148,7 @@ bool exportSymbol(ProgramState& state, ExportRun& run) {
   }
   const auto status = findFirstRecord(state, run);
   if (status != recordmanager::kOk && !nothingFound(status)) {
+    finishWrittenFile(state, run);
     reportReadFailure(state, "GET GREATER", kHistoryFile, status);
     return false;
   }
@@ -143,7 +157,7 @@ bool exportSymbol(ProgramState& state, ExportRun& run) {
     return run.allSymbols;
   }
   announce(state);
-  createFile(state, run);
+  createFile(state);
   writeLine(state, run);
   return writeRemainingLines(state, run) && run.allSymbols;
 }
@@ -160,6 +174,7 @@ void exportHistory(ProgramState& state) {
     if (!exportSymbol(state, run)) break;
     ++state.selectedIndex;
   }
+  finishWrittenFile(state, run);
   syncExportDirectory(state, run);
 }
 

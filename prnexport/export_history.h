@@ -25,10 +25,15 @@ struct ProgramState;
 // never through a file or link already there, made durable and then
 // renamed over the .PRN file, whose mode it takes, so that an earlier
 // file of the symbol stays whole until the new one is complete. A file
-// with the extension .PR~ that is there already is never touched. Before
-// the export returns, the export directory is written out once, so that
-// every file it renamed is on the disk. Creating, writing, closing,
-// renaming and that sync go through the trap in force.
+// with the extension .PR~ that is there already is never touched. The
+// disk writes a file while the next one is written: its write-back starts
+// when it is whole, and it is made durable and renamed once the next file
+// is whole (or before the export waits for a key, or ends). Before the
+// export returns, the export directory is written out once, so that every
+// file it renamed is on the disk. Creating, writing, starting the
+// write-back, making durable, closing, renaming and that sync go through
+// the trap in force, each naming the .PRN file it is for; a failure that
+// ends the program leaves no temporary file (discardUnfinishedExport).
 void exportHistory(ProgramState& state);
 
 // The message of a symbol that cannot name a file.

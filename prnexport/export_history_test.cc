@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "prnexport/prnexport_harness.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_run.h"
 
 namespace pf::prnexport {
@@ -246,7 +247,7 @@ TEST_F(ExportHistoryTest, FirstReadNotFoundIsNoHistory) {
 TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
   h.writeSuite({{"AAA", "S"}}, kHistory);
   h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
-  for (const char* failing : {"write", "flush", "rename"}) {
+  for (const char* failing : {"write", "writeback", "flush", "rename"}) {
     h.files.fault = [&](std::string_view operation, std::string_view) {
       return operation == failing ? platform::kDiskFull : platform::kNoError;
     };
@@ -259,14 +260,17 @@ TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
   }
 }
 
-// Every file is durable before its rename; the directory is written out
-// once, after the last rename of the export, and a failure to do so ends
-// the program naming the directory.
+// Every file is durable before its rename, and the disk writes one file
+// while the next is written: a file's write-back starts when it is whole,
+// and it is made durable and renamed after the next one is whole. The
+// directory is written out once, after the last rename of the export,
+// and a failure to do so ends the program naming the directory.
 TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
   std::vector<std::string> calls;
   h.files.fault = [&](std::string_view operation, std::string_view path) {
-    if (operation == "flush" || operation == "rename" || operation == "sync") {
+    const bool exportFile = path.ends_with(".PRN") && operation != "write";
+    if (exportFile || operation == "sync") {
       if (path.ends_with('\\')) path.remove_suffix(1);
       calls.push_back(std::string(operation) + " " +
                       std::string(path.substr(path.rfind('\\') + 1)));
@@ -275,8 +279,10 @@ TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   };
   h.keys({kEnter});
   const auto ended = h.run();
-  EXPECT_EQ(calls, (std::vector<std::string>{"flush AAA.PRN", "rename AAA.PRN", "flush CCC.PRN",
-                                             "rename CCC.PRN", "sync out"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"create AAA.PRN", "writeback AAA.PRN",
+                                             "create CCC.PRN", "writeback CCC.PRN", "flush AAA.PRN",
+                                             "close AAA.PRN", "rename AAA.PRN", "flush CCC.PRN",
+                                             "close CCC.PRN", "rename CCC.PRN", "sync out"}));
   const std::vector<std::string> lines = {
       "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
   EXPECT_EQ(ended.lastWords, lines);
@@ -291,6 +297,60 @@ std::vector<std::string> temporariesIn(const std::string& directory) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A file made durable and renamed only after the next one is written: its
+// failure still names its own .PRN file, and no temporary of either file
+// is left.
+TEST_F(ExportHistoryTest, AFailedDeferredSyncOrRenameNamesItsOwnFile) {
+  struct Case {
+    const char* operation;
+    const char* file;
+    const char* renamed;  // the file renamed before the failure, if any
+  };
+  for (const Case& c : {Case{"flush", "AAA.PRN", ""}, Case{"close", "AAA.PRN", ""},
+                        Case{"rename", "CCC.PRN", "AAA.PRN"}}) {
+    Harness fresh;
+    fresh.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
+    for (const char* name : {"AAA.PRN", "CCC.PRN"}) {
+      fresh.tm.dir.writeFile(std::string("out/") + name, "earlier\r\n");
+    }
+    fresh.files.fault = [&](std::string_view operation, std::string_view path) {
+      return operation == c.operation && path.ends_with(c.file) ? platform::kDiskFull
+                                                                : platform::kNoError;
+    };
+    fresh.keys({kEnter});
+    const auto ended = fresh.run();
+    const std::vector<std::string> lines = {
+        "DEVICE  =  0  " + pf::testing::dosPathOf(fresh.exportDir()) + "\\" + c.file,
+        "ERROR # =  61 "};
+    EXPECT_EQ(ended.lastWords, lines) << c.operation;
+    EXPECT_EQ(temporariesIn(fresh.exportDir()), std::vector<std::string>{}) << c.operation;
+    EXPECT_EQ(fresh.exported(c.file), "earlier\r\n") << c.operation;
+    if (*c.renamed) {
+      EXPECT_NE(fresh.exported(c.renamed), "earlier\r\n") << c.operation;
+    }
+    EXPECT_FALSE(fresh.tm.dir.exists("out/DDD.PRN")) << c.operation;
+  }
+}
+
+// Ctrl-C at a prompt of the trap while one file waits to be made durable
+// and the next is being written: the program's end removes both.
+TEST_F(ExportHistoryTest, CtrlCLeavesNoTemporaryBehind) {
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
+  h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    return operation == "write" && path.ends_with("CCC.PRN") ? platform::kDiskNotReady
+                                                             : platform::kNoError;
+  };
+  h.keys({kEnter, std::string(console::kCtrlC)});
+  const auto ended = h.run();
+  EXPECT_EQ(ended.exitStatus, console::kInterruptedStatus);
+  EXPECT_EQ(temporariesIn(h.exportDir()).size(), 2u);  // AAA's, whole, and CCC's
+  discardUnfinishedExport(h.state);                    // as the program's exit hook does
+  EXPECT_EQ(temporariesIn(h.exportDir()), std::vector<std::string>{});
+  EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n");
+  EXPECT_FALSE(h.tm.dir.exists("out/CCC.PRN"));
 }
 
 // A run killed while it wrote leaves its temporary, which is no .PRN and

@@ -41,6 +41,11 @@ platform::ErrorNumber FaultyFiles::write(platform::FileHandle h, std::string_vie
   return target_.write(h, bytes);
 }
 
+platform::ErrorNumber FaultyFiles::startWriteBack(platform::FileHandle h) {
+  if (auto e = ask("writeback", paths_[h])) return e;
+  return target_.startWriteBack(h);
+}
+
 platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
   if (auto e = ask("flush", paths_[h])) return e;
   return target_.flush(h);

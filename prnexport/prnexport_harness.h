@@ -18,10 +18,11 @@
 namespace pf::prnexport::testing {
 
 // File services that can be told to fail: `fault` is asked before each
-// open, create, write, flush, close, rename (with or without the sync)
-// and directory sync with the operation's name ("open", "create",
-// "write", "flush", "close", "rename", "sync") and the DOS path (the
-// handle's path for write, flush and close; the new name for rename); a
+// open, create, write, start of write-back, flush, close, rename (with or
+// without the sync) and directory sync with the operation's name ("open",
+// "create", "write", "writeback", "flush", "close", "rename", "sync") and
+// the DOS path (the handle's path for write, writeback, flush and close;
+// the new name for rename); a
 // non-zero answer fails the operation. A temporary file (createTemporary)
 // is named by the file it stands for: "create" and the operations on its
 // handle are asked with C:\OUT\IBM.PRN, not its unguessable name.
@@ -36,6 +37,7 @@ class FaultyFiles : public platform::FileServiceWrapper {
                                         std::string_view modeFrom, platform::FileHandle& h,
                                         std::string& temporaryPath) override;
   platform::ErrorNumber write(platform::FileHandle h, std::string_view bytes) override;
+  platform::ErrorNumber startWriteBack(platform::FileHandle h) override;
   platform::ErrorNumber flush(platform::FileHandle h) override;
   platform::ErrorNumber close(platform::FileHandle h) override;
   platform::ErrorNumber rename(std::string_view from, std::string_view to) override;

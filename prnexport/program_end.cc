@@ -12,11 +12,20 @@ void closeOpenFiles(ProgramState& state) {
   discardUnfinishedExport(state);
 }
 
+namespace {
+
+void discard(platform::FileService& files, std::optional<ExportFile>& file) {
+  if (!file) return;
+  if (file->handle) files.close(*file->handle);
+  if (!file->temporary.empty()) files.remove(file->temporary);
+  file.reset();
+}
+
+}  // namespace
+
 void discardUnfinishedExport(ProgramState& state) {
-  if (state.exportFile) state.machine.files.close(*state.exportFile);
-  state.exportFile.reset();
-  if (!state.exportTemporary.empty()) state.machine.files.remove(state.exportTemporary);
-  state.exportTemporary.clear();
+  discard(state.machine.files, state.exportFile);
+  discard(state.machine.files, state.writtenFile);
 }
 
 void exitPath(ProgramState& state) {
