@@ -79,31 +79,36 @@ void writeLine(ProgramState& state, ExportRun& run) {
                 [&] { return state.machine.files.write(*file.handle, run.line.text()); });
 }
 
-// Makes the file written whole before the one being written durable,
-// closes it and gives it its real name, replacing an earlier file of that
-// name in one step. The directory is written out once, after the
-// export's last rename (see syncExportDirectory).
-void finishWrittenFile(ProgramState& state, ExportRun& run) {
-  if (!state.writtenFile) return;
-  ExportFile& file = *state.writtenFile;
+// Makes the files written whole durable, closes them and gives them
+// their real names, in the order written, each replacing an earlier file
+// of its name in one step. The first sync commits what the file system
+// keeps of all of them at once, so the others find little or nothing left
+// to wait for. The directory is written out once, after the export's
+// last rename (see syncExportDirectory).
+void finishWrittenFiles(ProgramState& state, ExportRun& run) {
   auto& files = state.machine.files;
-  state.perform(file.path, [&] { return files.flush(*file.handle); });
-  state.perform(file.path, [&] { return files.close(*file.handle); });
-  file.handle.reset();
-  state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
-  run.renamedDirectory.assign(file.path, 0, file.path.rfind('\\') + 1);
-  state.writtenFile.reset();
+  while (!state.writtenFiles.empty()) {
+    ExportFile& file = state.writtenFiles.front();
+    state.perform(file.path, [&] { return files.flush(*file.handle); });
+    state.perform(file.path, [&] { return files.close(*file.handle); });
+    file.handle.reset();
+    state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
+    run.renamedDirectory.assign(file.path, 0, file.path.rfind('\\') + 1);
+    state.writtenFiles.erase(state.writtenFiles.begin());
+  }
 }
 
-// The file being written is whole: the disk starts writing it, and while
-// it does the file before it is finished. Waiting for each file's data
-// alone would leave the program idle for the whole of every write.
+// The file being written is whole: the disk starts writing it while the
+// next files are written, and once kFilesInFlight are whole they are
+// finished together. Making each file durable as soon as it is whole
+// would leave the program idle for every file's write and for one commit
+// of the file system's journal a file.
 void completeFile(ProgramState& state, ExportRun& run) {
   const ExportFile& file = *state.exportFile;
   state.perform(file.path, [&] { return state.machine.files.startWriteBack(*file.handle); });
-  finishWrittenFile(state, run);
-  state.writtenFile = std::move(state.exportFile);
+  state.writtenFiles.push_back(std::move(*state.exportFile));
   state.exportFile.reset();
+  if (state.writtenFiles.size() >= kFilesInFlight) finishWrittenFiles(state, run);
 }
 
 // Makes the renames of the export durable: one write of the directory
@@ -126,7 +131,7 @@ bool writeRemainingLines(ProgramState& state, ExportRun& run) {
     const auto status = state.history.getNext();
     if (status == recordmanager::kEndOfFile) break;
     if (status != recordmanager::kOk) {
-      finishWrittenFile(state, run);
+      finishWrittenFiles(state, run);
       reportReadFailure(state, "GET NEXT", kHistoryFile, status);
       completeFile(state, run);
       return false;
@@ -148,7 +153,7 @@ bool exportSymbol(ProgramState& state, ExportRun& run) {
   }
   const auto status = findFirstRecord(state, run);
   if (status != recordmanager::kOk && !nothingFound(status)) {
-    finishWrittenFile(state, run);
+    finishWrittenFiles(state, run);
     reportReadFailure(state, "GET GREATER", kHistoryFile, status);
     return false;
   }
@@ -174,7 +179,7 @@ void exportHistory(ProgramState& state) {
     if (!exportSymbol(state, run)) break;
     ++state.selectedIndex;
   }
-  finishWrittenFile(state, run);
+  finishWrittenFiles(state, run);
   syncExportDirectory(state, run);
 }
 

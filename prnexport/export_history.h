@@ -1,6 +1,8 @@
 #ifndef PF_PRNEXPORT_EXPORT_HISTORY_H_
 #define PF_PRNEXPORT_EXPORT_HISTORY_H_
 
+#include <cstddef>
+
 namespace pf::prnexport {
 
 struct ProgramState;
@@ -26,15 +28,20 @@ struct ProgramState;
 // renamed over the .PRN file, whose mode it takes, so that an earlier
 // file of the symbol stays whole until the new one is complete. A file
 // with the extension .PR~ that is there already is never touched. The
-// disk writes a file while the next one is written: its write-back starts
-// when it is whole, and it is made durable and renamed once the next file
-// is whole (or before the export waits for a key, or ends). Before the
+// disk writes a file while the next ones are written: its write-back
+// starts when it is whole, and once kFilesInFlight files are whole (or
+// before the export waits for a key, or ends) they are made durable and
+// renamed together. Before the
 // export returns, the export directory is written out once, so that every
 // file it renamed is on the disk. Creating, writing, starting the
 // write-back, making durable, closing, renaming and that sync go through
 // the trap in force, each naming the .PRN file it is for; a failure that
 // ends the program leaves no temporary file (discardUnfinishedExport).
 void exportHistory(ProgramState& state);
+
+// How many whole files may wait to be made durable and renamed; each keeps
+// a file open until then.
+inline constexpr std::size_t kFilesInFlight = 16;
 
 // The message of a symbol that cannot name a file.
 inline constexpr const char* kBadSymbolText = " cannot name a file, no .PRN file written";

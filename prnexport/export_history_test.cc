@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "prnexport/prnexport_harness.h"
 #include "prnexport/program_end.h"
@@ -286,6 +287,39 @@ TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   const std::vector<std::string> lines = {
       "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
   EXPECT_EQ(ended.lastWords, lines);
+}
+
+// However many symbols "**ALL**" exports, at most kFilesInFlight whole
+// files wait to be made durable, and each is durable before its rename.
+TEST_F(ExportHistoryTest, FilesWaitingToBeMadeDurableAreBounded) {
+  constexpr int kSymbols = 2 * static_cast<int>(kFilesInFlight) + 3;
+  std::vector<PositionRow> positions;
+  std::vector<HistoryRow> history;
+  for (int i = 0; i < kSymbols; ++i) {
+    positions.push_back({"S" + std::to_string(100 + i), "S"});
+    history.push_back(record("S" + std::to_string(100 + i), "01-02-1989", "1"));
+  }
+  h.writeSuite(positions, history);
+  int open = 0;
+  int mostOpen = 0;
+  std::set<std::string> durable;
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    if (!path.ends_with(".PRN")) return platform::kNoError;
+    if (operation == "create") mostOpen = std::max(mostOpen, ++open);
+    if (operation == "close") --open;
+    if (operation == "flush") durable.insert(std::string(path));
+    if (operation == "rename") {
+      EXPECT_TRUE(durable.contains(std::string(path))) << path;
+    }
+    return platform::kNoError;
+  };
+  h.keys({kEnter, kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(mostOpen, static_cast<int>(kFilesInFlight));
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(durable.size(), static_cast<std::size_t>(kSymbols));
+  EXPECT_EQ(h.exported("S" + std::to_string(100 + kSymbols - 1) + ".PRN"),
+            lineOf("01-02-1989", " 1"));
 }
 
 // Names in the export directory that match the temporaries' pattern.

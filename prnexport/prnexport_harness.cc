@@ -53,7 +53,9 @@ platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
 
 platform::ErrorNumber FaultyFiles::close(platform::FileHandle h) {
   if (auto e = ask("close", paths_[h])) return e;
-  return target_.close(h);
+  auto e = target_.close(h);
+  if (!e) paths_.erase(h);  // the handle may name another file next
+  return e;
 }
 
 platform::ErrorNumber FaultyFiles::rename(std::string_view from, std::string_view to) {

@@ -14,18 +14,18 @@ void closeOpenFiles(ProgramState& state) {
 
 namespace {
 
-void discard(platform::FileService& files, std::optional<ExportFile>& file) {
-  if (!file) return;
-  if (file->handle) files.close(*file->handle);
-  if (!file->temporary.empty()) files.remove(file->temporary);
-  file.reset();
+void discard(platform::FileService& files, const ExportFile& file) {
+  if (file.handle) files.close(*file.handle);
+  if (!file.temporary.empty()) files.remove(file.temporary);
 }
 
 }  // namespace
 
 void discardUnfinishedExport(ProgramState& state) {
-  discard(state.machine.files, state.exportFile);
-  discard(state.machine.files, state.writtenFile);
+  if (state.exportFile) discard(state.machine.files, *state.exportFile);
+  state.exportFile.reset();
+  for (const ExportFile& file : state.writtenFiles) discard(state.machine.files, file);
+  state.writtenFiles.clear();
 }
 
 void exitPath(ProgramState& state) {

@@ -62,10 +62,10 @@ struct ProgramState {
   std::optional<platform::FileHandle> configFile;
   // The export file being written, from its creation until it is whole.
   std::optional<ExportFile> exportFile;
-  // The last export file written whole: its write-back has started, and
-  // it is made durable and renamed after the next file is written, or at
-  // the end of the export.
-  std::optional<ExportFile> writtenFile;
+  // The export files written whole, in the order written, whose
+  // write-back has started: each is made durable and renamed a few files
+  // later, or before the export waits for a key or ends.
+  std::vector<ExportFile> writtenFiles;
 
   // Set when an export has left a text on the message line that the
   // selection screen must keep until the user's next key.
