@@ -184,15 +184,24 @@ ErrorNumber HostFileService::write(FileHandle handle, std::string_view bytes) {
   return kNoError;
 }
 
+ErrorNumber HostFileService::writeDurably(OpenFile& file) {
+  if (ErrorNumber e = writePending(file)) return e;
+  // The data and the size are what a reader needs; the times are not
+  // worth a second write to the disk.
+  if (::fdatasync(file.descriptor) != 0 && errno != EINVAL) return errorNumberFromErrno(errno);
+  return kNoError;
+}
+
+ErrorNumber HostFileService::finishWriteBack(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  return writeDurably(*file);
+}
+
 ErrorNumber HostFileService::flush(FileHandle handle) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;
-  if (ErrorNumber e = writePending(*file)) return e;
-  // The data and the size are what a reader needs; the times are not
-  // worth a second write to the disk.
-  if (::fdatasync(file->descriptor) != 0 && errno != EINVAL) {
-    return errorNumberFromErrno(errno);
-  }
+  if (ErrorNumber e = writeDurably(*file)) return e;
   // Written out, the pages may go: a read that follows then comes from the
   // disk, which is what a copy that is read back to verify it needs.
   ::posix_fadvise(file->descriptor, 0, 0, POSIX_FADV_DONTNEED);

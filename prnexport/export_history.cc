@@ -89,7 +89,7 @@ void finishWrittenFiles(ProgramState& state, ExportRun& run) {
   auto& files = state.machine.files;
   while (!state.writtenFiles.empty()) {
     ExportFile& file = state.writtenFiles.front();
-    state.perform(file.path, [&] { return files.flush(*file.handle); });
+    state.perform(file.path, [&] { return files.finishWriteBack(*file.handle); });
     state.perform(file.path, [&] { return files.close(*file.handle); });
     file.handle.reset();
     state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
