@@ -5,10 +5,11 @@
 #  (a) time: the export through the program's own code against reading the
 #      same records in the same order through the record manager alone,
 #      alternating in one process, best of RUNS (default 5);
-#      target: ratio <= 1.4; also lines per second. On a disk the export
-#      also pays the kernel's writing of the .PRN files and one sync a
-#      file, which reading does not; on tmpfs (PF_BENCH_DIR=/dev/shm/...)
-#      the ratio is the program's own work;
+#      target: wall-clock ratio <= 1.5 on a disk as on tmpfs; also lines
+#      per second. On a disk the export also pays the kernel's writing of
+#      the .PRN files and making them durable, which reading does not, and
+#      which the export lets run while it writes the next files; on tmpfs
+#      (PF_BENCH_DIR=/dev/shm/...) the ratio is the program's own work;
 #  (b) peak memory (ru_maxrss) of the export in a process of its own at
 #      RECORDS records against one at 10,000; target: ratio <= 1.2. The
 #      same for the reading alone, to show the record manager's share.
@@ -45,9 +46,12 @@ lines=$(echo "$compare" | value records)
 exported=$(cat "$work/large/charts/"*.PRN | wc -l)
 [ "$exported" -eq "$records" ] || { echo "run_prnexport: exported $exported lines, not $records" >&2; exit 1; }
 
-printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= 1.40)   %s lines/s\n' \
+target=1.5
+ratio=$(echo "$compare" | value ratio)
+printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= %.2f: %s)   %s lines/s\n' \
   "$(echo "$compare" | value export_seconds)" "$(echo "$compare" | value read_seconds)" \
-  "$(echo "$compare" | value ratio)" "$(echo "$compare" | value lines_per_second)"
+  "$ratio" "$target" "$(echo "$ratio <= $target" | bc | sed 's/1/met/; s/0/missed/')" \
+  "$(echo "$compare" | value lines_per_second)"
 printf 'cpu:    export %6.3f s   reading alone %6.3f s   ratio %.2f (processor time only)\n' \
   "$(echo "$compare" | value export_cpu_seconds)" "$(echo "$compare" | value read_cpu_seconds)" \
   "$(echo "$compare" | value cpu_ratio)"

@@ -56,6 +56,17 @@ class FileService {
   // cached pages are then let go where the host allows, so that reading
   // it again reads what the disk holds.
   virtual ErrorNumber flush(FileHandle handle) = 0;
+  // Writes out what is buffered and starts the host writing the file's
+  // data to the disk, without waiting for it: a flush() that follows
+  // later has less or nothing left to wait for. Makes nothing durable by
+  // itself. For a caller that has other work to do before it needs the
+  // file durable.
+  virtual ErrorNumber startWriteBack(FileHandle handle) = 0;
+  // Makes the file's contents durable as flush() does, waiting for what
+  // startWriteBack() started, but leaves its cached pages to the host: for
+  // a caller that does not read the file back, letting them go one file at
+  // a time is work for nothing.
+  virtual ErrorNumber finishWriteBack(FileHandle handle) = 0;
   // Writes out what is buffered and closes. On failure the file stays
   // open, so performing the close again retries the rest.
   virtual ErrorNumber close(FileHandle handle) = 0;
@@ -104,6 +115,8 @@ class FileServiceWrapper : public FileService {
   }
   ErrorNumber write(FileHandle h, std::string_view b) override { return target_.write(h, b); }
   ErrorNumber flush(FileHandle h) override { return target_.flush(h); }
+  ErrorNumber startWriteBack(FileHandle h) override { return target_.startWriteBack(h); }
+  ErrorNumber finishWriteBack(FileHandle h) override { return target_.finishWriteBack(h); }
   ErrorNumber close(FileHandle h) override { return target_.close(h); }
   ErrorNumber remove(std::string_view p) override { return target_.remove(p); }
   ErrorNumber rename(std::string_view f, std::string_view t) override {

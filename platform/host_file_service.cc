@@ -200,18 +200,40 @@ ErrorNumber HostFileService::write(FileHandle handle, std::string_view bytes) {
   return kNoError;
 }
 
+ErrorNumber HostFileService::writeDurably(OpenFile& file) {
+  if (ErrorNumber e = writePending(file)) return e;
+  // The data and the size are what a reader needs; the times are not
+  // worth a second write to the disk.
+  if (::fdatasync(file.descriptor) != 0 && errno != EINVAL) return errorNumberFromErrno(errno);
+  return kNoError;
+}
+
+ErrorNumber HostFileService::finishWriteBack(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  return writeDurably(*file);
+}
+
 ErrorNumber HostFileService::flush(FileHandle handle) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;
-  if (ErrorNumber e = writePending(*file)) return e;
-  // The data and the size are what a reader needs; the times are not
-  // worth a second write to the disk.
-  if (::fdatasync(file->descriptor) != 0 && errno != EINVAL) {
-    return errorNumberFromErrno(errno);
-  }
+  if (ErrorNumber e = writeDurably(*file)) return e;
   // Written out, the pages may go: a read that follows then comes from the
   // disk, which is what a copy that is read back to verify it needs.
   ::posix_fadvise(file->descriptor, 0, 0, POSIX_FADV_DONTNEED);
+  return kNoError;
+}
+
+ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(*file)) return e;
+  // Only a start: where the host cannot (not a regular file, a file system
+  // without it), the flush that follows does all the work, as without it.
+  if (::sync_file_range(file->descriptor, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+      errno != ESPIPE && errno != ENOSYS) {
+    return errorNumberFromErrno(errno);
+  }
   return kNoError;
 }
 

@@ -27,6 +27,8 @@ class HostFileService : public FileService {
                               std::string& temporaryPath) override;
   ErrorNumber write(FileHandle handle, std::string_view bytes) override;
   ErrorNumber flush(FileHandle handle) override;
+  ErrorNumber startWriteBack(FileHandle handle) override;
+  ErrorNumber finishWriteBack(FileHandle handle) override;
   ErrorNumber close(FileHandle handle) override;
   ErrorNumber remove(std::string_view dosPath) override;
   ErrorNumber rename(std::string_view from, std::string_view to) override;
@@ -47,6 +49,8 @@ class HostFileService : public FileService {
   // The open file `handle` names; null when none.
   OpenFile* find(FileHandle handle);
   ErrorNumber writePending(OpenFile& file);
+  // Writes out what is pending and makes the file's data durable.
+  ErrorNumber writeDurably(OpenFile& file);
   // The rename alone, leaving the host paths of both names.
   ErrorNumber renameHost(std::string_view from, std::string_view to, std::string& hostFrom,
                          std::string& hostTo);

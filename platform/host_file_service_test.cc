@@ -77,6 +77,25 @@ TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
 // A temporary file is always new: a file or a link planted at a name it
 // could take is neither written nor followed, and it takes the mode of the
 // file it is to replace.
+// Starting the write-back hands what is buffered to the host at once; the
+// file stays open for more, which finishing the write-back writes too.
+TEST_F(HostFileServiceTest, StartingTheWriteBackWritesOutWhatIsBuffered) {
+  FileHandle handle;
+  ASSERT_EQ(files.create("OUT.PRN", handle), kNoError);
+  ASSERT_EQ(files.write(handle, "line 1\r\n"), kNoError);
+  ASSERT_EQ(files.startWriteBack(handle), kNoError);
+  std::string contents;
+  ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
+  EXPECT_EQ(contents, "line 1\r\n");
+  ASSERT_EQ(files.write(handle, "line 2\r\n"), kNoError);
+  ASSERT_EQ(files.finishWriteBack(handle), kNoError);
+  ASSERT_EQ(files.close(handle), kNoError);
+  ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
+  EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
+  EXPECT_EQ(files.startWriteBack(handle), kBadFileNameOrNumber);
+  EXPECT_EQ(files.finishWriteBack(handle), kBadFileNameOrNumber);
+}
+
 TEST_F(HostFileServiceTest, TemporaryFilesAreNewUnguessableAndKeepTheReplacedMode) {
   ASSERT_EQ(::symlink("VICTIM", "IBM.PR~"), 0);
   FileHandle existing;

@@ -59,6 +59,10 @@ class MemoryConfiguration : public platform::FileService {
     return platform::kBadFileNameOrNumber;
   }
   platform::ErrorNumber flush(platform::FileHandle) override { return platform::kNoError; }
+  platform::ErrorNumber startWriteBack(platform::FileHandle) override { return platform::kNoError; }
+  platform::ErrorNumber finishWriteBack(platform::FileHandle) override {
+    return platform::kNoError;
+  }
   platform::ErrorNumber close(platform::FileHandle) override { return platform::kNoError; }
   platform::ErrorNumber remove(std::string_view) override { return platform::kFileNotFound; }
   platform::ErrorNumber rename(std::string_view, std::string_view) override {

@@ -1,22 +1,23 @@
 #include "prnexport/export_history.h"
 
 #include "prnexport/export_path.h"
-#include "prnexport/number_text.h"
 #include "prnexport/prn_line.h"
 #include "prnexport/program_state.h"
+#include "prnexport/read_failure.h"
 
 namespace pf::prnexport {
 
 namespace {
 
 constexpr const char* kLowestDate = "00-00-0000";
+// The extension of a file being written, which no .PRN file has, so that
+// an unfinished file never looks like one.
+constexpr const char* kTemporaryExtension = "PR~";
 
 // The export's working buffers, kept for a whole call so that the lines
 // of a symbol are built without allocating.
 struct ExportRun {
   bool allSymbols = false;
-  std::string path;              // the .PRN file
-  std::string temporary;         // the name it is written under until complete
   std::string renamedDirectory;  // the directory of the last file renamed, if any
   std::string rememberedSymbol;
   std::string firstKey;  // the symbol's key before its first date
@@ -55,36 +56,59 @@ void announce(ProgramState& state) {
   state.console.alertBeep(console::kMessageFrequency);
 }
 
-// Creates the symbol's file under its temporary name, so that an earlier
-// file of the symbol stays whole until the new one is complete. Failures
-// name the .PRN file, the one the user knows.
-void createFile(ProgramState& state, ExportRun& run) {
-  exportPath(state.configuration, entry(state), run.path);
-  temporaryExportPath(run.path, run.temporary);
+// Creates the symbol's file as a new file beside the .PRN file, under a
+// name no one can guess and with the mode of the file it will replace, so
+// that an earlier file of the symbol stays whole until the new one is
+// complete and nothing planted in the directory is written through.
+// Failures name the .PRN file, the one the user knows.
+void createFile(ProgramState& state) {
+  ExportFile& file = state.exportFile.emplace();
+  exportPath(state.configuration, entry(state), file.path);
   platform::FileHandle handle = 0;
-  state.perform(run.path, [&] { return state.machine.files.create(run.temporary, handle); });
-  state.exportFile = handle;
-  state.exportTemporary = run.temporary;
+  state.perform(file.path, [&] {
+    return state.machine.files.createTemporary(file.path, kTemporaryExtension, file.path, handle,
+                                               file.temporary);
+  });
+  file.handle = handle;
 }
 
 void writeLine(ProgramState& state, ExportRun& run) {
   buildPrnLine(state.console, run.prices, state.history.record(), run.line);
-  const platform::FileHandle handle = *state.exportFile;
-  state.perform(run.path, [&] { return state.machine.files.write(handle, run.line.text()); });
+  const ExportFile& file = *state.exportFile;
+  state.perform(file.path,
+                [&] { return state.machine.files.write(*file.handle, run.line.text()); });
 }
 
-// Makes the file durable, closes it and gives it its real name, replacing
-// an earlier file of that name in one step. The directory is written out
-// once, after the export's last rename (see syncExportDirectory).
-void closeFile(ProgramState& state, ExportRun& run) {
-  const platform::FileHandle handle = *state.exportFile;
+// Makes the files written whole durable, closes them and gives them
+// their real names, in the order written, each replacing an earlier file
+// of its name in one step. The first sync commits what the file system
+// keeps of all of them at once, so the others find little or nothing left
+// to wait for. The directory is written out once, after the export's
+// last rename (see syncExportDirectory).
+void finishWrittenFiles(ProgramState& state, ExportRun& run) {
   auto& files = state.machine.files;
-  state.perform(run.path, [&] { return files.flush(handle); });
-  state.perform(run.path, [&] { return files.close(handle); });
+  while (!state.writtenFiles.empty()) {
+    ExportFile& file = state.writtenFiles.front();
+    state.perform(file.path, [&] { return files.finishWriteBack(*file.handle); });
+    state.perform(file.path, [&] { return files.close(*file.handle); });
+    file.handle.reset();
+    state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
+    run.renamedDirectory.assign(file.path, 0, file.path.rfind('\\') + 1);
+    state.writtenFiles.erase(state.writtenFiles.begin());
+  }
+}
+
+// The file being written is whole: the disk starts writing it while the
+// next files are written, and once kFilesInFlight are whole they are
+// finished together. Making each file durable as soon as it is whole
+// would leave the program idle for every file's write and for one commit
+// of the file system's journal a file.
+void completeFile(ProgramState& state, ExportRun& run) {
+  const ExportFile& file = *state.exportFile;
+  state.perform(file.path, [&] { return state.machine.files.startWriteBack(*file.handle); });
+  state.writtenFiles.push_back(std::move(*state.exportFile));
   state.exportFile.reset();
-  state.perform(run.path, [&] { return files.renameUnsynced(run.temporary, run.path); });
-  state.exportTemporary.clear();
-  run.renamedDirectory.assign(run.path, 0, run.path.rfind('\\') + 1);
+  if (state.writtenFiles.size() >= kFilesInFlight) finishWrittenFiles(state, run);
 }
 
 // Makes the renames of the export durable: one write of the directory
@@ -93,20 +117,6 @@ void syncExportDirectory(ProgramState& state, ExportRun& run) {
   if (run.renamedDirectory.empty()) return;
   auto& files = state.machine.files;
   state.perform(run.renamedDirectory, [&] { return files.syncDirectory(run.renamedDirectory); });
-}
-
-// A failed read of HISTORY.DAT (`operation` as the message names it): the
-// message, a wait for a key and the message line cleared.
-void reportReadFailure(ProgramState& state, const char* operation, recordmanager::Status status) {
-  state.console.showMessage(
-      12, 0, 5,
-      std::string("ERROR on ") + operation + " for HISTORY.DAT, RC = " + numberText(status), true);
-}
-
-// Whether the first read found no record at or after the symbol's key,
-// which the symbol's own first record would be.
-bool nothingFound(std::uint16_t status) {
-  return status == recordmanager::kKeyNotFound || status == recordmanager::kEndOfFile;
 }
 
 bool sameSymbol(const ProgramState& state, const ExportRun& run) {
@@ -121,26 +131,30 @@ bool writeRemainingLines(ProgramState& state, ExportRun& run) {
     const auto status = state.history.getNext();
     if (status == recordmanager::kEndOfFile) break;
     if (status != recordmanager::kOk) {
-      reportReadFailure(state, "GET NEXT", status);
-      closeFile(state, run);
+      finishWrittenFiles(state, run);
+      reportReadFailure(state, "GET NEXT", kHistoryFile, status);
+      completeFile(state, run);
       return false;
     }
     if (!sameSymbol(state, run)) break;
     writeLine(state, run);
   }
-  closeFile(state, run);
+  completeFile(state, run);
   return true;
 }
 
 // Exports entry selectedIndex; false when the whole export must end.
 bool exportSymbol(ProgramState& state, ExportRun& run) {
   if (!symbolNamesFile(entry(state))) {
-    if (!run.allSymbols) reportSymbol(state, "Symbol ", kBadSymbolText);
+    // Reported in all-symbols mode too, where the export goes on: a
+    // symbol left out without a word would look exported.
+    reportSymbol(state, "Symbol ", kBadSymbolText);
     return run.allSymbols;
   }
   const auto status = findFirstRecord(state, run);
   if (status != recordmanager::kOk && !nothingFound(status)) {
-    reportReadFailure(state, "GET GREATER", status);
+    finishWrittenFiles(state, run);
+    reportReadFailure(state, "GET GREATER", kHistoryFile, status);
     return false;
   }
   if (status != recordmanager::kOk || state.history.record().symbol() != entry(state)) {
@@ -148,7 +162,7 @@ bool exportSymbol(ProgramState& state, ExportRun& run) {
     return run.allSymbols;
   }
   announce(state);
-  createFile(state, run);
+  createFile(state);
   writeLine(state, run);
   return writeRemainingLines(state, run) && run.allSymbols;
 }
@@ -165,6 +179,7 @@ void exportHistory(ProgramState& state) {
     if (!exportSymbol(state, run)) break;
     ++state.selectedIndex;
   }
+  finishWrittenFiles(state, run);
   syncExportDirectory(state, run);
 }
 

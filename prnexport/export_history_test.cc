@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "prnexport/prnexport_harness.h"
+#include "prnexport/program_end.h"
 #include "prnexport/program_run.h"
 
 namespace pf::prnexport {
@@ -71,12 +74,18 @@ TEST_F(ExportHistoryTest, LastRecordOfTheFileGivesAOneLineFile) {
   EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
 }
 
-TEST_F(ExportHistoryTest, ReplacesAnExistingFile) {
+// The new file takes the place and the permissions of the earlier one.
+TEST_F(ExportHistoryTest, ReplacesAnExistingFileKeepingItsMode) {
+  namespace fs = std::filesystem;
   h.writeSuite({{"DDD", "S"}}, kHistory);
   h.tm.dir.writeFile("out/DDD.PRN", std::string(1000, 'x'));
+  const fs::path prn = h.exportDir() + "/DDD.PRN";
+  fs::permissions(prn, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   h.keys({kDown, kEnter, kDown, kEnter, kEsc});
   h.run();
   EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
+  EXPECT_EQ(fs::status(prn).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // The export's last words stay on row 25 until the user's next key.
@@ -98,18 +107,28 @@ TEST_F(ExportHistoryTest, NoHistoryMessageStaysUntilTheNextKey) {
   EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep}));
 }
 
+// Such a symbol is reported, and nothing is written anywhere: in
+// "**ALL**" without a wait, the others exported; alone, as its export.
 TEST_F(ExportHistoryTest, SymbolThatCannotNameAFile) {
-  h.writeSuite({{"../X", "S"}, {"AAA", "S"}}, kHistory);
-  h.writeHistory({record("../X", "01-01-1990", "1")});
-  // **ALL**: skipped silently, the others exported; then the symbol alone:
-  // reported, and nothing written anywhere.
+  h.writeSuite({{"../X", "S"}, {"AAA", "S"}, {"Z?Z", "S"}}, kHistory);
+  h.writeHistory({record("../X", "01-01-1990", "1"), record("AAA", "01-02-1989", "1"),
+                  record("Z?Z", "01-01-1990", "1")});
+  int waits = 0;
+  h.tm.backend.onWait = [&] {
+    if (++waits != 2) return;  // the selection screen after "**ALL**"
+    EXPECT_EQ(h.row(25), "Symbol Z?Z     cannot name a file, no .PRN file written");
+    EXPECT_EQ(h.colours(25, 1), (ShownColours{15, 0, false}));
+    EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep, kBeep}));
+  };
   h.keys({kEnter, kDown, kEnter});
   EXPECT_THROW(h.run(), platform::KeysExhausted);
+  EXPECT_EQ(waits, 4);
   EXPECT_NE(h.exported("AAA.PRN"), "");
   EXPECT_EQ(h.row(25), "Symbol ../X    cannot name a file, no .PRN file written");
-  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep}));
+  EXPECT_EQ(h.tones(), (std::vector<Tone>{kBeep, kBeep, kBeep, kBeep}));
   EXPECT_FALSE(std::filesystem::exists(h.exportDir() + "/../X.PRN"));
   EXPECT_FALSE(std::filesystem::exists(h.tm.dir.path() + "/../X.PRN"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.exportDir()), {}), 1);
 }
 
 // The drive E: holds only the root, so an empty exportDir writes there.
@@ -155,42 +174,21 @@ TEST_F(ExportHistoryTest, AllSymbolsOverALongList) {
 }
 
 // Fails the `failOn`-th Get Next on HISTORY.DAT with `status`.
-class FailingGetNext : public RecordServiceWrapper {
- public:
-  FailingGetNext(RecordService& target, int failOn, recordmanager::Status status)
-      : RecordServiceWrapper(target), failOn_(failOn), status_(status) {}
-  recordmanager::Status call(std::uint16_t operation, std::string& block, char* data,
-                             std::uint16_t& length, std::string& key,
-                             std::int16_t keyNumber) override {
-    if (operation == recordmanager::kGetNext && length == HistoryRecord::kLength &&
-        ++getNexts_ == failOn_) {
-      return status_;
-    }
-    return target_.call(operation, block, data, length, key, keyNumber);
-  }
-
- private:
-  int failOn_;
-  recordmanager::Status status_;
-  int getNexts_ = 0;
-};
+auto failingGetNext(int failOn, recordmanager::Status status) {
+  return [=, getNexts = 0](std::uint16_t operation, std::uint16_t length,
+                           std::string_view) mutable {
+    const bool getNext = operation == recordmanager::kGetNext && length == HistoryRecord::kLength;
+    return getNext && ++getNexts == failOn ? status : recordmanager::kOk;
+  };
+}
 
 // Fails the first read (Get Greater or Equal) of `symbol` with `status`.
-class FailingFirstRead : public RecordServiceWrapper {
- public:
-  FailingFirstRead(RecordService& target, std::string symbol, recordmanager::Status status)
-      : RecordServiceWrapper(target), symbol_(std::move(symbol)), status_(status) {}
-  recordmanager::Status call(std::uint16_t operation, std::string& block, char* data,
-                             std::uint16_t& length, std::string& key,
-                             std::int16_t keyNumber) override {
-    if (operation == recordmanager::kGetGreaterOrEqual && key.starts_with(symbol_)) return status_;
-    return target_.call(operation, block, data, length, key, keyNumber);
-  }
-
- private:
-  std::string symbol_;
-  recordmanager::Status status_;
-};
+auto failingFirstRead(std::string symbol, recordmanager::Status status) {
+  return [=](std::uint16_t operation, std::uint16_t, std::string_view key) {
+    const bool first = operation == recordmanager::kGetGreaterOrEqual && key.starts_with(symbol);
+    return first ? status : recordmanager::kOk;
+  };
+}
 
 TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
   h.writeSuite({{"AAA", "S"}, {"BBB", "S"}, {"CCC", "S"}},
@@ -198,8 +196,7 @@ TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
                 record("BBB", "01-02-1989", "3"), record("BBB", "01-03-1989", "4"),
                 record("BBB", "01-04-1989", "5"), record("CCC", "01-02-1989", "6")});
   // AAA takes Get Nexts 1 and 2; BBB's second one fails.
-  FailingGetNext failing(h.records, 4, recordmanager::kDataBufferTooShort);
-  h.state.recordManager = &failing;
+  h.records.fault = failingGetNext(4, recordmanager::kDataBufferTooShort);
   int waits = 0;
   h.tm.backend.onWait = [&] {
     if (++waits != 2) return;  // the key the message waits for
@@ -217,8 +214,7 @@ TEST_F(ExportHistoryTest, GetNextFailureEndsTheWholeExport) {
 // and "end of file" mean no history.
 TEST_F(ExportHistoryTest, FailedFirstReadEndsTheWholeExport) {
   h.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
-  FailingFirstRead failing(h.records, "CCC", recordmanager::kFileInUse);
-  h.state.recordManager = &failing;
+  h.records.fault = failingFirstRead("CCC", recordmanager::kFileInUse);
   int waits = 0;
   h.tm.backend.onWait = [&] {
     if (++waits != 2) return;  // the key the message waits for
@@ -238,8 +234,7 @@ TEST_F(ExportHistoryTest, FirstReadNotFoundIsNoHistory) {
   for (auto status : {recordmanager::kKeyNotFound, recordmanager::kEndOfFile}) {
     Harness fresh;
     fresh.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
-    FailingFirstRead failing(fresh.records, "CCC", status);
-    fresh.state.recordManager = &failing;
+    fresh.records.fault = failingFirstRead("CCC", status);
     fresh.keys({kEnter, kEsc});
     EXPECT_EQ(fresh.run().successor, "PFMENU");
     EXPECT_FALSE(fresh.tm.dir.exists("out/CCC.PRN")) << status;
@@ -253,7 +248,7 @@ TEST_F(ExportHistoryTest, FirstReadNotFoundIsNoHistory) {
 TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
   h.writeSuite({{"AAA", "S"}}, kHistory);
   h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
-  for (const char* failing : {"write", "flush", "rename"}) {
+  for (const char* failing : {"write", "writeback", "flush", "rename"}) {
     h.files.fault = [&](std::string_view operation, std::string_view) {
       return operation == failing ? platform::kDiskFull : platform::kNoError;
     };
@@ -266,14 +261,17 @@ TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
   }
 }
 
-// Every file is durable before its rename; the directory is written out
-// once, after the last rename of the export, and a failure to do so ends
-// the program naming the directory.
+// Every file is durable before its rename, and the disk writes one file
+// while the next is written: a file's write-back starts when it is whole,
+// and it is made durable and renamed after the next one is whole. The
+// directory is written out once, after the last rename of the export,
+// and a failure to do so ends the program naming the directory.
 TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
   std::vector<std::string> calls;
   h.files.fault = [&](std::string_view operation, std::string_view path) {
-    if (operation == "flush" || operation == "rename" || operation == "sync") {
+    const bool exportFile = path.ends_with(".PRN") && operation != "write";
+    if (exportFile || operation == "sync") {
       if (path.ends_with('\\')) path.remove_suffix(1);
       calls.push_back(std::string(operation) + " " +
                       std::string(path.substr(path.rfind('\\') + 1)));
@@ -282,16 +280,116 @@ TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   };
   h.keys({kEnter});
   const auto ended = h.run();
-  EXPECT_EQ(calls, (std::vector<std::string>{"flush AAA.PR~", "rename AAA.PRN", "flush CCC.PR~",
-                                             "rename CCC.PRN", "sync out"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"create AAA.PRN", "writeback AAA.PRN",
+                                             "create CCC.PRN", "writeback CCC.PRN", "flush AAA.PRN",
+                                             "close AAA.PRN", "rename AAA.PRN", "flush CCC.PRN",
+                                             "close CCC.PRN", "rename CCC.PRN", "sync out"}));
   const std::vector<std::string> lines = {
       "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
   EXPECT_EQ(ended.lastWords, lines);
 }
 
+// However many symbols "**ALL**" exports, at most kFilesInFlight whole
+// files wait to be made durable, and each is durable before its rename.
+TEST_F(ExportHistoryTest, FilesWaitingToBeMadeDurableAreBounded) {
+  constexpr int kSymbols = 2 * static_cast<int>(kFilesInFlight) + 3;
+  std::vector<PositionRow> positions;
+  std::vector<HistoryRow> history;
+  for (int i = 0; i < kSymbols; ++i) {
+    positions.push_back({"S" + std::to_string(100 + i), "S"});
+    history.push_back(record("S" + std::to_string(100 + i), "01-02-1989", "1"));
+  }
+  h.writeSuite(positions, history);
+  int open = 0;
+  int mostOpen = 0;
+  std::set<std::string> durable;
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    if (!path.ends_with(".PRN")) return platform::kNoError;
+    if (operation == "create") mostOpen = std::max(mostOpen, ++open);
+    if (operation == "close") --open;
+    if (operation == "flush") durable.insert(std::string(path));
+    if (operation == "rename") {
+      EXPECT_TRUE(durable.contains(std::string(path))) << path;
+    }
+    return platform::kNoError;
+  };
+  h.keys({kEnter, kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(mostOpen, static_cast<int>(kFilesInFlight));
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(durable.size(), static_cast<std::size_t>(kSymbols));
+  EXPECT_EQ(h.exported("S" + std::to_string(100 + kSymbols - 1) + ".PRN"),
+            lineOf("01-02-1989", " 1"));
+}
+
+// Names in the export directory that match the temporaries' pattern.
+std::vector<std::string> temporariesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(directory)) {
+    const std::string name = file.path().filename();
+    if (name.ends_with(".PR~")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file made durable and renamed only after the next one is written: its
+// failure still names its own .PRN file, and no temporary of either file
+// is left.
+TEST_F(ExportHistoryTest, AFailedDeferredSyncOrRenameNamesItsOwnFile) {
+  struct Case {
+    const char* operation;
+    const char* file;
+    const char* renamed;  // the file renamed before the failure, if any
+  };
+  for (const Case& c : {Case{"flush", "AAA.PRN", ""}, Case{"close", "AAA.PRN", ""},
+                        Case{"rename", "CCC.PRN", "AAA.PRN"}}) {
+    Harness fresh;
+    fresh.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
+    for (const char* name : {"AAA.PRN", "CCC.PRN"}) {
+      fresh.tm.dir.writeFile(std::string("out/") + name, "earlier\r\n");
+    }
+    fresh.files.fault = [&](std::string_view operation, std::string_view path) {
+      return operation == c.operation && path.ends_with(c.file) ? platform::kDiskFull
+                                                                : platform::kNoError;
+    };
+    fresh.keys({kEnter});
+    const auto ended = fresh.run();
+    const std::vector<std::string> lines = {
+        "DEVICE  =  0  " + pf::testing::dosPathOf(fresh.exportDir()) + "\\" + c.file,
+        "ERROR # =  61 "};
+    EXPECT_EQ(ended.lastWords, lines) << c.operation;
+    EXPECT_EQ(temporariesIn(fresh.exportDir()), std::vector<std::string>{}) << c.operation;
+    EXPECT_EQ(fresh.exported(c.file), "earlier\r\n") << c.operation;
+    if (*c.renamed) {
+      EXPECT_NE(fresh.exported(c.renamed), "earlier\r\n") << c.operation;
+    }
+    EXPECT_FALSE(fresh.tm.dir.exists("out/DDD.PRN")) << c.operation;
+  }
+}
+
+// Ctrl-C at a prompt of the trap while one file waits to be made durable
+// and the next is being written: the program's end removes both.
+TEST_F(ExportHistoryTest, CtrlCLeavesNoTemporaryBehind) {
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}}, kHistory);
+  h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
+  h.files.fault = [&](std::string_view operation, std::string_view path) {
+    return operation == "write" && path.ends_with("CCC.PRN") ? platform::kDiskNotReady
+                                                             : platform::kNoError;
+  };
+  h.keys({kEnter, std::string(console::kCtrlC)});
+  const auto ended = h.run();
+  EXPECT_EQ(ended.exitStatus, console::kInterruptedStatus);
+  EXPECT_EQ(temporariesIn(h.exportDir()).size(), 2u);  // AAA's, whole, and CCC's
+  discardUnfinishedExport(h.state);                    // as the program's exit hook does
+  EXPECT_EQ(temporariesIn(h.exportDir()), std::vector<std::string>{});
+  EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n");
+  EXPECT_FALSE(h.tm.dir.exists("out/CCC.PRN"));
+}
+
 // A run killed while it wrote leaves its temporary, which is no .PRN and
-// which the next export of the symbol replaces.
-TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsReplaced) {
+// which no later export touches.
+TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsLeftAlone) {
   struct Killed {};
   h.writeSuite({{"AAA", "S"}}, kHistory);
   h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
@@ -302,15 +400,50 @@ TEST_F(ExportHistoryTest, LeftoverOfAKilledRunIsReplaced) {
   h.keys({kDown, kEnter});
   EXPECT_THROW(h.run(), Killed);
   EXPECT_EQ(h.exported("AAA.PRN"), "earlier\r\n");
-  EXPECT_TRUE(h.tm.dir.exists("out/AAA.PR~"));
+  const auto leftovers = temporariesIn(h.exportDir());
+  ASSERT_EQ(leftovers.size(), 1u);
+  EXPECT_TRUE(leftovers[0].starts_with("AAA~")) << leftovers[0];
 
+  // The next run, beside what killed runs of this and earlier versions
+  // left.
   Harness next;
   next.writeSuite({{"AAA", "S"}}, kHistory);
-  next.tm.dir.writeFile("out/AAA.PR~", std::string(5000, 'x'));
+  const std::vector<std::string> planted = {"AAA.PR~", "AAA~k1LlEd.PR~"};
+  for (const auto& name : planted) next.tm.dir.writeFile("out/" + name, std::string(5000, 'x'));
   next.keys({kDown, kEnter, kEsc});
-  next.run();
+  EXPECT_EQ(next.run().successor, "PFMENU");
   EXPECT_EQ(next.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
-  EXPECT_FALSE(next.tm.dir.exists("out/AAA.PR~"));
+  EXPECT_EQ(temporariesIn(next.exportDir()), planted);
+  for (const auto& name : planted) EXPECT_EQ(next.exported(name), std::string(5000, 'x'));
+}
+
+// Links planted where a temporary was or might be named are never written
+// through, and never end the export.
+TEST_F(ExportHistoryTest, LinksAtTemporaryNamesAreNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  h.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
+  h.tm.dir.writeFile("victim", "precious\n");
+  const fs::path victim = h.tm.dir.path() + "/victim";
+  const fs::path out = h.exportDir();
+  std::vector<std::string> planted;
+  for (std::string symbol : {"AAA", "CCC", "DDD"}) {
+    for (std::string name : {symbol + ".PR~", symbol + "~AAAAAA.PR~", symbol + "~000000.PR~"}) {
+      planted.push_back(name);
+    }
+    fs::create_hard_link(victim, out / (symbol + ".PR~"));
+    fs::create_symlink(victim, out / (symbol + "~AAAAAA.PR~"));
+    fs::create_symlink(out / "nowhere", out / (symbol + "~000000.PR~"));
+  }
+  std::sort(planted.begin(), planted.end());
+  h.keys({kEnter, kEsc});
+  EXPECT_EQ(h.run().successor, "PFMENU");
+  EXPECT_EQ(h.tm.dir.readFile("victim"), "precious\n");
+  EXPECT_EQ(fs::hard_link_count(victim), 4u);
+  EXPECT_FALSE(fs::exists(out / "nowhere"));
+  EXPECT_EQ(temporariesIn(out), planted);
+  EXPECT_EQ(h.exported("AAA.PRN"), lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"));
+  EXPECT_EQ(h.exported("CCC.PRN"), lineOf("02-01-1990", " 1.5"));
+  EXPECT_EQ(h.exported("DDD.PRN"), lineOf("12-31-1999", " 0"));
 }
 
 // The export directory removed between two files of "**ALL**": the next

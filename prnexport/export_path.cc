@@ -33,9 +33,4 @@ void exportPath(const Configuration& configuration, std::string_view symbol, std
   path += kExportExtension;
 }
 
-void temporaryExportPath(std::string_view path, std::string& temporary) {
-  temporary.assign(path.substr(0, path.size() - std::string_view(kExportExtension).size()));
-  temporary += ".PR~";
-}
-
 }  // namespace pf::prnexport

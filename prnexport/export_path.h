@@ -20,11 +20,6 @@ bool symbolNamesFile(std::string_view symbol);
 // `path`, whose storage is reused from call to call.
 void exportPath(const Configuration& configuration, std::string_view symbol, std::string& path);
 
-// The name a symbol's export file is written under until it is complete:
-// `path` (a .PRN path from exportPath) with the extension ".PR~", which no
-// .PRN file has, so that an unfinished file never looks like one.
-void temporaryExportPath(std::string_view path, std::string& temporary);
-
 }  // namespace pf::prnexport
 
 #endif  // PF_PRNEXPORT_EXPORT_PATH_H_

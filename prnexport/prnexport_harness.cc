@@ -25,9 +25,25 @@ platform::ErrorNumber FaultyFiles::create(std::string_view path, platform::FileH
   return e;
 }
 
+platform::ErrorNumber FaultyFiles::createTemporary(std::string_view path,
+                                                   std::string_view extension,
+                                                   std::string_view modeFrom,
+                                                   platform::FileHandle& h,
+                                                   std::string& temporaryPath) {
+  if (auto e = ask("create", path)) return e;
+  auto e = target_.createTemporary(path, extension, modeFrom, h, temporaryPath);
+  if (!e) paths_[h] = path;
+  return e;
+}
+
 platform::ErrorNumber FaultyFiles::write(platform::FileHandle h, std::string_view bytes) {
   if (auto e = ask("write", paths_[h])) return e;
   return target_.write(h, bytes);
+}
+
+platform::ErrorNumber FaultyFiles::startWriteBack(platform::FileHandle h) {
+  if (auto e = ask("writeback", paths_[h])) return e;
+  return target_.startWriteBack(h);
 }
 
 platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
@@ -35,9 +51,16 @@ platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
   return target_.flush(h);
 }
 
+platform::ErrorNumber FaultyFiles::finishWriteBack(platform::FileHandle h) {
+  if (auto e = ask("flush", paths_[h])) return e;
+  return target_.finishWriteBack(h);
+}
+
 platform::ErrorNumber FaultyFiles::close(platform::FileHandle h) {
   if (auto e = ask("close", paths_[h])) return e;
-  return target_.close(h);
+  auto e = target_.close(h);
+  if (!e) paths_.erase(h);  // the handle may name another file next
+  return e;
 }
 
 platform::ErrorNumber FaultyFiles::rename(std::string_view from, std::string_view to) {
@@ -53,6 +76,15 @@ platform::ErrorNumber FaultyFiles::renameUnsynced(std::string_view from, std::st
 platform::ErrorNumber FaultyFiles::syncDirectory(std::string_view directory) {
   if (auto e = ask("sync", directory)) return e;
   return target_.syncDirectory(directory);
+}
+
+recordmanager::Status FaultyRecords::call(std::uint16_t operation, std::string& positionBlock,
+                                          char* dataBuffer, std::uint16_t& dataLength,
+                                          std::string& keyBuffer, std::int16_t keyNumber) {
+  if (fault) {
+    if (auto status = fault(operation, dataLength, keyBuffer)) return status;
+  }
+  return target_.call(operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyNumber);
 }
 
 Harness::Harness(bool colour) : tm(colour) {}

@@ -18,11 +18,15 @@
 namespace pf::prnexport::testing {
 
 // File services that can be told to fail: `fault` is asked before each
-// open, create, write, flush, close, rename (with or without the sync)
-// and directory sync with the operation's name ("open", "create",
-// "write", "flush", "close", "rename", "sync") and the DOS path (the
-// handle's path for write, flush and close; the new name for rename); a
-// non-zero answer fails the operation.
+// open, create, write, start of write-back, flush (either way of making a
+// file durable: flush or finishWriteBack), close, rename (with or without
+// the sync) and directory sync with the operation's name ("open",
+// "create", "write", "writeback", "flush", "close", "rename", "sync") and
+// the DOS path (the handle's path for write, writeback, flush and close;
+// the new name for rename); a
+// non-zero answer fails the operation. A temporary file (createTemporary)
+// is named by the file it stands for: "create" and the operations on its
+// handle are asked with C:\OUT\IBM.PRN, not its unguessable name.
 class FaultyFiles : public platform::FileServiceWrapper {
  public:
   using FileServiceWrapper::FileServiceWrapper;
@@ -30,8 +34,13 @@ class FaultyFiles : public platform::FileServiceWrapper {
 
   platform::ErrorNumber openForReading(std::string_view path, platform::FileHandle& h) override;
   platform::ErrorNumber create(std::string_view path, platform::FileHandle& h) override;
+  platform::ErrorNumber createTemporary(std::string_view path, std::string_view extension,
+                                        std::string_view modeFrom, platform::FileHandle& h,
+                                        std::string& temporaryPath) override;
   platform::ErrorNumber write(platform::FileHandle h, std::string_view bytes) override;
+  platform::ErrorNumber startWriteBack(platform::FileHandle h) override;
   platform::ErrorNumber flush(platform::FileHandle h) override;
+  platform::ErrorNumber finishWriteBack(platform::FileHandle h) override;
   platform::ErrorNumber close(platform::FileHandle h) override;
   platform::ErrorNumber rename(std::string_view from, std::string_view to) override;
   platform::ErrorNumber renameUnsynced(std::string_view from, std::string_view to) override;
@@ -42,8 +51,25 @@ class FaultyFiles : public platform::FileServiceWrapper {
   std::map<platform::FileHandle, std::string> paths_;
 };
 
+// The record manager, told to fail: `fault` is asked before each call
+// with the operation, the data length (which tells the file:
+// HistoryRecord::kLength or PositionRecord::kLength) and the key buffer;
+// a non-zero answer is the call's status, and the call is not made.
+class FaultyRecords : public RecordServiceWrapper {
+ public:
+  using RecordServiceWrapper::RecordServiceWrapper;
+  std::function<recordmanager::Status(std::uint16_t operation, std::uint16_t length,
+                                      std::string_view key)>
+      fault;
+
+  recordmanager::Status call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
+                             std::uint16_t& dataLength, std::string& keyBuffer,
+                             std::int16_t keyNumber) override;
+};
+
 // prnexport on a headless machine in a fresh current directory, with the
-// real record manager and host files behind a FaultyFiles.
+// real record manager behind a FaultyRecords and host files behind a
+// FaultyFiles.
 class Harness {
  public:
   explicit Harness(bool colour = true);
@@ -52,7 +78,8 @@ class Harness {
   FaultyFiles files{tm.files};
   platform::Machine machine{tm.display, tm.backend, files, tm.drives};
   console::Console console{machine};
-  ResidentRecordManager records;
+  ResidentRecordManager residentRecords;
+  FaultyRecords records{residentRecords};
   ProgramState state{machine, console, &records};
 
   // CONFIG.DAT naming drive C: and the host directory `exportHost`.

@@ -12,11 +12,20 @@ void closeOpenFiles(ProgramState& state) {
   discardUnfinishedExport(state);
 }
 
+namespace {
+
+void discard(platform::FileService& files, const ExportFile& file) {
+  if (file.handle) files.close(*file.handle);
+  if (!file.temporary.empty()) files.remove(file.temporary);
+}
+
+}  // namespace
+
 void discardUnfinishedExport(ProgramState& state) {
-  if (state.exportFile) state.machine.files.close(*state.exportFile);
+  if (state.exportFile) discard(state.machine.files, *state.exportFile);
   state.exportFile.reset();
-  if (!state.exportTemporary.empty()) state.machine.files.remove(state.exportTemporary);
-  state.exportTemporary.clear();
+  for (const ExportFile& file : state.writtenFiles) discard(state.machine.files, file);
+  state.writtenFiles.clear();
 }
 
 void exitPath(ProgramState& state) {

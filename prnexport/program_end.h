@@ -20,9 +20,10 @@ inline constexpr int kFatalExitStatus = 1;
 // discards an unfinished export file.
 void closeOpenFiles(ProgramState& state);
 
-// Closes the export file being written, if any, and removes it under its
-// temporary name, without the trap: the file of the same symbol from an
-// earlier export stays as it was.
+// Closes the export files not yet renamed, the one being written and the
+// one written whole but not yet durable, and removes them under their
+// temporary names, without the trap: the files of those symbols from an
+// earlier export stay as they were.
 void discardUnfinishedExport(ProgramState& state);
 
 // The first diagnostic line: "DEVICE  = ", the device number 0, then from

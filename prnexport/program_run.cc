@@ -51,8 +51,8 @@ void judgeOpen(ProgramState& state, recordmanager::Status status, const char* fa
 }  // namespace
 
 void openRecordFiles(ProgramState& state) {
-  judgeOpen(state, state.history.open("HISTORY.DAT"), "Fatal open error for HISTORY.DAT - ");
-  const auto status = state.positions.open("PORT.DAT");
+  judgeOpen(state, state.history.open(kHistoryFile), "Fatal open error for HISTORY.DAT - ");
+  const auto status = state.positions.open(kPositionsFile);
   // HISTORY.DAT is open by now; leave nothing open behind.
   if (status != recordmanager::kOk) state.history.close();
   judgeOpen(state, status, "  Fatal open error for PORT.DAT - ");

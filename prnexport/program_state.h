@@ -27,6 +27,16 @@ using ListIndex = std::ptrdiff_t;
 
 inline constexpr const char* kAllSymbols = "**ALL**";
 inline constexpr const char* kSelectionScreen = "STOCK11.SCR";
+inline constexpr const char* kHistoryFile = "HISTORY.DAT";
+inline constexpr const char* kPositionsFile = "PORT.DAT";
+
+// An export file on its way: written under a temporary name, then made
+// durable and renamed to `path`.
+struct ExportFile {
+  std::string path;                            // the .PRN file, which failures name
+  std::string temporary;                       // its name until then; empty until created
+  std::optional<platform::FileHandle> handle;  // until it is closed
+};
 
 // Everything prnexport keeps for its whole run, passed to every step.
 struct ProgramState {
@@ -50,10 +60,12 @@ struct ProgramState {
   std::string screenFile = kSelectionScreen;
 
   std::optional<platform::FileHandle> configFile;
-  std::optional<platform::FileHandle> exportFile;
-  // The DOS path of the export file being written under its temporary
-  // name; empty when none is.
-  std::string exportTemporary;
+  // The export file being written, from its creation until it is whole.
+  std::optional<ExportFile> exportFile;
+  // The export files written whole, in the order written, whose
+  // write-back has started: each is made durable and renamed a few files
+  // later, or before the export waits for a key or ends.
+  std::vector<ExportFile> writtenFiles;
 
   // Set when an export has left a text on the message line that the
   // selection screen must keep until the user's next key.

@@ -4,6 +4,7 @@
 
 #include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
+#include "prnexport/read_failure.h"
 #include "prnexport/selection_grid.h"
 #include "prnexport/symbol_list.h"
 
@@ -112,7 +113,13 @@ void showSelectionScreen(ProgramState& state) {
 void selectSymbol(ProgramState& state) {
   state.symbolList.assign(1, kAllSymbols);
   showSelectionScreen(state);
-  if (!readSymbolList(state)) noPositions(state);
+  const SymbolListReading reading = readSymbolList(state);
+  if (reading.status != recordmanager::kOk) {
+    // What was read is not the portfolio: it is not offered as one.
+    reportReadFailure(state, reading.failedRead, kPositionsFile, reading.status);
+    exitPath(state);
+  }
+  if (state.symbolCount() == 1) noPositions(state);
   SelectionGrid grid;
   state.selectedIndex = 1;
   paintPage(state, grid);

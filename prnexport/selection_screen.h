@@ -12,7 +12,10 @@ struct ProgramState;
 // on Enter with the choice in state.selectedIndex (1 is "**ALL**"). Esc,
 // or a portfolio without stock and bond positions (after the message
 // "No STOCK/BOND positions in portfolio." and a key), goes on in
-// exitPath.
+// exitPath; so does a read of PORT.DAT that fails with any other status
+// than end of file, after "ERROR on GET NEXT for PORT.DAT, RC = " (or GET
+// GREATER for the first read) and the status, and a key: a list cut
+// short is never shown as the portfolio.
 void selectSymbol(ProgramState& state);
 
 }  // namespace pf::prnexport

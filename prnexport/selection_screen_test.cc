@@ -184,5 +184,48 @@ TEST_F(SelectionScreenTest, NoPositionsShowsTheMessageAndReturnsToTheMenu) {
   }
 }
 
+// A read of PORT.DAT that fails (a damaged page) is reported as the
+// failed reads of HISTORY.DAT are, and the program leaves: what was read
+// before it is never offered as the portfolio.
+TEST_F(SelectionScreenTest, FailedReadOfThePositionsIsReportedAndLeaves) {
+  struct Case {
+    int failOn;
+    recordmanager::Status status;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{1, recordmanager::kFileInUse, "ERROR on GET GREATER for PORT.DAT, RC =  85 "},
+        Case{3, recordmanager::kIoError, "ERROR on GET NEXT for PORT.DAT, RC =  2 "}}) {
+    Harness fresh;
+    fresh.writeSuite({{"S01", "S"}, {"S02", "S"}, {"S03", "S"}, {"S04", "S"}}, {});
+    // Read 1 is the Get Greater or Equal, then each Get Next.
+    fresh.records.fault = [&, reads = 0](std::uint16_t operation, std::uint16_t length,
+                                         std::string_view) mutable {
+      const bool read =
+          operation == recordmanager::kGetGreaterOrEqual || operation == recordmanager::kGetNext;
+      return read && length == PositionRecord::kLength && ++reads == c.failOn ? c.status
+                                                                              : recordmanager::kOk;
+    };
+    int waits = 0;
+    fresh.tm.backend.onWait = [&] {
+      ++waits;
+      EXPECT_EQ(fresh.text(25, 5, std::string_view(c.message).size()), c.message) << c.failOn;
+      EXPECT_EQ(fresh.colours(25, 5), (ShownColours{12, 0, false}));
+      EXPECT_NE(fresh.text(10, 11, 7), "**ALL**");  // no grid
+    };
+    fresh.keys({"x"});
+    std::optional<platform::ProgramEnded> ended;
+    ASSERT_NO_THROW(ended = fresh.runStep([&] {
+      openRecordFiles(fresh.state);
+      selectSymbol(fresh.state);
+    })) << c.failOn;
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->successor, "PFMENU");
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(fresh.tones(), (std::vector<Tone>{{500, 2}}));
+    EXPECT_EQ(fresh.text(25, 1, 79), std::string(79, ' '));
+  }
+}
+
 }  // namespace
 }  // namespace pf::prnexport

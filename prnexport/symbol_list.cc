@@ -1,26 +1,31 @@
 #include "prnexport/symbol_list.h"
 
 #include "prnexport/program_state.h"
+#include "prnexport/read_failure.h"
 
 namespace pf::prnexport {
 
 namespace {
 
-// Whether a read with `status` brought a stock or bond position.
-bool listed(const ProgramState& state, recordmanager::Status status) {
-  return status == recordmanager::kOk && state.positions.record().kind() != 'Z';
+// Whether the last read brought a position that ends the list.
+bool endOfStocksAndBonds(const ProgramState& state) {
+  return state.positions.record().kind() == 'Z';
 }
 
 }  // namespace
 
-bool readSymbolList(ProgramState& state) {
+SymbolListReading readSymbolList(ProgramState& state) {
   state.symbolList.assign(1, kAllSymbols);
   auto status = state.positions.getGreaterOrEqual(1, "B");
-  while (listed(state, status)) {
+  if (nothingFound(status)) return {};
+  if (status != recordmanager::kOk) return {status, "GET GREATER"};
+  while (!endOfStocksAndBonds(state)) {
     state.symbolList.emplace_back(state.positions.record().symbol());
     status = state.positions.getNext();
+    if (status == recordmanager::kEndOfFile) break;
+    if (status != recordmanager::kOk) return {status, "GET NEXT"};
   }
-  return state.symbolCount() > 1;
+  return {};
 }
 
 }  // namespace pf::prnexport
