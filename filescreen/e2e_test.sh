@@ -108,8 +108,10 @@ run_filescreen() {
 run_filescreen "during an import"
 "$images/pfdata" import history "$data/HISTORY.DAT" "$E2E_DIR/big.csv" &
 importer=$!
-for _ in $(seq 100); do compgen -G "$data/HISTORY.DAT.new-*" >/dev/null && break; sleep 0.05; done
-compgen -G "$data/HISTORY.DAT.new-*" >/dev/null || e2e_fail "the import did not start"
+# The import holds the suite directory's lock while it writes.
+import_holds_lock() { ! flock -n "$data" true; }
+for _ in $(seq 100); do import_holds_lock && break; sleep 0.05; done
+import_holds_lock || e2e_fail "the import did not start"
 e2e_keys Y
 e2e_wait_for 'Waiting for another program to finish with the data files' 10 ||
   e2e_fail "the restore did not wait for the import"

@@ -132,7 +132,7 @@ TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {
   ASSERT_EQ(::mkfifo("PIPE.DAT", 0644), 0);
   EXPECT_FALSE(isOriginalRecordFile("PIPE.DAT"));
   EXPECT_FALSE(convertOriginal("PIPE.DAT", "NEW.DAT", error));
-  EXPECT_EQ(error, "cannot read PIPE.DAT (status 30): it is not a regular file");
+  EXPECT_EQ(error, "cannot read \"PIPE.DAT\" (status 30): it is not a regular file");
   EXPECT_FALSE(dir.exists("NEW.DAT"));
 }
 
@@ -166,11 +166,13 @@ TEST(OriginalDumpTest, AFileThatMayNotBeReadIsAPermissionError) {
     std::FILE* out = std::tmpfile();
     EXPECT_FALSE(dumpCsv(path, out, error));
     std::fclose(out);
-    EXPECT_TRUE(error.starts_with("cannot read " + std::string(path) + " (status 94)")) << error;
+    EXPECT_TRUE(error.starts_with("cannot read " + platform::quotedPath(path) + " (status 94)"))
+        << error;
     std::string notice;
     EXPECT_FALSE(dumpOriginal(path, -1, out = std::tmpfile(), notice, error));
     std::fclose(out);
-    EXPECT_TRUE(error.starts_with("cannot read " + std::string(path) + " (status 94)")) << error;
+    EXPECT_TRUE(error.starts_with("cannot read " + platform::quotedPath(path) + " (status 94)"))
+        << error;
   }
 }
 

@@ -223,7 +223,7 @@ TEST(PfdataTest, DemoRefusesAnythingAtItsNamesAndNeverWritesThroughALink) {
   std::string warnings, error;
   ASSERT_TRUE(makeDemoSuite("fresh", "screens", warnings, error)) << error;
   EXPECT_EQ(dir.readFile("fresh/STOCK11.SCR"), "image");
-  EXPECT_NE(warnings.find("KVRFILES.SCR not copied: it is not a regular file"), std::string::npos)
+  EXPECT_NE(warnings.find("KVRFILES.SCR\" not copied: it is not a regular file"), std::string::npos)
       << warnings;
 }
 
