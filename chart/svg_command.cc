@@ -1,7 +1,6 @@
 #include "chart/svg_command.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,50 +11,11 @@
 #include "chart/prn_reader.h"
 #include "platform/drive_table.h"
 #include "platform/host_file_service.h"
+#include "platform/host_files.h"
 #include "platform/quoted_value.h"
 
 namespace pf::chart {
 namespace {
-
-bool writeAll(int descriptor, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = ::write(descriptor, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-// The mode the picture gets: that of the file it replaces, or that of any
-// new file.
-mode_t pictureMode(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes `text` to `path` by way of a temporary file beside it; false
-// with errno set on failure, leaving `path` as it was.
-bool replaceFile(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".XXXXXX";
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return false;
-  // A temporary file is private; the picture is not.
-  const bool written = ::fchmod(descriptor, pictureMode(path)) == 0 && writeAll(descriptor, text) &&
-                       ::fsync(descriptor) == 0;
-  const int writeErrno = errno;
-  if (::close(descriptor) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int failure = written ? errno : writeErrno;
-    ::unlink(temporary.c_str());
-    errno = failure;
-    return false;
-  }
-  return true;
-}
 
 // Whether the two paths name one file, however named (another path to
 // it, a symbolic or a hard link).
@@ -111,9 +71,10 @@ int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std:
     return 1;
   }
   const ChartView view(series.points.front().day, series.points.back().day, kPlotColumns);
-  if (!replaceFile(svgPath, chartSvg(fileNameOf(dosPath), series, view))) {
+  if (const int failure =
+          platform::replaceFile(svgPath, chartSvg(fileNameOf(dosPath), series, view))) {
     std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(svgPath).c_str(),
-                 std::strerror(errno));
+                 std::strerror(failure));
     return 1;
   }
   return 0;
