@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "recordmanager/sqlite_schema.h"
 
@@ -18,6 +20,19 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".new-";
 constexpr std::size_t kTemporaryUniqueLength = 6;  // mkstemp's XXXXXX
+
+// SQLite's page cache of a writer, in KiB: an import of any size stays
+// well within 64 MB. Pages beyond it go to the log (or the new file)
+// early, which costs little.
+constexpr int kCacheKilobytes = 16384;
+
+// Turning the file to the write-ahead log and back needs a moment with no
+// reader inside a read. Each try waits at most kLockTryMilliseconds, so
+// that a reader that starts meanwhile waits no longer than that; between
+// tries readers go on. Readers hold the file for one run of records at a
+// time, so the turn comes soon; kSettleSeconds bounds the wait.
+constexpr int kLockTryMilliseconds = 100;
+constexpr int kSettleSeconds = 30;
 
 std::string sqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -75,6 +90,29 @@ std::string makeTemporaryFile(const std::string& path, mode_t mode, std::string&
   return name;
 }
 
+// Runs `sql`, a PRAGMA that answers one row, until it answers `wanted`.
+// It is tried again, for up to kSettleSeconds, while the file is busy:
+// SQLITE_BUSY, or a checkpoint that answers 1.
+bool pragmaUntil(sqlite3* db, const std::string& sql, const char* wanted) {
+  sqlite3_busy_timeout(db, kLockTryMilliseconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSettleSeconds);
+  bool done = false, busy = false;
+  do {
+    int rc = SQLITE_OK;
+    Statement statement = prepare(db, sql, rc);
+    if (statement) rc = sqlite3_step(statement.get());
+    const unsigned char* answer =
+        rc == SQLITE_ROW ? sqlite3_column_text(statement.get(), 0) : nullptr;
+    done = answer && std::strcmp(reinterpret_cast<const char*>(answer), wanted) == 0;
+    busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ||
+           (answer && std::strcmp(reinterpret_cast<const char*>(answer), "1") == 0);
+    // Readers that waited for this try go on meanwhile.
+    if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (busy && std::chrono::steady_clock::now() < deadline);
+  sqlite3_busy_timeout(db, 5000);
+  return done;
+}
+
 bool syncPath(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -107,7 +145,7 @@ std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& 
     error = path + " is not a file";
     return nullptr;
   }
-  if (!writer->startFrom(exists, error)) return nullptr;
+  if (!(exists ? writer->startExisting(error) : writer->startNew(error))) return nullptr;
   return writer;
 }
 
@@ -120,8 +158,9 @@ SqliteRecordWriter::SqliteRecordWriter(RecordLayout layout, std::string path)
 SqliteRecordWriter::~SqliteRecordWriter() {
   insert_.reset();
   if (!committed_ && db_) execute(db_.get(), "ROLLBACK");
+  std::string ignored;
+  if (!committed_ && inLog_) settle(ignored);
   db_.reset();
-  source_.reset();
   if (!committed_ && !temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
   if (directoryLock_ >= 0) ::close(directoryLock_);  // releases the lock
 }
@@ -146,62 +185,56 @@ void SqliteRecordWriter::removeLeftovers() {
   }
 }
 
-bool SqliteRecordWriter::startFrom(bool exists, std::string& error) {
-  struct stat info;
+bool SqliteRecordWriter::startNew(std::string& error) {
   mode_t mask = ::umask(0);
   ::umask(mask);
-  mode_t mode = exists && ::stat(path_.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~mask;
-  temporaryPath_ = makeTemporaryFile(path_, mode, error);
+  temporaryPath_ = makeTemporaryFile(path_, 0666 & ~mask, error);
   if (temporaryPath_.empty()) return false;
   if (!(db_ = openReadWrite(temporaryPath_, error))) return false;
   sqlite3* db = db_.get();
   // Nobody else knows the temporary file and it is thrown away on
-  // failure, so it needs no journal; commit() syncs it before renaming.
-  // A large cache keeps the index pages of a big import in memory.
+  // failure, so it needs no journal; commit() syncs it before linking it.
   execute(db,
-          "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
-          "PRAGMA cache_size = -262144");
-  replacing_ = exists;
-  if (exists && !copyExisting(error)) return false;
-  if (execute(db, "BEGIN") != SQLITE_OK || (!exists && createSchema(db, layout_) != SQLITE_OK) ||
+          "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+          "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -" +
+              std::to_string(kCacheKilobytes));
+  if (execute(db, "BEGIN") != SQLITE_OK || createSchema(db, layout_) != SQLITE_OK ||
       createRecordView(db, layout_) != SQLITE_OK) {
-    error = sqliteError(db, "cannot " + std::string(exists ? "write " : "create ") + path_);
+    error = sqliteError(db, "cannot create " + path_);
     return false;
   }
   return readNextId(error) && prepareInsert(error);
 }
 
-bool SqliteRecordWriter::copyExisting(std::string& error) {
+bool SqliteRecordWriter::startExisting(std::string& error) {
   // Read-write, so that SQLite first undoes a change some other program
-  // left half made; the read transaction keeps such programs from
-  // changing the file until it has been replaced.
-  if (!(source_ = openReadWrite(path_, error))) return false;
-  sqlite3* source = source_.get();
-  if (execute(source, "BEGIN") != SQLITE_OK) {
-    error = sqliteError(source, "cannot read " + path_);
-    return false;
-  }
+  // left half made, or applies the log of a writer that was killed after
+  // its commit.
+  if (!(db_ = openReadWrite(path_, error))) return false;
+  sqlite3* db = db_.get();
   RecordLayout stored;
   std::string problem;
-  if (loadLayout(source, stored, problem) != kOk) {
-    error = path_ + " is not a record file of ours (" + problem + ")";
+  if (Status status = loadLayout(db, stored, problem); status != kOk) {
+    error = status == kNotRecordFile ? path_ + " is not a record file of ours (" + problem + ")"
+                                     : sqliteError(db, "cannot read " + path_);
     return false;
   }
   if (!(stored == layout_)) {
     error = path_ + " holds " + stored.recordType + "s, not " + layout_.recordType + "s";
     return false;
   }
-  sqlite3_backup* backup = sqlite3_backup_init(db_.get(), "main", source, "main");
-  int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-  int finished = sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-    error = sqliteError(db_.get(), "cannot copy " + path_);
+  // Readers keep the state they started from while the records go into
+  // the log; settle() puts them into the file. Where SQLite cannot keep a
+  // log (a file system without shared memory), the change is made with
+  // the rollback journal, and a reader that meets its commit waits.
+  inLog_ = pragmaUntil(db, "PRAGMA journal_mode = WAL", "wal");
+  execute(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = FULL; PRAGMA cache_size = -" +
+                  std::to_string(kCacheKilobytes));
+  if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK || createRecordView(db, layout_) != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
     return false;
   }
-  // A copy of a file in write-ahead-log mode would be one as well; ours
-  // are read without that log.
-  execute(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA journal_mode = OFF");
-  return true;
+  return readNextId(error) && prepareInsert(error);
 }
 
 bool SqliteRecordWriter::prepareInsert(std::string& error) {
@@ -217,15 +250,29 @@ bool SqliteRecordWriter::prepareInsert(std::string& error) {
 }
 
 bool SqliteRecordWriter::readNextId(std::string& error) {
-  // One pass over the records when adding to a file; ids are not indexed
-  // because only this needs them.
+  // The id the next record gets is kept in next_record. A file made
+  // before it existed gets it now, from one pass over its records (ids
+  // are not indexed because only this needs them).
+  sqlite3* db = db_.get();
   int rc = SQLITE_OK;
-  Statement statement = prepare(db_.get(), "SELECT max(id) FROM record", rc);
-  if (statement && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    nextId_ = sqlite3_column_int64(statement.get(), 0) + 1;
-    return true;
+  Statement kept = prepare(db, "SELECT id FROM next_record", rc);
+  if (kept && (rc = sqlite3_step(kept.get())) == SQLITE_ROW &&
+      sqlite3_column_type(kept.get(), 0) == SQLITE_INTEGER) {
+    nextId_ = sqlite3_column_int64(kept.get(), 0);
+    if (nextId_ >= 1) return true;
   }
-  error = sqliteError(db_.get(), "cannot read " + path_);
+  kept.reset();
+  Statement counted = prepare(db, "SELECT max(id) FROM record", rc);
+  if (counted && (rc = sqlite3_step(counted.get())) == SQLITE_ROW) {
+    nextId_ = sqlite3_column_int64(counted.get(), 0) + 1;
+    counted.reset();
+    if (execute(db,
+                "DROP TABLE IF EXISTS next_record;"
+                "CREATE TABLE next_record(id INTEGER NOT NULL); INSERT INTO next_record VALUES(" +
+                    std::to_string(nextId_) + ")") == SQLITE_OK)
+      return true;
+  }
+  error = sqliteError(db, "cannot read " + path_);
   return false;
 }
 
@@ -248,42 +295,61 @@ bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
 
 bool SqliteRecordWriter::commit(std::string& error) {
   insert_.reset();
-  if (execute(db_.get(), "COMMIT") != SQLITE_OK) {
-    error = sqliteError(db_.get(), "cannot write " + path_);
+  sqlite3* db = db_.get();
+  if (execute(db, "UPDATE next_record SET id = " + std::to_string(nextId_)) != SQLITE_OK ||
+      execute(db, "COMMIT") != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
     return false;
   }
-  db_.reset();
-  bool placed = putInPlace(error);
-  source_.reset();
-  if (!placed) return false;
+  if (!temporaryPath_.empty()) {
+    db_.reset();
+    if (!putInPlace(error)) return false;
+    committed_ = true;
+    return true;
+  }
+  // The records are part of the file from here on, for every reader.
   committed_ = true;
+  if (inLog_ && !settle(error)) {
+    error = "the records were added to " + path_ + ", but " + error;
+    return false;
+  }
+  return true;
+}
+
+bool SqliteRecordWriter::settle(std::string& error) {
+  // A reader still reading from before the commit holds the log until it
+  // is done; the copy waits for it, a try at a time.
+  sqlite3* db = db_.get();
+  if (!pragmaUntil(db, "PRAGMA wal_checkpoint(TRUNCATE)", "0")) {
+    error = "they stay in " + path_ + "-wal until the next import, which readers held too long (" +
+            sqlite3_errmsg(db) + ")";
+    return false;
+  }
+  // Every committed record is in the file now. A reader that keeps the
+  // file open in the log's mode past the wait leaves it so, with an empty
+  // log, until the next import.
+  inLog_ = !pragmaUntil(db, "PRAGMA journal_mode = DELETE", "delete");
   return true;
 }
 
 bool SqliteRecordWriter::putInPlace(std::string& error) {
   // The data must be on disk before the name leads to it, and the name
-  // on disk before the records count as added.
+  // on disk before the records count as added. link() never replaces a
+  // file, unlike rename().
   if (!syncPath(temporaryPath_)) {
     error = "cannot write " + path_ + ": " + std::strerror(errno);
     return false;
   }
-  if (replacing_) {
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-      error = "cannot put " + path_ + " in place: " + std::strerror(errno);
-      return false;
-    }
-  } else if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    // link() never replaces a file, unlike rename().
+  if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
     error = errno == EEXIST ? path_ + " was created by another program meanwhile"
                             : "cannot put " + path_ + " in place: " + std::strerror(errno);
     return false;
-  } else {
-    ::unlink(temporaryPath_.c_str());
   }
+  ::unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
   if (!syncPath(directory_)) {
     // The records are in the file, but a power cut could still undo the
-    // rename: say so rather than claim success or failure.
+    // link: say so rather than claim success or failure.
     committed_ = true;
     error = "the records were added to " + path_ +
             ", but syncing its directory failed: " + std::strerror(errno);

@@ -15,13 +15,21 @@ namespace pf::recordmanager {
 // Adds records to one of our record files, all of them or none. Only the
 // data tool writes record files; the programs never do.
 //
-// A record file is never changed in place. The writer builds the new
-// state of the file under a temporary name beside it (NAME.new-XXXXXX: a
-// copy of the file, or a new file when there is none), adds the records
-// there and, in commit(), renames it over the file, durably. So a reader
-// that has the file open keeps reading the records it had, whole, and an
-// interrupted run changes nothing; its temporary file is removed by the
-// next writer of that name.
+// A file that exists is changed in place, in one SQLite transaction that
+// costs what it adds: for its duration the writer turns the file to
+// SQLite's write-ahead log, so that readers go on reading the last
+// committed state, never waiting for the writer, and commit() makes the
+// records part of the file at once. Before the writer lets go of the file
+// it copies the log into the file and turns the file back to the
+// rollback journal: at rest the file alone holds every committed record,
+// with no -wal file beside it, and reads on read-only media. A writer
+// killed half-way leaves the log, which SQLite applies (committed) or
+// drops (not committed) when the file is next opened for writing.
+//
+// A new file is built under a temporary name beside it (NAME.new-XXXXXX)
+// and linked into place by commit(), so it appears whole or not at all;
+// the temporary file of a run that was killed is removed by the next
+// writer of that name.
 //
 // Writers of files in one directory take turns: open() waits for a lock
 // on the directory, held until the writer is gone. So two imports into
@@ -54,20 +62,22 @@ class SqliteRecordWriter {
   SqliteRecordWriter(RecordLayout layout, std::string path);
   bool lockDirectory(std::string& error);
   void removeLeftovers();
-  bool startFrom(bool exists, std::string& error);
-  bool copyExisting(std::string& error);
+  bool startNew(std::string& error);
+  bool startExisting(std::string& error);
   bool prepareInsert(std::string& error);
   bool readNextId(std::string& error);
   bool putInPlace(std::string& error);
+  // Copies the log into the file and turns the file back to the rollback
+  // journal.
+  bool settle(std::string& error);
 
   RecordLayout layout_;
   std::string path_;       // the file's real name (symbolic links followed)
   std::string directory_;  // the directory holding path_
   int directoryLock_ = -1;
-  std::string temporaryPath_;
-  bool replacing_ = false;  // path_ existed: rename over it, else link
-  Database source_;         // the file being copied, read-locked until commit
-  Database db_;             // the temporary file
+  std::string temporaryPath_;  // a new file being built, else empty
+  bool inLog_ = false;         // db_ was turned to the write-ahead log
+  Database db_;                // the file, or the new file being built
   Statement insert_;
   std::vector<const KeyDefinition*> storedKeys_;  // in layout_
   std::string key_;

@@ -108,21 +108,29 @@ bool haveSqlite3() { return std::system("command -v sqlite3 >/dev/null 2>&1") ==
 
 TEST(SqliteRecordWriterTest, TwoWritersOfOneNewFileTakeTurnsAndBothKeepTheirRecords) {
   pf::testing::ScopedTempDir dir;
-  std::string error;
-  auto first = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
-  ASSERT_TRUE(first) << error;
-  ASSERT_TRUE(first->add(positionsOf({"IBM"})[0], error));
-  // The second writer, in another process, waits for the first.
+  // The second writer, in another process started before the first
+  // writer opened anything (SQLite's state must not cross a fork), waits
+  // for the first.
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
   pid_t child = fork();
   if (child == 0) {
-    // Not the parent's open files: one of them holds the lock.
-    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    ::close(started[1]);
+    char go = 0;
+    if (::read(started[0], &go, 1) != 1) _exit(2);
     std::string childError;
     auto second = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), childError);
     bool done =
         second && second->add(positionsOf({"GM"})[0], childError) && second->commit(childError);
     _exit(done ? 0 : 1);
   }
+  std::string error;
+  auto first = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
+  ASSERT_TRUE(first) << error;
+  ASSERT_TRUE(first->add(positionsOf({"IBM"})[0], error));
+  ASSERT_EQ(::write(started[1], "g", 1), 1);
+  ::close(started[0]);
+  ::close(started[1]);
   ::usleep(200 * 1000);
   EXPECT_FALSE(std::filesystem::exists("PORT.DAT"));
   ASSERT_TRUE(first->commit(error)) << error;
