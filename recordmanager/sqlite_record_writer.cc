@@ -340,6 +340,12 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
     error = "cannot write " + path_ + ": " + std::strerror(errno);
     return false;
   }
+  // SQLite files of a name that has no file belong to none: a journal or
+  // log left by a file removed since would be applied to the new one.
+  struct stat info;
+  if (::lstat(path_.c_str(), &info) != 0 && errno == ENOENT) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path_ + suffix).c_str());
+  }
   if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
     error = errno == EEXIST ? path_ + " was created by another program meanwhile"
                             : "cannot put " + path_ + " in place: " + std::strerror(errno);
