@@ -1,6 +1,7 @@
 #include "recordmanager/sqlite_record_writer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,25 @@ bool pragmaUntil(sqlite3* db, const std::string& sql, const char* wanted) {
   sqlite3_busy_timeout(db, 5000);
   return done;
 }
+
+// Holds back the signals that end a program from the keyboard or the
+// system while it lives: from an import's commit until its log is in the
+// file, an interrupt would leave committed records in the log alone.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 bool syncPath(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -296,6 +316,7 @@ bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
 bool SqliteRecordWriter::commit(std::string& error) {
   insert_.reset();
   sqlite3* db = db_.get();
+  SignalsHeldBack held;
   if (execute(db, "UPDATE next_record SET id = " + std::to_string(nextId_)) != SQLITE_OK ||
       execute(db, "COMMIT") != SQLITE_OK) {
     error = sqliteError(db, "cannot write " + path_);
