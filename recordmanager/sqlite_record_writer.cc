@@ -28,11 +28,13 @@ constexpr std::size_t kTemporaryUniqueLength = 6;  // mkstemp's XXXXXX
 constexpr int kCacheKilobytes = 16384;
 
 // Turning the file to the write-ahead log and back needs a moment with no
-// reader inside a read. Each try waits at most kLockTryMilliseconds, so
-// that a reader that starts meanwhile waits no longer than that; between
-// tries readers go on. Readers hold the file for one run of records at a
-// time, so the turn comes soon; kSettleSeconds bounds the wait.
-constexpr int kLockTryMilliseconds = 100;
+// reader inside a read. While a try waits, a read that starts waits too
+// (SQLite holds its pending lock), so a try waits at most
+// kLockTryMilliseconds and the next comes as long after: reads go on
+// meanwhile, well within their own wait of 300 ms. Readers hold the file
+// for one run of records at a time, so the turn comes soon;
+// kSettleSeconds bounds the wait.
+constexpr int kLockTryMilliseconds = 50;
 constexpr int kSettleSeconds = 30;
 
 std::string sqliteError(sqlite3* db, const std::string& what) {
@@ -107,8 +109,9 @@ bool pragmaUntil(sqlite3* db, const std::string& sql, const char* wanted) {
     done = answer && std::strcmp(reinterpret_cast<const char*>(answer), wanted) == 0;
     busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ||
            (answer && std::strcmp(reinterpret_cast<const char*>(answer), "1") == 0);
-    // Readers that waited for this try go on meanwhile.
-    if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    statement.reset();  // holds nothing while it sleeps
+    // Reads that waited for this try go on meanwhile.
+    if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(kLockTryMilliseconds));
   } while (busy && std::chrono::steady_clock::now() < deadline);
   sqlite3_busy_timeout(db, 5000);
   return done;
