@@ -37,6 +37,10 @@ constexpr int kCacheKilobytes = 16384;
 constexpr int kLockTryMilliseconds = 50;
 constexpr int kSettleSeconds = 30;
 
+// Ids from 1 up to this one; a file's count or largest id beyond it is
+// damage, and adding never overflows.
+constexpr std::int64_t kIdLimit = std::int64_t{1} << 62;
+
 std::string sqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
@@ -136,6 +140,28 @@ class SignalsHeldBack {
   sigset_t before_;
 };
 
+// The records of an import into a file that exists wait here until the
+// commit: at most this many bytes in memory, the rest in a file without a
+// name beside the record file (so on its file system, and gone with the
+// process).
+constexpr std::size_t kStageBufferBytes = 1 << 20;
+
+// A new file without a name in `directory`; -1 with `error` set when none
+// can be made. Where the file system cannot make one, a temporary name
+// beside `path` is made and removed at once.
+int openStagingFile(const std::string& directory, const std::string& path, std::string& error) {
+  int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string name = path + std::string(kTemporaryMark) + std::string(kTemporaryUniqueLength, 'X');
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  ::unlink(name.c_str());
+  return fd;
+}
+
 bool syncPath(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -179,6 +205,7 @@ SqliteRecordWriter::SqliteRecordWriter(RecordLayout layout, std::string path)
 }
 
 SqliteRecordWriter::~SqliteRecordWriter() {
+  if (staged_ >= 0) ::close(staged_);
   insert_.reset();
   if (!committed_ && db_) execute(db_.get(), "ROLLBACK");
   std::string ignored;
@@ -230,6 +257,7 @@ bool SqliteRecordWriter::startNew(std::string& error) {
 }
 
 bool SqliteRecordWriter::startExisting(std::string& error) {
+  dropForeignLog();
   // Read-write, so that SQLite first undoes a change some other program
   // left half made, or applies the log of a writer that was killed after
   // its commit.
@@ -246,18 +274,25 @@ bool SqliteRecordWriter::startExisting(std::string& error) {
     error = path_ + " holds " + stored.recordType + "s, not " + layout_.recordType + "s";
     return false;
   }
-  // Readers keep the state they started from while the records go into
-  // the log; settle() puts them into the file. Where SQLite cannot keep a
-  // log (a file system without shared memory), the change is made with
-  // the rollback journal, and a reader that meets its commit waits.
-  inLog_ = pragmaUntil(db, "PRAGMA journal_mode = WAL", "wal");
-  execute(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = FULL; PRAGMA cache_size = -" +
-                  std::to_string(kCacheKilobytes));
-  if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK || createRecordView(db, layout_) != SQLITE_OK) {
-    error = sqliteError(db, "cannot write " + path_);
-    return false;
-  }
-  return readNextId(error) && prepareInsert(error);
+  // Nothing in the file changes before commit().
+  staged_ = openStagingFile(directory_, path_, error);
+  return staged_ >= 0;
+}
+
+void SqliteRecordWriter::dropForeignLog() {
+  // A writer turns the file to the log (bytes 18 and 19 of the header
+  // become 2) before it writes a page to the log, and removes the log
+  // before it turns the file back. So a log beside a file in rollback
+  // mode belongs to another file that had this name (one restored from a
+  // copy replaced it), and SQLite would apply it to this one.
+  char header[20] = {};
+  std::FILE* file = std::fopen(path_.c_str(), "rb");
+  if (!file) return;
+  const bool rollbackMode = std::fread(header, 1, sizeof header, file) == sizeof header &&
+                            header[18] == 1 && header[19] == 1;
+  std::fclose(file);
+  if (!rollbackMode) return;
+  for (const char* suffix : {"-wal", "-shm"}) ::unlink((path_ + suffix).c_str());
 }
 
 bool SqliteRecordWriter::prepareInsert(std::string& error) {
@@ -282,13 +317,18 @@ bool SqliteRecordWriter::readNextId(std::string& error) {
   if (kept && (rc = sqlite3_step(kept.get())) == SQLITE_ROW &&
       sqlite3_column_type(kept.get(), 0) == SQLITE_INTEGER) {
     nextId_ = sqlite3_column_int64(kept.get(), 0);
-    if (nextId_ >= 1) return true;
+    if (nextId_ >= 1 && nextId_ < kIdLimit) return true;
   }
   kept.reset();
   Statement counted = prepare(db, "SELECT max(id) FROM record", rc);
   if (counted && (rc = sqlite3_step(counted.get())) == SQLITE_ROW) {
-    nextId_ = sqlite3_column_int64(counted.get(), 0) + 1;
+    const std::int64_t largest = sqlite3_column_int64(counted.get(), 0);
     counted.reset();
+    if (largest < 0 || largest >= kIdLimit - 1) {
+      error = path_ + " is damaged: its record ids are out of range";
+      return false;
+    }
+    nextId_ = largest + 1;
     if (execute(db,
                 "DROP TABLE IF EXISTS next_record;"
                 "CREATE TABLE next_record(id INTEGER NOT NULL); INSERT INTO next_record VALUES(" +
@@ -300,6 +340,14 @@ bool SqliteRecordWriter::readNextId(std::string& error) {
 }
 
 bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
+  return staged_ >= 0 ? stage(record, error) : insert(record, error);
+}
+
+bool SqliteRecordWriter::insert(std::string_view record, std::string& error) {
+  if (nextId_ >= kIdLimit) {
+    error = "cannot write " + path_ + ": its record ids are used up";
+    return false;
+  }
   sqlite3_stmt* insert = insert_.get();
   sqlite3_bind_int64(insert, 1, nextId_++);
   sqlite3_bind_blob(insert, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
@@ -316,20 +364,92 @@ bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
   return false;
 }
 
+bool SqliteRecordWriter::stage(std::string_view record, std::string& error) {
+  stageBuffer_.append(record);
+  return stageBuffer_.size() < kStageBufferBytes || flushStaged(error);
+}
+
+bool SqliteRecordWriter::flushStaged(std::string& error) {
+  std::string_view rest = stageBuffer_;
+  while (!rest.empty()) {
+    ssize_t written = ::write(staged_, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error = "cannot keep the records for " + path_ + ": " +
+              std::strerror(written < 0 ? errno : ENOSPC);
+      return false;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  stageBuffer_.clear();
+  return true;
+}
+
+bool SqliteRecordWriter::addStaged(std::string& error) {
+  if (::lseek(staged_, 0, SEEK_SET) != 0) {
+    error = "cannot read back the records for " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::size_t length = layout_.recordLength();
+  std::string chunk(kStageBufferBytes / length * length, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    ssize_t got = ::read(staged_, chunk.data() + filled, chunk.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read back the records for " + path_ + ": " + std::strerror(errno);
+      return false;
+    }
+    filled += static_cast<std::size_t>(got);
+    std::size_t whole = filled / length * length;
+    for (std::size_t at = 0; at < whole; at += length) {
+      if (!insert(std::string_view(chunk).substr(at, length), error)) return false;
+    }
+    std::memmove(chunk.data(), chunk.data() + whole, filled - whole);
+    filled -= whole;
+    if (got == 0) break;
+  }
+  if (filled == 0) return true;
+  error = "cannot read back the records for " + path_ + ": a record is cut short";
+  return false;
+}
+
 bool SqliteRecordWriter::commit(std::string& error) {
+  if (staged_ >= 0) return commitInPlace(error);
   insert_.reset();
   sqlite3* db = db_.get();
-  SignalsHeldBack held;
   if (execute(db, "UPDATE next_record SET id = " + std::to_string(nextId_)) != SQLITE_OK ||
       execute(db, "COMMIT") != SQLITE_OK) {
     error = sqliteError(db, "cannot write " + path_);
     return false;
   }
-  if (!temporaryPath_.empty()) {
-    db_.reset();
-    if (!putInPlace(error)) return false;
-    committed_ = true;
-    return true;
+  db_.reset();
+  if (!putInPlace(error)) return false;
+  committed_ = true;
+  return true;
+}
+
+bool SqliteRecordWriter::commitInPlace(std::string& error) {
+  if (!flushStaged(error)) return false;
+  sqlite3* db = db_.get();
+  // Readers keep the state they started from while the records go into
+  // the log; settle() puts them into the file. Where SQLite cannot keep a
+  // log (a file system without shared memory), the change is made with
+  // the rollback journal, and a reader that meets its commit waits.
+  inLog_ = pragmaUntil(db, "PRAGMA journal_mode = WAL", "wal");
+  execute(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = FULL; PRAGMA cache_size = -" +
+                  std::to_string(kCacheKilobytes));
+  if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK || createRecordView(db, layout_) != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
+    return false;
+  }
+  if (!readNextId(error) || !prepareInsert(error) || !addStaged(error)) return false;
+  insert_.reset();
+  SignalsHeldBack held;
+  if (execute(db, "UPDATE next_record SET id = " + std::to_string(nextId_)) != SQLITE_OK ||
+      execute(db, "COMMIT") != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
+    return false;
   }
   // The records are part of the file from here on, for every reader.
   committed_ = true;

@@ -16,11 +16,13 @@ namespace pf::recordmanager {
 // data tool writes record files; the programs never do.
 //
 // A file that exists is changed in place, in one SQLite transaction that
-// costs what it adds: for its duration the writer turns the file to
-// SQLite's write-ahead log, so that readers go on reading the last
-// committed state, never waiting for the writer, and commit() makes the
-// records part of the file at once. Before the writer lets go of the file
-// it copies the log into the file and turns the file back to the
+// costs what it adds. add() keeps the records in a file of its own that
+// has no name, so the file is untouched until commit(), and not a byte of
+// it changes when the run fails or is dropped. commit() turns the file to
+// SQLite's write-ahead log, adds the records and commits: readers go on
+// reading the last committed state meanwhile, never waiting for the
+// writer, and see the records at once after. Before the writer lets go of
+// the file it copies the log into the file and turns the file back to the
 // rollback journal: at rest the file alone holds every committed record,
 // with no -wal file beside it, and reads on read-only media. A writer
 // killed half-way leaves the log, which SQLite applies (committed) or
@@ -64,9 +66,18 @@ class SqliteRecordWriter {
   void removeLeftovers();
   bool startNew(std::string& error);
   bool startExisting(std::string& error);
+  // Removes a log beside the file that cannot be the file's own.
+  void dropForeignLog();
   bool prepareInsert(std::string& error);
   bool readNextId(std::string& error);
+  bool insert(std::string_view record, std::string& error);
+  // The staged records: kept, and then added to the file.
+  bool stage(std::string_view record, std::string& error);
+  bool flushStaged(std::string& error);
+  bool addStaged(std::string& error);
   bool putInPlace(std::string& error);
+  // Adds the staged records to the file that exists, in its log.
+  bool commitInPlace(std::string& error);
   // Copies the log into the file and turns the file back to the rollback
   // journal.
   bool settle(std::string& error);
@@ -83,6 +94,8 @@ class SqliteRecordWriter {
   std::string key_;
   std::vector<std::string> encoded_;  // per key, bound until the insert ran
   std::int64_t nextId_ = 1;
+  int staged_ = -1;          // the records for a file that exists, else -1
+  std::string stageBuffer_;  // staged records not yet written
   bool committed_ = false;
 };
 

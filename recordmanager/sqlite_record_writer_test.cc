@@ -362,6 +362,15 @@ TEST(SqliteRecordWriterTest, TheLogOrJournalOfARemovedFileIsNotAppliedToANewOne)
   EXPECT_EQ(status, kEndOfFile);
   EXPECT_FALSE(std::filesystem::exists("PORT.DAT-wal"));
   EXPECT_FALSE(std::filesystem::exists("PORT.DAT-journal"));
+
+  // A copy put back over a file whose writer was killed after its commit
+  // is not given that writer's log.
+  std::filesystem::copy_file("PORT.DAT", "COPY.DAT");
+  dieInTheLog("PORT.DAT", true);
+  std::filesystem::rename("COPY.DAT", "PORT.DAT");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"XOM"}));
+  EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
+  EXPECT_EQ(status, kEndOfFile);
 }
 
 // The ids of the records in `path` in id order, and the id kept for the
