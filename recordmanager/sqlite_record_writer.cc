@@ -308,14 +308,28 @@ bool SqliteRecordWriter::prepareInsert(std::string& error) {
 }
 
 bool SqliteRecordWriter::readNextId(std::string& error) {
-  // The id the next record gets is kept in next_record. A file made
-  // before it existed gets it now, from one pass over its records (ids
-  // are not indexed because only this needs them).
+  // The id the next record gets is kept in next_record, beside the
+  // device and inode numbers of the file it was kept for. A file that
+  // another program made anew from it (an earlier pfdata, which added
+  // records without keeping the id, or a copy put back) has other
+  // numbers; such a file, and one made before the id was kept, gets it
+  // counted again, from one pass over its records (ids are not indexed
+  // because only this needs them).
   sqlite3* db = db_.get();
+  struct stat info;
+  const std::string& file = temporaryPath_.empty() ? path_ : temporaryPath_;
+  if (::stat(file.c_str(), &info) != 0) {
+    error = "cannot read " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  device_ = static_cast<std::int64_t>(info.st_dev);
+  inode_ = static_cast<std::int64_t>(info.st_ino);
   int rc = SQLITE_OK;
-  Statement kept = prepare(db, "SELECT id FROM next_record", rc);
+  Statement kept = prepare(db, "SELECT id, device, inode FROM next_record", rc);
   if (kept && (rc = sqlite3_step(kept.get())) == SQLITE_ROW &&
-      sqlite3_column_type(kept.get(), 0) == SQLITE_INTEGER) {
+      sqlite3_column_type(kept.get(), 0) == SQLITE_INTEGER &&
+      sqlite3_column_int64(kept.get(), 1) == device_ &&
+      sqlite3_column_int64(kept.get(), 2) == inode_) {
     nextId_ = sqlite3_column_int64(kept.get(), 0);
     if (nextId_ >= 1 && nextId_ < kIdLimit) return true;
   }
@@ -331,12 +345,18 @@ bool SqliteRecordWriter::readNextId(std::string& error) {
     nextId_ = largest + 1;
     if (execute(db,
                 "DROP TABLE IF EXISTS next_record;"
-                "CREATE TABLE next_record(id INTEGER NOT NULL); INSERT INTO next_record VALUES(" +
-                    std::to_string(nextId_) + ")") == SQLITE_OK)
+                "CREATE TABLE next_record(id INTEGER NOT NULL, device INTEGER NOT NULL,"
+                " inode INTEGER NOT NULL); INSERT INTO next_record VALUES(0, 0, 0)") == SQLITE_OK)
       return true;
   }
   error = sqliteError(db, "cannot read " + path_);
   return false;
+}
+
+bool SqliteRecordWriter::keepNextId() {
+  return execute(db_.get(), "UPDATE next_record SET id = " + std::to_string(nextId_) +
+                                ", device = " + std::to_string(device_) +
+                                ", inode = " + std::to_string(inode_)) == SQLITE_OK;
 }
 
 bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
@@ -418,8 +438,7 @@ bool SqliteRecordWriter::commit(std::string& error) {
   if (staged_ >= 0) return commitInPlace(error);
   insert_.reset();
   sqlite3* db = db_.get();
-  if (execute(db, "UPDATE next_record SET id = " + std::to_string(nextId_)) != SQLITE_OK ||
-      execute(db, "COMMIT") != SQLITE_OK) {
+  if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
     error = sqliteError(db, "cannot write " + path_);
     return false;
   }
@@ -446,8 +465,7 @@ bool SqliteRecordWriter::commitInPlace(std::string& error) {
   if (!readNextId(error) || !prepareInsert(error) || !addStaged(error)) return false;
   insert_.reset();
   SignalsHeldBack held;
-  if (execute(db, "UPDATE next_record SET id = " + std::to_string(nextId_)) != SQLITE_OK ||
-      execute(db, "COMMIT") != SQLITE_OK) {
+  if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
     error = sqliteError(db, "cannot write " + path_);
     return false;
   }

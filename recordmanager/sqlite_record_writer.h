@@ -70,6 +70,8 @@ class SqliteRecordWriter {
   void dropForeignLog();
   bool prepareInsert(std::string& error);
   bool readNextId(std::string& error);
+  // Stores nextId_ for the file, as readNextId() reads it.
+  bool keepNextId();
   bool insert(std::string_view record, std::string& error);
   // The staged records: kept, and then added to the file.
   bool stage(std::string_view record, std::string& error);
@@ -94,8 +96,9 @@ class SqliteRecordWriter {
   std::string key_;
   std::vector<std::string> encoded_;  // per key, bound until the insert ran
   std::int64_t nextId_ = 1;
-  int staged_ = -1;          // the records for a file that exists, else -1
-  std::string stageBuffer_;  // staged records not yet written
+  std::int64_t device_ = 0, inode_ = 0;  // of the file nextId_ is kept for
+  int staged_ = -1;                      // the records for a file that exists, else -1
+  std::string stageBuffer_;              // staged records not yet written
   bool committed_ = false;
 };
 

@@ -404,6 +404,17 @@ TEST(SqliteRecordWriterTest, IdsGoOnFromTheLastRecordAlsoInFilesMadeBeforeTheyWe
   sqlite3_close(db);
   writeRecords("PORT.DAT", positionsLayout(), positionsOf({"XOM", "AAPL"}));
   EXPECT_EQ(idsIn("PORT.DAT"), "1,2,3,4,5 next 6");
+
+  // A copy that another program added to, keeping the old next id, and
+  // put in place of the file: its ids are counted again.
+  std::filesystem::copy_file("PORT.DAT", "COPY.DAT");
+  sqlite3_open("COPY.DAT", &db);
+  sqlite3_exec(db, "INSERT INTO record SELECT 6, data, key0, key1 FROM record WHERE id = 5",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::filesystem::rename("COPY.DAT", "PORT.DAT");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"AAPL"}));
+  EXPECT_EQ(idsIn("PORT.DAT"), "1,2,3,4,5,6,7 next 8");
 }
 
 }  // namespace
