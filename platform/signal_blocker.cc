@@ -7,7 +7,7 @@ namespace pf::platform {
 SignalBlocker::SignalBlocker() {
   sigset_t ending;
   sigemptyset(&ending);
-  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&ending, signal);
   sigprocmask(SIG_BLOCK, &ending, &previous_);
 }
 

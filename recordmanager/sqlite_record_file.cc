@@ -18,6 +18,10 @@ namespace {
 // often want one record only; long runs grow it to the limit.
 constexpr int kFirstBatch = 8;
 constexpr int kBatchLimit = 1024;
+// A batch ends only where the first segment of the key changes (below);
+// a run of one first segment longer than this many bytes is read on in
+// the same read of the file instead of being held in memory whole.
+constexpr std::size_t kRunBytes = 8 << 20;
 
 Status openDatabase(const std::string& path, Database& db) {
   sqlite3* raw = nullptr;
@@ -132,20 +136,49 @@ SqliteRecordFile::SqliteRecordFile(std::string path, Identity identity, Database
       recordLength_(layout_.recordLength()) {}
 
 Status SqliteRecordFile::followReplacement() {
+  if (!db_) return reopen();
   Identity now;
   Status status;
   std::string why;
   // A name that leads nowhere now leaves the file open as it is.
   if (!fileAt(path_, now.device, now.inode, status, why) || now == identity_) return kOk;
+  return reopen();
+}
+
+Status SqliteRecordFile::reopen() {
+  Status status;
   std::unique_ptr<SqliteRecordFile> replacement = open(path_, status);
   // A failure is reported: the file by this name is now damaged or
   // foreign, and the old records are no longer the file's.
   if (!replacement) return status == kFileInUse || status == kPermissionError ? status : kIoError;
   if (!(replacement->layout_ == layout_)) return kIoError;
+  endRead();
   identity_ = replacement->identity_;
-  db_ = std::move(replacement->db_);
   seek_ = std::move(replacement->seek_);
+  journalMode_ = std::move(replacement->journalMode_);
+  db_ = std::move(replacement->db_);
   return kOk;
+}
+
+void SqliteRecordFile::endRead() {
+  if (holding_ && key_) sqlite3_reset(seek_[key_->number].get());
+  holding_ = false;
+}
+
+void SqliteRecordFile::letGoIfLogged() {
+  // A reader that has read the file in the write-ahead log's mode keeps
+  // a lock on it while it stays open, and the writer could not turn the
+  // file back to the rollback journal until every such reader is gone:
+  // let go of the file between reads; the next read opens it again.
+  sqlite3_stmt* mode = journalMode_.get();
+  bool logged =
+      sqlite3_step(mode) == SQLITE_ROW &&
+      std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+  sqlite3_reset(mode);
+  if (!logged) return;
+  seek_.clear();
+  journalMode_.reset();
+  db_.reset();
 }
 
 Status SqliteRecordFile::prepareStatements() {
@@ -164,7 +197,9 @@ Status SqliteRecordFile::prepareStatements() {
     if (!statement) return statusFromSqlite(rc, kNotRecordFile);
     seek_[key.number] = std::move(statement);
   }
-  return kOk;
+  int rc = SQLITE_OK;
+  journalMode_ = prepare(db_.get(), "PRAGMA main.journal_mode", rc);
+  return journalMode_ ? kOk : statusFromSqlite(rc, kNotRecordFile);
 }
 
 std::size_t SqliteRecordFile::keyLength(int keyNumber) const {
@@ -176,13 +211,19 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
                                            std::string& foundKey) {
   const KeyDefinition* definition = layout_.key(keyNumber);
   if (!definition) return kInvalidKeyNumber;
+  endRead();
   if (Status status = followReplacement(); status != kOk) {
     key_ = nullptr;
     return status;
   }
   key_ = definition;
+  firstSegmentLength_ =
+      definition->segments.empty()
+          ? 0
+          : encodeKey(KeyDefinition{definition->number, {definition->segments.front()}}, "").size();
   afterKey_ = encodeKey(*definition, key);
   afterCount_ = 0;
+  runEnded_ = false;
   batchLimit_ = kFirstBatch;
   afterBatch_ = kOk;
   Status status = fetchBatch();
@@ -214,9 +255,18 @@ Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKe
 }
 
 Status SqliteRecordFile::fetchBatch() {
+  if (!db_) {
+    if (Status status = reopen(); status != kOk) return status;
+  }
   sqlite3_stmt* statement = seek_[key_->number].get();
-  sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
-                    SQLITE_STATIC);
+  // A run held open goes on where it stopped; otherwise the read seeks to
+  // the place and skips the rows at it that were read already.
+  const bool goingOn = holding_;
+  holding_ = false;
+  if (!goingOn) {
+    sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
+                      SQLITE_STATIC);
+  }
   batch_.clear();
   batchCount_ = 0;
   batchNext_ = 0;
@@ -225,9 +275,11 @@ Status SqliteRecordFile::fetchBatch() {
   // rows up to it have that key.
   std::string previousKey = afterKey_;
   std::size_t run = afterCount_;
-  std::size_t skip = afterCount_;  // rows at the place, read already
-  while (batchCount_ < static_cast<std::size_t>(batchLimit_) &&
-         (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  std::size_t skip = goingOn ? 0 : afterCount_;  // rows at the place, read already
+  const bool pastRun = !goingOn && runEnded_;
+  const std::size_t segment = std::min(firstSegmentLength_, afterKey_.size());
+  const std::size_t runLimit = std::max<std::size_t>(1, kRunBytes / recordLength_);
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     // The values of the row, each read through one call: the statement is
     // used by this thread only. A NULL gives no bytes.
     sqlite3_value* dataValue = sqlite3_column_value(statement, 0);
@@ -246,6 +298,19 @@ Status SqliteRecordFile::fetchBatch() {
       rc = SQLITE_CORRUPT;
       break;
     }
+    // The run at the place was read whole, from the state of the file
+    // then: rows of its first segment added since belong to the state
+    // after and are left out.
+    if (pastRun && storedKey.compare(0, segment, afterKey_, 0, segment) == 0) continue;
+    // The file may change between two reads of it: a batch that has its
+    // records ends where the key's first segment (a symbol's history)
+    // changes, so that each such run comes from one state of the file. The
+    // row read is read again by the next batch.
+    if (batchCount_ >= static_cast<std::size_t>(batchLimit_) &&
+        storedKey.compare(0, segment, previousKey, 0, segment) != 0) {
+      rc = SQLITE_DONE;
+      break;
+    }
     if (order == 0) {
       if (skip > 0) {
         --skip;  // counted in run already
@@ -262,12 +327,18 @@ Status SqliteRecordFile::fetchBatch() {
     batch_.append(data, recordLength_);
     ++batchCount_;
     rc = SQLITE_DONE;
+    if (batchCount_ == runLimit) {
+      // A run too long to hold: the read stays open until it ends.
+      holding_ = true;
+      break;
+    }
   }
   batchEndKey_.swap(previousKey);
   batchEndCount_ = run;
   // Ending the statement ends the read transaction, so no lock is held
   // between calls.
-  sqlite3_reset(statement);
+  if (!holding_) sqlite3_reset(statement);
+  runEnded_ = !holding_;
   batchLimit_ = std::min(batchLimit_ * 4, kBatchLimit);
   if (rc == SQLITE_CORRUPT && batchCount_ > 0) {
     // The records before the damaged one are sound: hand them out first.
@@ -275,6 +346,7 @@ Status SqliteRecordFile::fetchBatch() {
     rc = SQLITE_DONE;
   }
   if (rc == SQLITE_DONE && batchCount_ > 0) rc = checkProgress();
+  if (!holding_) letGoIfLogged();
   if (rc == SQLITE_DONE) return kOk;
   batch_.clear();
   batchCount_ = 0;

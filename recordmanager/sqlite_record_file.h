@@ -17,18 +17,23 @@ namespace pf::recordmanager {
 // doc/record-files.md, opened read-only.
 //
 // Reads go in batches along the key: a positioning call or a Get Next
-// that has used up the batch runs one query for the next few records
-// (more each time, up to a limit) and ends it at once, so no lock is held
-// between calls.
+// that has used up the batch runs one query for the next records and
+// ends it, so no lock is held between calls. A batch ends only where the
+// first segment of the key changes (a symbol's history on HISTORY.DAT),
+// so each run of one first segment comes whole from one state of the
+// file; only a run longer than kRunBytes keeps its read open until it
+// ends.
 //
-// The data tool never changes a record file in place: it writes a new
-// one and renames it over the old (sqlite_record_writer.h). So the file
-// this reader has open never changes under it, and each run of Get Next
-// calls sees the records as they were at its positioning call. A
-// positioning call first looks whether the name now leads to another
-// file and, if so, reads that one from then on. A file changed in place
-// by some other SQLite program is still read safely: a read that meets
-// its commit waits briefly and then reports kFileInUse.
+// The data tool adds to a record file in place, in one transaction, and
+// keeps SQLite's write-ahead log while it does (sqlite_record_writer.h):
+// a read never waits for it and sees the file as it was before or after
+// the transaction. Between reads of a file in that mode the reader lets
+// go of it, so that the writer can turn it back. A positioning call
+// first looks whether the name now leads to another file (a new file, or
+// one restored from a copy) and, if so, reads that one from then on. A
+// file changed in place by some other SQLite program is still read
+// safely: a read that meets its commit waits briefly and then reports
+// kFileInUse.
 //
 // Every record read is checked against the table's order: a record of
 // the wrong length, a stored key that is not the key of the record's
@@ -67,6 +72,13 @@ class SqliteRecordFile final : public RecordFile {
   // Switches to the file that `path_` names now when it is another one
   // with the same layout. kOk when there is nothing to do.
   Status followReplacement();
+  // Opens the file the name leads to now, of the same layout, in place of
+  // the one open.
+  Status reopen();
+  // Ends a read held open across calls.
+  void endRead();
+  // Closes the database when it is in write-ahead-log mode.
+  void letGoIfLogged();
   // Reads the next batch after the place (afterKey_, afterCount_) along
   // key_.
   Status fetchBatch();
@@ -81,12 +93,16 @@ class SqliteRecordFile final : public RecordFile {
   RecordLayout layout_;
   std::size_t recordLength_;
   std::map<int, Statement> seek_;  // per key number
+  Statement journalMode_;
 
   // The place along the current key: after the first afterCount_ records
   // whose encoded key is afterKey_ (the search value and 0 after a
   // positioning call). Records of equal keys come in the order they were
   // added, and the file does not change, so counting them is enough.
   const KeyDefinition* key_ = nullptr;
+  std::size_t firstSegmentLength_ = 0;  // of key_, in sort form
+  bool holding_ = false;                // the read of a long run is open
+  bool runEnded_ = false;               // the place ends a run of its first segment
   std::string afterKey_;
   std::size_t afterCount_ = 0;
   // Records read ahead, one after another; the encoded key of the last

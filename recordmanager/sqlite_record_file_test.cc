@@ -82,6 +82,29 @@ TEST(SqliteRecordFileTest, LongRunsOfEqualKeysCrossReadBatchesWholeAndInOrder) {
   EXPECT_EQ(last, kEndOfFile);
 }
 
+TEST(SqliteRecordFileTest, ARunTooLongToHoldIsReadWholeAndInOrder) {
+  pf::testing::ScopedTempDir dir;
+  // More than a batch holds (8 MB) of one symbol, and one after it.
+  const std::size_t longRun = (8u << 20) / historyLayout().recordLength() + 5000;
+  std::vector<std::string> records = historyOf("IBM", static_cast<int>(longRun));
+  records.push_back(historyOf("XOM", 1)[0]);
+  writeRecords("HISTORY.DAT", historyLayout(), records);
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+  ASSERT_EQ(status, kOk);
+  std::string record, key;
+  std::size_t count = 0;
+  bool inOrder = true;
+  for (status = file->getGreaterOrEqual(0, "", record, key); status == kOk && count <= longRun;
+       status = file->getNext(record, key)) {
+    inOrder = inOrder && record == records[count];
+    ++count;
+  }
+  EXPECT_EQ(status, kEndOfFile);
+  EXPECT_EQ(count, longRun + 1);
+  EXPECT_TRUE(inOrder);
+}
+
 // Damages a copy of a good file with SQL or by bytes and opens it.
 class DamagedFileTest : public ::testing::Test {
  protected:

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/directory_lock.h"
+#include "platform/signal_blocker.h"
 #include "recordmanager/sqlite_schema.h"
 
 namespace pf::recordmanager {
@@ -26,6 +29,25 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".import-";
 constexpr std::size_t kRandomDigits = 16;
 constexpr std::size_t kCheckDigits = 8;
+
+// SQLite's page cache of a writer, in KiB: an import of any size stays
+// well within 64 MB. Pages beyond it go to the log (or the new file)
+// early, which costs little.
+constexpr int kCacheKilobytes = 16384;
+
+// Turning the file to the write-ahead log and back needs a moment with no
+// reader inside a read. While a try waits, a read that starts waits too
+// (SQLite holds its pending lock), so a try waits at most
+// kLockTryMilliseconds and the next comes as long after: reads go on
+// meanwhile, well within their own wait of 300 ms. Readers hold the file
+// for one run of records at a time, so the turn comes soon;
+// kSettleSeconds bounds the wait.
+constexpr int kLockTryMilliseconds = 50;
+constexpr int kSettleSeconds = 30;
+
+// Ids from 1 up to this one; a file's count or largest id beyond it is
+// damage, and adding never overflows.
+constexpr std::int64_t kIdLimit = std::int64_t{1} << 62;
 
 std::string sqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -108,6 +130,50 @@ std::string makeTemporaryFile(const std::string& path, mode_t mode, std::string&
   return {};
 }
 
+// Runs `sql`, a PRAGMA that answers one row, until it answers `wanted`.
+// It is tried again, for up to kSettleSeconds, while the file is busy:
+// SQLITE_BUSY, or a checkpoint that answers 1.
+bool pragmaUntil(sqlite3* db, const std::string& sql, const char* wanted) {
+  sqlite3_busy_timeout(db, kLockTryMilliseconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSettleSeconds);
+  bool done = false, busy = false;
+  do {
+    int rc = SQLITE_OK;
+    Statement statement = prepare(db, sql, rc);
+    if (statement) rc = sqlite3_step(statement.get());
+    const unsigned char* answer =
+        rc == SQLITE_ROW ? sqlite3_column_text(statement.get(), 0) : nullptr;
+    done = answer && std::strcmp(reinterpret_cast<const char*>(answer), wanted) == 0;
+    busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ||
+           (answer && std::strcmp(reinterpret_cast<const char*>(answer), "1") == 0);
+    statement.reset();  // holds nothing while it sleeps
+    // Reads that waited for this try go on meanwhile.
+    if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(kLockTryMilliseconds));
+  } while (busy && std::chrono::steady_clock::now() < deadline);
+  sqlite3_busy_timeout(db, 5000);
+  return done;
+}
+
+// The records of an import into a file that exists wait here until the
+// commit: at most this many bytes in memory, the rest in a file without a
+// name beside the record file (so on its file system, and gone with the
+// process).
+constexpr std::size_t kStageBufferBytes = 1 << 20;
+
+// A new file without a name in `directory`; -1 with `error` set when none
+// can be made. Where the file system cannot make one, a temporary name
+// beside `path` is made and removed at once.
+int openStagingFile(const std::string& directory, const std::string& path, std::string& error) {
+  int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  const std::string name = makeTemporaryFile(path, 0600, error);
+  if (name.empty()) return -1;
+  fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) error = "cannot open " + name + ": " + std::strerror(errno);
+  ::unlink(name.c_str());
+  return fd;
+}
+
 bool syncPath(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -152,7 +218,7 @@ std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& 
                     : "cannot look for " + path + ": " + std::strerror(errno);
       return nullptr;
     }
-    return writer->startFrom(false, error) ? std::move(writer) : nullptr;
+    return writer->startNew(error) ? std::move(writer) : nullptr;
   }
   bool exists = ::stat(writer->path_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
@@ -164,7 +230,7 @@ std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& 
     error = path + " is a symbolic link to a file that does not exist";
     return nullptr;
   }
-  if (!writer->startFrom(exists, error)) return nullptr;
+  if (!(exists ? writer->startExisting(error) : writer->startNew(error))) return nullptr;
   return writer;
 }
 
@@ -175,10 +241,12 @@ SqliteRecordWriter::SqliteRecordWriter(RecordLayout layout, std::string path)
 }
 
 SqliteRecordWriter::~SqliteRecordWriter() {
+  if (staged_ >= 0) ::close(staged_);
   insert_.reset();
   if (!committed_ && db_) execute(db_.get(), "ROLLBACK");
+  std::string ignored;
+  if (!committed_ && inLog_) settle(ignored);
   db_.reset();
-  source_.reset();
   if (!committed_ && !temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
   if (directoryLock_ >= 0) ::close(directoryLock_);  // releases the lock
 }
@@ -201,62 +269,64 @@ void SqliteRecordWriter::removeLeftovers() {
   }
 }
 
-bool SqliteRecordWriter::startFrom(bool exists, std::string& error) {
-  struct stat info;
+bool SqliteRecordWriter::startNew(std::string& error) {
   mode_t mask = ::umask(0);
   ::umask(mask);
-  mode_t mode = exists && ::stat(path_.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~mask;
-  temporaryPath_ = makeTemporaryFile(path_, mode, error);
+  temporaryPath_ = makeTemporaryFile(path_, 0666 & ~mask, error);
   if (temporaryPath_.empty()) return false;
   if (!(db_ = openReadWrite(temporaryPath_, error))) return false;
   sqlite3* db = db_.get();
   // Nobody else knows the temporary file and it is thrown away on
-  // failure, so it needs no journal; commit() syncs it before renaming.
-  // A large cache keeps the index pages of a big import in memory.
+  // failure, so it needs no journal; commit() syncs it before linking it.
   execute(db,
-          "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
-          "PRAGMA cache_size = -262144");
-  replacing_ = exists;
-  if (exists && !copyExisting(error)) return false;
-  if (execute(db, "BEGIN") != SQLITE_OK || (!exists && createSchema(db, layout_) != SQLITE_OK) ||
+          "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+          "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -" +
+              std::to_string(kCacheKilobytes));
+  if (execute(db, "BEGIN") != SQLITE_OK || createSchema(db, layout_) != SQLITE_OK ||
       createRecordView(db, layout_) != SQLITE_OK) {
-    error = sqliteError(db, "cannot " + std::string(exists ? "write " : "create ") + path_);
+    error = sqliteError(db, "cannot create " + path_);
     return false;
   }
   return readNextId(error) && prepareInsert(error);
 }
 
-bool SqliteRecordWriter::copyExisting(std::string& error) {
+bool SqliteRecordWriter::startExisting(std::string& error) {
+  dropForeignLog();
   // Read-write, so that SQLite first undoes a change some other program
-  // left half made; the read transaction keeps such programs from
-  // changing the file until it has been replaced.
-  if (!(source_ = openReadWrite(path_, error))) return false;
-  sqlite3* source = source_.get();
-  if (execute(source, "BEGIN") != SQLITE_OK) {
-    error = sqliteError(source, "cannot read " + path_);
-    return false;
-  }
+  // left half made, or applies the log of a writer that was killed after
+  // its commit.
+  if (!(db_ = openReadWrite(path_, error))) return false;
+  sqlite3* db = db_.get();
   RecordLayout stored;
   std::string problem;
-  if (loadLayout(source, stored, problem) != kOk) {
-    error = path_ + " is not a record file of ours (" + problem + ")";
+  if (Status status = loadLayout(db, stored, problem); status != kOk) {
+    error = status == kNotRecordFile ? path_ + " is not a record file of ours (" + problem + ")"
+                                     : sqliteError(db, "cannot read " + path_);
     return false;
   }
   if (!(stored == layout_)) {
     error = path_ + " holds " + stored.recordType + "s, not " + layout_.recordType + "s";
     return false;
   }
-  sqlite3_backup* backup = sqlite3_backup_init(db_.get(), "main", source, "main");
-  int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-  int finished = sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-    error = sqliteError(db_.get(), "cannot copy " + path_);
-    return false;
-  }
-  // A copy of a file in write-ahead-log mode would be one as well; ours
-  // are read without that log.
-  execute(db_.get(), "PRAGMA journal_mode = DELETE; PRAGMA journal_mode = OFF");
-  return true;
+  // Nothing in the file changes before commit().
+  staged_ = openStagingFile(directory_, path_, error);
+  return staged_ >= 0;
+}
+
+void SqliteRecordWriter::dropForeignLog() {
+  // A writer turns the file to the log (bytes 18 and 19 of the header
+  // become 2) before it writes a page to the log, and removes the log
+  // before it turns the file back. So a log beside a file in rollback
+  // mode belongs to another file that had this name (one restored from a
+  // copy replaced it), and SQLite would apply it to this one.
+  char header[20] = {};
+  std::FILE* file = std::fopen(path_.c_str(), "rb");
+  if (!file) return;
+  const bool rollbackMode = std::fread(header, 1, sizeof header, file) == sizeof header &&
+                            header[18] == 1 && header[19] == 1;
+  std::fclose(file);
+  if (!rollbackMode) return;
+  for (const char* suffix : {"-wal", "-shm"}) ::unlink((path_ + suffix).c_str());
 }
 
 bool SqliteRecordWriter::prepareInsert(std::string& error) {
@@ -272,19 +342,66 @@ bool SqliteRecordWriter::prepareInsert(std::string& error) {
 }
 
 bool SqliteRecordWriter::readNextId(std::string& error) {
-  // One pass over the records when adding to a file; ids are not indexed
-  // because only this needs them.
-  int rc = SQLITE_OK;
-  Statement statement = prepare(db_.get(), "SELECT max(id) FROM record", rc);
-  if (statement && (rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    nextId_ = sqlite3_column_int64(statement.get(), 0) + 1;
-    return true;
+  // The id the next record gets is kept in next_record, beside the
+  // device and inode numbers of the file it was kept for. A file that
+  // another program made anew from it (an earlier pfdata, which added
+  // records without keeping the id, or a copy put back) has other
+  // numbers; such a file, and one made before the id was kept, gets it
+  // counted again, from one pass over its records (ids are not indexed
+  // because only this needs them).
+  sqlite3* db = db_.get();
+  struct stat info;
+  const std::string& file = temporaryPath_.empty() ? path_ : temporaryPath_;
+  if (::stat(file.c_str(), &info) != 0) {
+    error = "cannot read " + path_ + ": " + std::strerror(errno);
+    return false;
   }
-  error = sqliteError(db_.get(), "cannot read " + path_);
+  device_ = static_cast<std::int64_t>(info.st_dev);
+  inode_ = static_cast<std::int64_t>(info.st_ino);
+  int rc = SQLITE_OK;
+  Statement kept = prepare(db, "SELECT id, device, inode FROM next_record", rc);
+  if (kept && (rc = sqlite3_step(kept.get())) == SQLITE_ROW &&
+      sqlite3_column_type(kept.get(), 0) == SQLITE_INTEGER &&
+      sqlite3_column_int64(kept.get(), 1) == device_ &&
+      sqlite3_column_int64(kept.get(), 2) == inode_) {
+    nextId_ = sqlite3_column_int64(kept.get(), 0);
+    if (nextId_ >= 1 && nextId_ < kIdLimit) return true;
+  }
+  kept.reset();
+  Statement counted = prepare(db, "SELECT max(id) FROM record", rc);
+  if (counted && (rc = sqlite3_step(counted.get())) == SQLITE_ROW) {
+    const std::int64_t largest = sqlite3_column_int64(counted.get(), 0);
+    counted.reset();
+    if (largest < 0 || largest >= kIdLimit - 1) {
+      error = path_ + " is damaged: its record ids are out of range";
+      return false;
+    }
+    nextId_ = largest + 1;
+    if (execute(db,
+                "DROP TABLE IF EXISTS next_record;"
+                "CREATE TABLE next_record(id INTEGER NOT NULL, device INTEGER NOT NULL,"
+                " inode INTEGER NOT NULL); INSERT INTO next_record VALUES(0, 0, 0)") == SQLITE_OK)
+      return true;
+  }
+  error = sqliteError(db, "cannot read " + path_);
   return false;
 }
 
+bool SqliteRecordWriter::keepNextId() {
+  return execute(db_.get(), "UPDATE next_record SET id = " + std::to_string(nextId_) +
+                                ", device = " + std::to_string(device_) +
+                                ", inode = " + std::to_string(inode_)) == SQLITE_OK;
+}
+
 bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
+  return staged_ >= 0 ? stage(record, error) : insert(record, error);
+}
+
+bool SqliteRecordWriter::insert(std::string_view record, std::string& error) {
+  if (nextId_ >= kIdLimit) {
+    error = "cannot write " + path_ + ": its record ids are used up";
+    return false;
+  }
   sqlite3_stmt* insert = insert_.get();
   sqlite3_bind_int64(insert, 1, nextId_++);
   sqlite3_bind_blob(insert, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
@@ -301,44 +418,142 @@ bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
   return false;
 }
 
+bool SqliteRecordWriter::stage(std::string_view record, std::string& error) {
+  stageBuffer_.append(record);
+  return stageBuffer_.size() < kStageBufferBytes || flushStaged(error);
+}
+
+bool SqliteRecordWriter::flushStaged(std::string& error) {
+  std::string_view rest = stageBuffer_;
+  while (!rest.empty()) {
+    ssize_t written = ::write(staged_, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error = "cannot keep the records for " + path_ + ": " +
+              std::strerror(written < 0 ? errno : ENOSPC);
+      return false;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  stageBuffer_.clear();
+  return true;
+}
+
+bool SqliteRecordWriter::addStaged(std::string& error) {
+  if (::lseek(staged_, 0, SEEK_SET) != 0) {
+    error = "cannot read back the records for " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::size_t length = layout_.recordLength();
+  std::string chunk(kStageBufferBytes / length * length, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    ssize_t got = ::read(staged_, chunk.data() + filled, chunk.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read back the records for " + path_ + ": " + std::strerror(errno);
+      return false;
+    }
+    filled += static_cast<std::size_t>(got);
+    std::size_t whole = filled / length * length;
+    for (std::size_t at = 0; at < whole; at += length) {
+      if (!insert(std::string_view(chunk).substr(at, length), error)) return false;
+    }
+    std::memmove(chunk.data(), chunk.data() + whole, filled - whole);
+    filled -= whole;
+    if (got == 0) break;
+  }
+  if (filled == 0) return true;
+  error = "cannot read back the records for " + path_ + ": a record is cut short";
+  return false;
+}
+
 bool SqliteRecordWriter::commit(std::string& error) {
+  if (staged_ >= 0) return commitInPlace(error);
   insert_.reset();
-  if (execute(db_.get(), "COMMIT") != SQLITE_OK) {
-    error = sqliteError(db_.get(), "cannot write " + path_);
+  sqlite3* db = db_.get();
+  if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
     return false;
   }
   db_.reset();
-  bool placed = putInPlace(error);
-  source_.reset();
-  if (!placed) return false;
+  if (!putInPlace(error)) return false;
   committed_ = true;
+  return true;
+}
+
+bool SqliteRecordWriter::commitInPlace(std::string& error) {
+  if (!flushStaged(error)) return false;
+  sqlite3* db = db_.get();
+  // Readers keep the state they started from while the records go into
+  // the log; settle() puts them into the file. Where SQLite cannot keep a
+  // log (a file system without shared memory), the change is made with
+  // the rollback journal, and a reader that meets its commit waits.
+  inLog_ = pragmaUntil(db, "PRAGMA journal_mode = WAL", "wal");
+  execute(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = FULL; PRAGMA cache_size = -" +
+                  std::to_string(kCacheKilobytes));
+  if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK || createRecordView(db, layout_) != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
+    return false;
+  }
+  if (!readNextId(error) || !prepareInsert(error) || !addStaged(error)) return false;
+  insert_.reset();
+  // From the commit until the log is in the file, an interrupt would leave
+  // committed records in the log alone.
+  platform::SignalBlocker held;
+  if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
+    error = sqliteError(db, "cannot write " + path_);
+    return false;
+  }
+  // The records are part of the file from here on, for every reader.
+  committed_ = true;
+  if (inLog_ && !settle(error)) {
+    error = "the records were added to " + path_ + ", but " + error;
+    return false;
+  }
+  return true;
+}
+
+bool SqliteRecordWriter::settle(std::string& error) {
+  // A reader still reading from before the commit holds the log until it
+  // is done; the copy waits for it, a try at a time.
+  sqlite3* db = db_.get();
+  if (!pragmaUntil(db, "PRAGMA wal_checkpoint(TRUNCATE)", "0")) {
+    error = "they stay in " + path_ + "-wal until the next import, which readers held too long (" +
+            sqlite3_errmsg(db) + ")";
+    return false;
+  }
+  // Every committed record is in the file now. A reader that keeps the
+  // file open in the log's mode past the wait leaves it so, with an empty
+  // log, until the next import.
+  inLog_ = !pragmaUntil(db, "PRAGMA journal_mode = DELETE", "delete");
   return true;
 }
 
 bool SqliteRecordWriter::putInPlace(std::string& error) {
   // The data must be on disk before the name leads to it, and the name
-  // on disk before the records count as added.
+  // on disk before the records count as added. link() never replaces a
+  // file, unlike rename().
   if (!syncPath(temporaryPath_)) {
     error = "cannot write " + path_ + ": " + std::strerror(errno);
     return false;
   }
-  if (replacing_) {
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-      error = "cannot put " + path_ + " in place: " + std::strerror(errno);
-      return false;
-    }
-  } else if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    // link() never replaces a file, unlike rename().
+  // SQLite files of a name that has no file belong to none: a journal or
+  // log left by a file removed since would be applied to the new one.
+  struct stat info;
+  if (::lstat(path_.c_str(), &info) != 0 && errno == ENOENT) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path_ + suffix).c_str());
+  }
+  if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
     error = errno == EEXIST ? path_ + " was created by another program meanwhile"
                             : "cannot put " + path_ + " in place: " + std::strerror(errno);
     return false;
-  } else {
-    ::unlink(temporaryPath_.c_str());
   }
+  ::unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
   if (!syncPath(directory_)) {
     // The records are in the file, but a power cut could still undo the
-    // rename: say so rather than claim success or failure.
+    // link: say so rather than claim success or failure.
     committed_ = true;
     error = "the records were added to " + path_ +
             ", but syncing its directory failed: " + std::strerror(errno);

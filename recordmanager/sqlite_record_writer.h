@@ -15,14 +15,24 @@ namespace pf::recordmanager {
 // Adds records to one of our record files, all of them or none. Only the
 // data tool writes record files; the programs never do.
 //
-// A record file is never changed in place. The writer builds the new
-// state of the file under a temporary name beside it (NAME.import-R-C, R
-// random and C a check of NAME and R: a copy of the file, or a new file
-// when there is none), adds the records there and, in commit(), renames
-// it over the file, durably. So a reader that has the file open keeps
-// reading the records it had, whole, and an interrupted run changes
-// nothing; its temporary file is removed by the next writer of that name,
-// which removes no other file (only a name with its check is one).
+// A file that exists is changed in place, in one SQLite transaction that
+// costs what it adds. add() keeps the records in a file of its own that
+// has no name, so the file is untouched until commit(), and not a byte of
+// it changes when the run fails or is dropped. commit() turns the file to
+// SQLite's write-ahead log, adds the records and commits: readers go on
+// reading the last committed state meanwhile, never waiting for the
+// writer, and see the records at once after. Before the writer lets go of
+// the file it copies the log into the file and turns the file back to the
+// rollback journal: at rest the file alone holds every committed record,
+// with no -wal file beside it, and reads on read-only media. A writer
+// killed half-way leaves the log, which SQLite applies (committed) or
+// drops (not committed) when the file is next opened for writing.
+//
+// A new file is built under a temporary name beside it (NAME.import-R-C,
+// R random and C a check of NAME and R) and linked into place by
+// commit(), so it appears whole or not at all; the temporary file of a run
+// that was killed is removed by the next writer of that name, which
+// removes no other file (only a name with its check is one).
 //
 // Writers of files in one directory take turns: open() waits for a lock
 // on the directory, held until the writer is gone. So two imports into
@@ -64,25 +74,41 @@ class SqliteRecordWriter {
   SqliteRecordWriter(RecordLayout layout, std::string path);
   bool lockDirectory(std::string& error);
   void removeLeftovers();
-  bool startFrom(bool exists, std::string& error);
-  bool copyExisting(std::string& error);
+  bool startNew(std::string& error);
+  bool startExisting(std::string& error);
+  // Removes a log beside the file that cannot be the file's own.
+  void dropForeignLog();
   bool prepareInsert(std::string& error);
   bool readNextId(std::string& error);
+  // Stores nextId_ for the file, as readNextId() reads it.
+  bool keepNextId();
+  bool insert(std::string_view record, std::string& error);
+  // The staged records: kept, and then added to the file.
+  bool stage(std::string_view record, std::string& error);
+  bool flushStaged(std::string& error);
+  bool addStaged(std::string& error);
   bool putInPlace(std::string& error);
+  // Adds the staged records to the file that exists, in its log.
+  bool commitInPlace(std::string& error);
+  // Copies the log into the file and turns the file back to the rollback
+  // journal.
+  bool settle(std::string& error);
 
   RecordLayout layout_;
   std::string path_;       // the file's real name (symbolic links followed)
   std::string directory_;  // the directory holding path_
   int directoryLock_ = -1;
-  std::string temporaryPath_;
-  bool replacing_ = false;  // path_ existed: rename over it, else link
-  Database source_;         // the file being copied, read-locked until commit
-  Database db_;             // the temporary file
+  std::string temporaryPath_;  // a new file being built, else empty
+  bool inLog_ = false;         // db_ was turned to the write-ahead log
+  Database db_;                // the file, or the new file being built
   Statement insert_;
   std::vector<const KeyDefinition*> storedKeys_;  // in layout_
   std::string key_;
   std::vector<std::string> encoded_;  // per key, bound until the insert ran
   std::int64_t nextId_ = 1;
+  std::int64_t device_ = 0, inode_ = 0;  // of the file nextId_ is kept for
+  int staged_ = -1;                      // the records for a file that exists, else -1
+  std::string stageBuffer_;              // staged records not yet written
   bool committed_ = false;
 };
 

@@ -108,21 +108,29 @@ bool haveSqlite3() { return std::system("command -v sqlite3 >/dev/null 2>&1") ==
 
 TEST(SqliteRecordWriterTest, TwoWritersOfOneNewFileTakeTurnsAndBothKeepTheirRecords) {
   pf::testing::ScopedTempDir dir;
-  std::string error;
-  auto first = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
-  ASSERT_TRUE(first) << error;
-  ASSERT_TRUE(first->add(positionsOf({"IBM"})[0], error));
-  // The second writer, in another process, waits for the first.
+  // The second writer, in another process started before the first
+  // writer opened anything (SQLite's state must not cross a fork), waits
+  // for the first.
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
   pid_t child = fork();
   if (child == 0) {
-    // Not the parent's open files: one of them holds the lock.
-    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    ::close(started[1]);
+    char go = 0;
+    if (::read(started[0], &go, 1) != 1) _exit(2);
     std::string childError;
     auto second = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), childError);
     bool done =
         second && second->add(positionsOf({"GM"})[0], childError) && second->commit(childError);
     _exit(done ? 0 : 1);
   }
+  std::string error;
+  auto first = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
+  ASSERT_TRUE(first) << error;
+  ASSERT_TRUE(first->add(positionsOf({"IBM"})[0], error));
+  ASSERT_EQ(::write(started[1], "g", 1), 1);
+  ::close(started[0]);
+  ::close(started[1]);
   ::usleep(200 * 1000);
   EXPECT_FALSE(std::filesystem::exists("PORT.DAT"));
   ASSERT_TRUE(first->commit(error)) << error;
@@ -325,6 +333,144 @@ TEST(SqliteRecordWriterTest, AFileInADirectoryTheReaderCannotWriteIsRead) {
   // The next import turns the file back to the rollback journal.
   writeRecords("media/WAL.DAT", positionsLayout(), positionsOf({"GM"}));
   EXPECT_EQ(fileBytes("media/WAL.DAT")[18], 1);
+}
+
+TEST(SqliteRecordWriterTest, ReadersGoOnDuringAnImportAndTheFileAtRestIsWholeAndPlain) {
+  pf::testing::ScopedTempDir dir;
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM", "GM"}));
+  Status status;
+  std::unique_ptr<RecordFile> reader = openRecordFile("PORT.DAT", status);
+  ASSERT_EQ(status, kOk);
+  std::string record, key, error;
+  auto countRead = [&] {
+    std::size_t count = 0;
+    for (status = reader->getGreaterOrEqual(1, "", record, key); status == kOk;
+         status = reader->getNext(record, key)) {
+      ++count;
+    }
+    return count;
+  };
+  {
+    auto writer = SqliteRecordWriter::open("PORT.DAT", positionsLayout(), error);
+    ASSERT_TRUE(writer) << error;
+    for (const std::string& added : positionsOf({"AAPL", "XOM", "KO"}))
+      ASSERT_TRUE(writer->add(added, error)) << error;
+    // The records before the import, at once, while it goes on.
+    EXPECT_EQ(countRead(), 2u);
+    EXPECT_EQ(status, kEndOfFile);
+    ASSERT_TRUE(writer->commit(error)) << error;
+    EXPECT_EQ(countRead(), 5u);
+  }
+  // At rest the file alone holds every record, in rollback-journal mode,
+  // even though a reader that read it during the import is still open.
+  EXPECT_EQ(countRead(), 5u);
+  EXPECT_EQ(namesHere(), std::set<std::string>{"PORT.DAT"});
+  EXPECT_EQ(fileBytes("PORT.DAT")[18], 1);
+}
+
+// A writer in another process that dies after adding a record to
+// PORT.DAT through the write-ahead log, before its commit or after it
+// and before the log was copied into the file.
+void dieInTheLog(const std::string& path, bool committed) {
+  pid_t child = fork();
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string sql =
+        "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; BEGIN;"
+        " INSERT INTO record SELECT 100, data, key0, key1 FROM record LIMIT 1;";
+    if (committed) sql += "COMMIT;";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+TEST(SqliteRecordWriterTest, TheNextImportSettlesWhatAWriterKilledInTheLogLeft) {
+  for (bool committed : {false, true}) {
+    SCOPED_TRACE(committed ? "killed after its commit" : "killed before its commit");
+    pf::testing::ScopedTempDir dir;
+    writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM", "GM"}));
+    dieInTheLog("PORT.DAT", committed);
+    ASSERT_TRUE(std::filesystem::exists("PORT.DAT-wal"));
+    Status status;
+    EXPECT_EQ(recordCount("PORT.DAT", status), committed ? 3u : 2u);
+    EXPECT_EQ(status, kEndOfFile);
+    writeRecords("PORT.DAT", positionsLayout(), positionsOf({"AAPL"}));
+    EXPECT_EQ(recordCount("PORT.DAT", status), committed ? 4u : 3u);
+    EXPECT_EQ(namesHere(), std::set<std::string>{"PORT.DAT"});
+    EXPECT_EQ(fileBytes("PORT.DAT")[18], 1);
+  }
+}
+
+TEST(SqliteRecordWriterTest, TheLogOrJournalOfARemovedFileIsNotAppliedToANewOne) {
+  pf::testing::ScopedTempDir dir;
+  for (const char* old : {"LOG.DAT", "JOURNAL.DAT"})
+    writeRecords(old, positionsLayout(), positionsOf({"IBM", "GM"}));
+  dieInTheLog("LOG.DAT", true);
+  dieWhileAdding("JOURNAL.DAT");
+  std::filesystem::copy_file("LOG.DAT-wal", "PORT.DAT-wal");
+  std::filesystem::copy_file("JOURNAL.DAT-journal", "PORT.DAT-journal");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"KO"}));
+  Status status;
+  EXPECT_EQ(recordCount("PORT.DAT", status), 1u);
+  EXPECT_EQ(status, kEndOfFile);
+  EXPECT_FALSE(std::filesystem::exists("PORT.DAT-wal"));
+  EXPECT_FALSE(std::filesystem::exists("PORT.DAT-journal"));
+
+  // A copy put back over a file whose writer was killed after its commit
+  // is not given that writer's log.
+  std::filesystem::copy_file("PORT.DAT", "COPY.DAT");
+  dieInTheLog("PORT.DAT", true);
+  std::filesystem::rename("COPY.DAT", "PORT.DAT");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"XOM"}));
+  EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
+  EXPECT_EQ(status, kEndOfFile);
+}
+
+// The ids of the records in `path` in id order, and the id kept for the
+// next record.
+std::string idsIn(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string ids;
+  sqlite3_exec(
+      db,
+      "SELECT (SELECT group_concat(id) FROM (SELECT id FROM record ORDER BY id)) || ' next ' ||"
+      " (SELECT id FROM next_record)",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &ids, nullptr);
+  sqlite3_close(db);
+  return ids;
+}
+
+TEST(SqliteRecordWriterTest, IdsGoOnFromTheLastRecordAlsoInFilesMadeBeforeTheyWereKept) {
+  pf::testing::ScopedTempDir dir;
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"IBM", "GM"}));
+  EXPECT_EQ(idsIn("PORT.DAT"), "1,2 next 3");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"KO"}));
+  EXPECT_EQ(idsIn("PORT.DAT"), "1,2,3 next 4");
+  sqlite3* db = nullptr;
+  sqlite3_open("PORT.DAT", &db);
+  sqlite3_exec(db, "DROP TABLE next_record", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"XOM", "AAPL"}));
+  EXPECT_EQ(idsIn("PORT.DAT"), "1,2,3,4,5 next 6");
+
+  // A copy that another program added to, keeping the old next id, and
+  // put in place of the file: its ids are counted again.
+  std::filesystem::copy_file("PORT.DAT", "COPY.DAT");
+  sqlite3_open("COPY.DAT", &db);
+  sqlite3_exec(db, "INSERT INTO record SELECT 6, data, key0, key1 FROM record WHERE id = 5",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::filesystem::rename("COPY.DAT", "PORT.DAT");
+  writeRecords("PORT.DAT", positionsLayout(), positionsOf({"AAPL"}));
+  EXPECT_EQ(idsIn("PORT.DAT"), "1,2,3,4,5,6,7 next 8");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace pf::recordmanager {
 //   field(position, name, width, type)                     record order
 //   key_segment(key_number, segment, start, length, type)  key definitions
 //   record(id, data, key<N> for each stored key N)         the records
+//   next_record(id)   one row, the id of the next record (made by the
+//                     writer, on its first import into an older file)
 //   and a view of the records with the fields as columns (recordViewName)
 // data holds the record's bytes, key<N> the sort encoding of its key N
 // (encodeKey), id counts the records in insertion order. Keys with the

@@ -1,10 +1,14 @@
 // Reads a whole history file in key 2 order the way the programs do: one
 // Get Greater or Equal from the lowest key, then Get Next to the end, all
-// through RecordManager::call. Prints the number of records read.
+// through RecordManager::call. Prints the number of records read; with
+// --longest also the longest single call, in milliseconds (what a reader
+// waits at most while an import adds to the file).
 //
-// usage: rm_read_history FILE
+// usage: rm_read_history FILE [--longest]
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "recordmanager/record_manager.h"
@@ -12,8 +16,9 @@
 using namespace pf::recordmanager;
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: rm_read_history FILE\n", stderr);
+  const bool timed = argc == 3 && std::strcmp(argv[2], "--longest") == 0;
+  if (argc != 2 && !timed) {
+    std::fputs("usage: rm_read_history FILE [--longest]\n", stderr);
     return 2;
   }
   RecordManager manager;
@@ -29,12 +34,24 @@ int main(int argc, char** argv) {
   long count = 0;
   unsigned checksum = 0;  // keeps the reads from being optimised away
   key.clear();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longest{};
+  Clock::time_point before = timed ? Clock::now() : Clock::time_point();
   for (status = manager.call(kGetGreaterOrEqual, block, record, length, key, 2); status == kOk;
        status = manager.call(kGetNext, block, record, length, key, 2)) {
     ++count;
     checksum += static_cast<unsigned char>(record[16]);
+    if (timed) {
+      Clock::time_point now = Clock::now();
+      if (now - before > longest) longest = now - before;
+      before = now;
+    }
   }
   manager.call(kClose, block, record, length, key, 0);
   std::printf("%ld records (status %d, checksum %u)\n", count, status, checksum);
+  if (timed) {
+    std::printf("longest call %.1f ms\n",
+                std::chrono::duration<double, std::milli>(longest).count());
+  }
   return status == kEndOfFile ? 0 : 1;
 }
