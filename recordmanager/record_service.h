@@ -12,7 +12,7 @@ namespace pf::recordmanager {
 
 // The resident record manager as a program reaches it: one call with the
 // seven arguments of a record call (RecordManager::call says what each
-// means). Abstract so that a program can run with none resident.
+// means). A program holds a pointer to one, null when none is resident.
 class RecordService {
  public:
   virtual ~RecordService() = default;
