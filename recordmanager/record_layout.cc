@@ -39,6 +39,9 @@ void putField(std::string& record, FieldPlace place, std::string_view value) {
                  place.width - value.size(), ' ');
 }
 
+namespace {
+
+// The layout of a record type with `fields`, without keys yet.
 RecordLayout layoutOf(std::string recordType, std::span<const FieldSpec> fields) {
   RecordLayout layout;
   layout.recordType = std::move(recordType);
@@ -46,6 +49,8 @@ RecordLayout layoutOf(std::string recordType, std::span<const FieldSpec> fields)
     layout.fields.push_back({std::string(field.name), field.width, field.type});
   return layout;
 }
+
+}  // namespace
 
 RecordLayout historyLayout() {
   constexpr FieldPlace symbol = placeOf(kHistoryFields, "symbol");

@@ -63,10 +63,12 @@ struct FieldPlace {
 };
 
 // HistoryRecord's fields in record order (HISTORY.DAT).
-inline constexpr FieldSpec kHistoryFields[] = {{"symbol", 7}, {"date", 10, FieldType::kDate},
-                                               {"quoteA", 7}, {"quoteB", 7},
-                                               {"quoteC", 7}, {"quoteD", 7},
-                                               {"quoteE", 7}, {"amount", 11}};
+inline constexpr FieldSpec kHistoryFields[] = {
+    {"symbol", 7}, {"date", 10, FieldType::kDate},
+    {"quoteA", 7}, {"quoteB", 7},
+    {"quoteC", 7}, {"quoteD", 7},
+    {"quoteE", 7}, {"amount", 11},
+};
 
 // PositionRecord's fields in record order (PORT.DAT).
 inline constexpr FieldSpec kPositionFields[] = {
@@ -93,10 +95,6 @@ consteval FieldPlace placeOf(std::span<const FieldSpec> fields, std::string_view
 // right with blanks or cut to the field's width.
 // REQUIRES: the place lies within the record.
 void putField(std::string& record, FieldPlace place, std::string_view value);
-
-// The layout of records with `fields` (a record type's own fields, in
-// record order), keys still to be added.
-RecordLayout layoutOf(std::string recordType, std::span<const FieldSpec> fields);
 
 // HistoryRecord, 63 bytes: symbol, date (mm-dd-yyyy), quoteA to quoteE and
 // amount. Keys 0 and 2: symbol, then date by calendar. Listed by key 2.
