@@ -9,6 +9,7 @@
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
 #include "prnexport/symbol_list.h"
+#include "recordmanager/record_service.h"
 
 namespace pf::prnexport {
 
