@@ -12,7 +12,7 @@
 #include "filescreen/file_transfer.h"
 #include "filescreen/test_run.h"
 #include "platform/directory_lock.h"
-#include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/open_record_writer.h"
 #include "recordmanager/test_records.h"
 #include "suite/restore_set.h"
 #include "suite/suite_files.h"
@@ -376,7 +376,7 @@ TEST_F(BackupRestoreTest, BackupAndRestoreKeepEachFilesPermissions) {
 TEST_F(BackupRestoreTest, ARestoreWaitsForAnImportAndIsNeverUndoneByIt) {
   fillFloppy(fresh);
   std::string error;
-  auto import = recordmanager::SqliteRecordWriter::open("HISTORY.DAT", historyLayout(), error);
+  auto import = recordmanager::openRecordWriter("HISTORY.DAT", historyLayout(), error);
   ASSERT_TRUE(import) << error;
   ASSERT_TRUE(import->add(makeRecord(historyLayout(), {"XON", "05-06-1991"}), error)) << error;
   std::thread importer([&] {

@@ -175,17 +175,19 @@ TEST_F(ExportHistoryTest, AllSymbolsOverALongList) {
 
 // Fails the `failOn`-th Get Next on HISTORY.DAT with `status`.
 auto failingGetNext(int failOn, recordmanager::Status status) {
-  return [=, getNexts = 0](std::uint16_t operation, std::uint16_t length,
-                           std::string_view) mutable {
-    const bool getNext = operation == recordmanager::kGetNext && length == HistoryRecord::kLength;
-    return getNext && ++getNexts == failOn ? status : recordmanager::kOk;
-  };
+  return
+      [=](std::string_view file, recordmanager::Operation operation, int call, std::string_view) {
+        const bool fails =
+            file == "HISTORY.DAT" && operation == recordmanager::kGetNext && call == failOn;
+        return fails ? status : recordmanager::kOk;
+      };
 }
 
 // Fails the first read (Get Greater or Equal) of `symbol` with `status`.
 auto failingFirstRead(std::string symbol, recordmanager::Status status) {
-  return [=](std::uint16_t operation, std::uint16_t, std::string_view key) {
-    const bool first = operation == recordmanager::kGetGreaterOrEqual && key.starts_with(symbol);
+  return [=](std::string_view file, recordmanager::Operation operation, int, std::string_view key) {
+    const bool first = file == "HISTORY.DAT" && operation == recordmanager::kGetGreaterOrEqual &&
+                       key.starts_with(symbol);
     return first ? status : recordmanager::kOk;
   };
 }

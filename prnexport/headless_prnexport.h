@@ -8,8 +8,8 @@
 #include "prnexport/export_history.h"
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
-#include "prnexport/record_service.h"
 #include "prnexport/symbol_list.h"
+#include "recordmanager/record_service.h"
 
 namespace pf::prnexport {
 
@@ -24,7 +24,7 @@ struct HeadlessPrnexport {
   platform::HostFileService files{drives};
   platform::Machine machine{display, backend, files, drives};
   console::Console console{machine};
-  ResidentRecordManager records;
+  recordmanager::ResidentRecordManager records;
   ProgramState state{machine, console, &records};
 
   HeadlessPrnexport() {

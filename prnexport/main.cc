@@ -15,7 +15,7 @@
 #include "prnexport/program_end.h"
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
-#include "prnexport/record_service.h"
+#include "recordmanager/record_service.h"
 #include "suite/restore_set.h"
 
 namespace {
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   pf::platform::HostFileService files(drives);
   pf::platform::Machine machine{display, *backend, files, drives};
   pf::console::Console console(machine);
-  pf::prnexport::ResidentRecordManager recordManager;
+  pf::recordmanager::ResidentRecordManager recordManager;
   pf::prnexport::ProgramState state(machine, console, &recordManager);
   runningState = &state;
   std::atexit(discardUnfinishedExportAtExit);

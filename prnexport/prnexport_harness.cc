@@ -78,13 +78,44 @@ platform::ErrorNumber FaultyFiles::syncDirectory(std::string_view directory) {
   return target_.syncDirectory(directory);
 }
 
-recordmanager::Status FaultyRecords::call(std::uint16_t operation, std::string& positionBlock,
-                                          char* dataBuffer, std::uint16_t& dataLength,
-                                          std::string& keyBuffer, std::int16_t keyNumber) {
-  if (fault) {
-    if (auto status = fault(operation, dataLength, keyBuffer)) return status;
+namespace {
+
+// One open record file that asks its FaultyRecords before each Get.
+class FaultyRecordFile : public recordmanager::RecordFileWrapper {
+ public:
+  FaultyRecordFile(std::unique_ptr<recordmanager::RecordFile> file, std::string name,
+                   FaultyRecords& faults)
+      : RecordFileWrapper(std::move(file)), name_(std::move(name)), faults_(faults) {}
+
+  recordmanager::Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
+                                          std::string& foundKey) override {
+    if (auto status = faults_.ask(name_, recordmanager::kGetGreaterOrEqual, key)) return status;
+    return target_->getGreaterOrEqual(keyNumber, key, record, foundKey);
   }
-  return target_.call(operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyNumber);
+  recordmanager::Status getNext(std::string& record, std::string& foundKey) override {
+    if (auto status = faults_.ask(name_, recordmanager::kGetNext, {})) return status;
+    return target_->getNext(record, foundKey);
+  }
+
+ private:
+  std::string name_;
+  FaultyRecords& faults_;
+};
+
+}  // namespace
+
+std::unique_ptr<recordmanager::RecordFile> FaultyRecords::open(const std::string& path,
+                                                               recordmanager::Status& status) {
+  std::unique_ptr<recordmanager::RecordFile> file = recordmanager::openRecordFile(path, status);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyRecordFile>(std::move(file),
+                                            std::filesystem::path(path).filename().string(), *this);
+}
+
+recordmanager::Status FaultyRecords::ask(const std::string& file,
+                                         recordmanager::Operation operation, std::string_view key) {
+  const int call = ++calls_[{file, operation}];
+  return fault ? fault(file, operation, call, key) : recordmanager::kOk;
 }
 
 Harness::Harness(bool colour) : tm(colour) {}

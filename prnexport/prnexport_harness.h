@@ -11,8 +11,10 @@
 #include "platform/file_service.h"
 #include "platform/headless_backend.h"
 #include "prnexport/program_state.h"
-#include "prnexport/record_service.h"
 #include "prnexport/suite_builder.h"
+#include "recordmanager/open_record_file.h"
+#include "recordmanager/record_manager.h"
+#include "recordmanager/record_service.h"
 #include "tests/test_util.h"
 
 namespace pf::prnexport::testing {
@@ -51,24 +53,32 @@ class FaultyFiles : public platform::FileServiceWrapper {
   std::map<platform::FileHandle, std::string> paths_;
 };
 
-// The record manager, told to fail: `fault` is asked before each call
-// with the operation, the data length (which tells the file:
-// HistoryRecord::kLength or PositionRecord::kLength) and the key buffer;
-// a non-zero answer is the call's status, and the call is not made.
-class FaultyRecords : public RecordServiceWrapper {
+// The record files the program opens, told to fail: each is wrapped
+// (recordmanager::RecordFileWrapper), and `fault` is asked before each
+// Get with the file's name ("HISTORY.DAT"), the operation (kGetNext or
+// kGetGreaterOrEqual), which call of that operation on that file it is
+// (1 for the first) and the search value (empty for Get Next). A non-zero
+// answer is the call's status, and the file is not read.
+class FaultyRecords {
  public:
-  using RecordServiceWrapper::RecordServiceWrapper;
-  std::function<recordmanager::Status(std::uint16_t operation, std::uint16_t length,
-                                      std::string_view key)>
+  std::function<recordmanager::Status(std::string_view file, recordmanager::Operation operation,
+                                      int call, std::string_view key)>
       fault;
 
-  recordmanager::Status call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
-                             std::uint16_t& dataLength, std::string& keyBuffer,
-                             std::int16_t keyNumber) override;
+  // The opener for the record manager: recordmanager::openRecordFile,
+  // with what it opens wrapped.
+  std::unique_ptr<recordmanager::RecordFile> open(const std::string& path,
+                                                  recordmanager::Status& status);
+  // Asked by the wrapped files.
+  recordmanager::Status ask(const std::string& file, recordmanager::Operation operation,
+                            std::string_view key);
+
+ private:
+  std::map<std::pair<std::string, recordmanager::Operation>, int> calls_;
 };
 
 // prnexport on a headless machine in a fresh current directory, with the
-// real record manager behind a FaultyRecords and host files behind a
+// real record manager on files wrapped by FaultyRecords and host files behind a
 // FaultyFiles.
 class Harness {
  public:
@@ -78,9 +88,12 @@ class Harness {
   FaultyFiles files{tm.files};
   platform::Machine machine{tm.display, tm.backend, files, tm.drives};
   console::Console console{machine};
-  ResidentRecordManager residentRecords;
-  FaultyRecords records{residentRecords};
-  ProgramState state{machine, console, &records};
+  FaultyRecords records;
+  recordmanager::ResidentRecordManager residentRecords{
+      [this](const std::string& path, recordmanager::Status& status) {
+        return records.open(path, status);
+      }};
+  ProgramState state{machine, console, &residentRecords};
 
   // CONFIG.DAT naming drive C: and the host directory `exportHost`.
   void writeConfig(const std::string& exportHost);

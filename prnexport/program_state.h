@@ -11,9 +11,9 @@
 #include "platform/file_service.h"
 #include "platform/machine.h"
 #include "prnexport/configuration.h"
-#include "prnexport/record_calls.h"
 #include "prnexport/record_layouts.h"
-#include "prnexport/record_service.h"
+#include "recordmanager/record_calls.h"
+#include "recordmanager/record_service.h"
 
 namespace pf::prnexport {
 
@@ -40,7 +40,8 @@ struct ExportFile {
 
 // Everything prnexport keeps for its whole run, passed to every step.
 struct ProgramState {
-  ProgramState(platform::Machine& machine, console::Console& console, RecordService* recordManager)
+  ProgramState(platform::Machine& machine, console::Console& console,
+               recordmanager::RecordService* recordManager)
       : machine(machine), console(console), recordManager(recordManager) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
@@ -48,12 +49,12 @@ struct ProgramState {
   platform::Machine& machine;
   console::Console& console;
   // Null when no record manager is resident: every call gives status 20.
-  RecordService* recordManager;
+  recordmanager::RecordService* recordManager;
 
   Configuration configuration;
 
-  RecordHandle<HistoryRecord> history{recordManager};     // HISTORY.DAT
-  RecordHandle<PositionRecord> positions{recordManager};  // PORT.DAT
+  recordmanager::RecordHandle<HistoryRecord> history{recordManager};     // HISTORY.DAT
+  recordmanager::RecordHandle<PositionRecord> positions{recordManager};  // PORT.DAT
 
   SymbolList symbolList;
   ListIndex selectedIndex = 2;

@@ -2,36 +2,47 @@
 #define PF_PRNEXPORT_RECORD_LAYOUTS_H_
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "recordmanager/record_layout.h"
 
 namespace pf::prnexport {
 
-// One price record of HISTORY.DAT: fixed-width 8-bit text fields padded
-// on the right with blanks. The record manager reads into it whole.
-struct HistoryRecord {
-  static constexpr std::size_t kLength = 63;
+// The record buffer of a file whose records have `kFields`
+// (recordmanager's one description of the record type): fixed-width 8-bit
+// text fields padded on the right with blanks. The record manager reads
+// into it whole; the fields are read where kFields puts them.
+template <const auto& kFields>
+struct FixedRecord {
+  static constexpr std::size_t kLength = recordmanager::recordLengthOf(kFields);
   std::array<char, kLength> bytes;
 
-  HistoryRecord() { bytes.fill(' '); }
-  std::string_view field(std::size_t offset, std::size_t width) const {
-    return {bytes.data() + offset, width};
+  FixedRecord() { bytes.fill(' '); }
+
+ protected:
+  static consteval recordmanager::FieldPlace place(std::string_view name) {
+    return recordmanager::placeOf(kFields, name);
   }
-  std::string_view symbol() const { return field(0, 7); }
-  std::string_view date() const { return field(7, 10); }  // mm-dd-yyyy
-  std::string_view quoteA() const { return field(17, 7); }
-  std::string_view quoteD() const { return field(38, 7); }
-  std::string_view quoteE() const { return field(45, 7); }
-  std::string_view amount() const { return field(52, 11); }
+  std::string_view field(recordmanager::FieldPlace place) const {
+    return {bytes.data() + place.offset, place.width};
+  }
 };
 
-// One position record of PORT.DAT, laid out the same way.
-struct PositionRecord {
-  static constexpr std::size_t kLength = 60;
-  std::array<char, kLength> bytes;
+// One price record of HISTORY.DAT.
+struct HistoryRecord : FixedRecord<recordmanager::kHistoryFields> {
+  std::string_view symbol() const { return field(place("symbol")); }
+  std::string_view date() const { return field(place("date")); }  // mm-dd-yyyy
+  std::string_view quoteA() const { return field(place("quoteA")); }
+  std::string_view quoteD() const { return field(place("quoteD")); }
+  std::string_view quoteE() const { return field(place("quoteE")); }
+  std::string_view amount() const { return field(place("amount")); }
+};
 
-  PositionRecord() { bytes.fill(' '); }
-  std::string_view symbol() const { return {bytes.data(), 7}; }
-  char kind() const { return bytes[7]; }
+// One position record of PORT.DAT.
+struct PositionRecord : FixedRecord<recordmanager::kPositionFields> {
+  std::string_view symbol() const { return field(place("symbol")); }
+  char kind() const { return bytes[place("kind").offset]; }
 };
 
 }  // namespace pf::prnexport

@@ -189,22 +189,21 @@ TEST_F(SelectionScreenTest, NoPositionsShowsTheMessageAndReturnsToTheMenu) {
 // before it is never offered as the portfolio.
 TEST_F(SelectionScreenTest, FailedReadOfThePositionsIsReportedAndLeaves) {
   struct Case {
-    int failOn;
+    recordmanager::Operation operation;
+    int failOn;  // which call of that operation
     recordmanager::Status status;
     const char* message;
   };
-  for (const Case& c :
-       {Case{1, recordmanager::kFileInUse, "ERROR on GET GREATER for PORT.DAT, RC =  85 "},
-        Case{3, recordmanager::kIoError, "ERROR on GET NEXT for PORT.DAT, RC =  2 "}}) {
+  for (const Case& c : {Case{recordmanager::kGetGreaterOrEqual, 1, recordmanager::kFileInUse,
+                             "ERROR on GET GREATER for PORT.DAT, RC =  85 "},
+                        Case{recordmanager::kGetNext, 2, recordmanager::kIoError,
+                             "ERROR on GET NEXT for PORT.DAT, RC =  2 "}}) {
     Harness fresh;
     fresh.writeSuite({{"S01", "S"}, {"S02", "S"}, {"S03", "S"}, {"S04", "S"}}, {});
-    // Read 1 is the Get Greater or Equal, then each Get Next.
-    fresh.records.fault = [&, reads = 0](std::uint16_t operation, std::uint16_t length,
-                                         std::string_view) mutable {
-      const bool read =
-          operation == recordmanager::kGetGreaterOrEqual || operation == recordmanager::kGetNext;
-      return read && length == PositionRecord::kLength && ++reads == c.failOn ? c.status
-                                                                              : recordmanager::kOk;
+    fresh.records.fault = [&](std::string_view file, recordmanager::Operation operation, int call,
+                              std::string_view) {
+      const bool fails = file == "PORT.DAT" && operation == c.operation && call == c.failOn;
+      return fails ? c.status : recordmanager::kOk;
     };
     int waits = 0;
     fresh.tm.backend.onWait = [&] {

@@ -1,20 +1,20 @@
 #include "prnexport/suite_builder.h"
 
+#include "recordmanager/open_record_writer.h"
 #include "recordmanager/record_layout.h"
-#include "recordmanager/sqlite_record_writer.h"
 
 namespace pf::prnexport {
 
 namespace {
 
-std::string fixed(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using recordmanager::kHistoryFields;
+using recordmanager::kPositionFields;
+using recordmanager::placeOf;
+using recordmanager::putField;
 
 bool writeFile(const std::string& path, const recordmanager::RecordLayout& layout,
                const std::vector<std::string>& records, std::string& error) {
-  auto writer = recordmanager::SqliteRecordWriter::open(path, layout, error);
+  auto writer = recordmanager::openRecordWriter(path, layout, error);
   if (!writer) return false;
   for (const auto& record : records) {
     if (!writer->add(record, error)) return false;
@@ -25,8 +25,14 @@ bool writeFile(const std::string& path, const recordmanager::RecordLayout& layou
 }  // namespace
 
 std::string historyRecordOf(const HistoryRow& row) {
-  return fixed(row.symbol, 7) + fixed(row.date, 10) + fixed(row.quoteA, 7) + fixed("", 14) +
-         fixed(row.quoteD, 7) + fixed(row.quoteE, 7) + fixed(row.amount, 11);
+  std::string record(recordmanager::recordLengthOf(kHistoryFields), ' ');
+  putField(record, placeOf(kHistoryFields, "symbol"), row.symbol);
+  putField(record, placeOf(kHistoryFields, "date"), row.date);
+  putField(record, placeOf(kHistoryFields, "quoteA"), row.quoteA);
+  putField(record, placeOf(kHistoryFields, "quoteD"), row.quoteD);
+  putField(record, placeOf(kHistoryFields, "quoteE"), row.quoteE);
+  putField(record, placeOf(kHistoryFields, "amount"), row.amount);
+  return record;
 }
 
 bool writeHistoryFile(const std::string& path, const std::vector<HistoryRow>& rows,
@@ -39,7 +45,12 @@ bool writeHistoryFile(const std::string& path, const std::vector<HistoryRow>& ro
 bool writePositionsFile(const std::string& path, const std::vector<PositionRow>& rows,
                         std::string& error) {
   std::vector<std::string> records;
-  for (const auto& row : rows) records.push_back(fixed(row.symbol, 7) + fixed(row.kind, 53));
+  for (const auto& row : rows) {
+    std::string record(recordmanager::recordLengthOf(kPositionFields), ' ');
+    putField(record, placeOf(kPositionFields, "symbol"), row.symbol);
+    putField(record, placeOf(kPositionFields, "kind"), row.kind);
+    records.push_back(std::move(record));
+  }
   return writeFile(path, recordmanager::positionsLayout(), records, error);
 }
 

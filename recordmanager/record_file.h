@@ -2,8 +2,10 @@
 #define PF_RECORDMANAGER_RECORD_FILE_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "recordmanager/status.h"
 
@@ -38,6 +40,28 @@ class RecordFile {
   // positioning call. kInvalidPositioning when there was none, kEndOfFile
   // after the last record.
   virtual Status getNext(std::string& record, std::string& foundKey) = 0;
+};
+
+// Forwards every call to the file it wraps. A test derives from it and
+// overrides the one call that should fail, so that a fault is named by
+// file and call ("the third getNext of HISTORY.DAT") and everything else
+// stays real; see RecordFileOpener in open_record_file.h.
+class RecordFileWrapper : public RecordFile {
+ public:
+  explicit RecordFileWrapper(std::unique_ptr<RecordFile> target) : target_(std::move(target)) {}
+
+  std::size_t recordLength() const override { return target_->recordLength(); }
+  std::size_t keyLength(int keyNumber) const override { return target_->keyLength(keyNumber); }
+  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
+                           std::string& foundKey) override {
+    return target_->getGreaterOrEqual(keyNumber, key, record, foundKey);
+  }
+  Status getNext(std::string& record, std::string& foundKey) override {
+    return target_->getNext(record, foundKey);
+  }
+
+ protected:
+  std::unique_ptr<RecordFile> target_;
 };
 
 }  // namespace pf::recordmanager

@@ -1,6 +1,11 @@
 #include "recordmanager/record_layout.h"
 
+#include <utility>
+
 namespace pf::recordmanager {
+
+static_assert(recordLengthOf(kHistoryFields) == 63);
+static_assert(recordLengthOf(kPositionFields) == 60);
 
 std::size_t RecordLayout::recordLength() const { return fieldOffset(fields.size()); }
 
@@ -27,29 +32,46 @@ std::size_t RecordLayout::fieldOffset(std::size_t index) const {
   return offset;
 }
 
-RecordLayout historyLayout() {
+void putField(std::string& record, FieldPlace place, std::string_view value) {
+  value = value.substr(0, place.width);
+  record.replace(place.offset, value.size(), value);
+  record.replace(place.offset + value.size(), place.width - value.size(),
+                 place.width - value.size(), ' ');
+}
+
+namespace {
+
+// The layout of a record type with `fields`, without keys yet.
+RecordLayout layoutOf(std::string recordType, std::span<const FieldSpec> fields) {
   RecordLayout layout;
-  layout.recordType = "HistoryRecord";
-  layout.fields = {{"symbol", 7, FieldType::kText}, {"date", 10, FieldType::kDate},
-                   {"quoteA", 7, FieldType::kText}, {"quoteB", 7, FieldType::kText},
-                   {"quoteC", 7, FieldType::kText}, {"quoteD", 7, FieldType::kText},
-                   {"quoteE", 7, FieldType::kText}, {"amount", 11, FieldType::kText}};
-  const std::vector<KeySegment> symbolAndDate = {{0, 7, SegmentType::kText},
-                                                 {7, kDateLength, SegmentType::kDate}};
+  layout.recordType = std::move(recordType);
+  for (const FieldSpec& field : fields)
+    layout.fields.push_back({std::string(field.name), field.width, field.type});
+  return layout;
+}
+
+}  // namespace
+
+RecordLayout historyLayout() {
+  constexpr FieldPlace symbol = placeOf(kHistoryFields, "symbol");
+  constexpr FieldPlace date = placeOf(kHistoryFields, "date");
+  static_assert(date.width == kDateLength);
+  RecordLayout layout = layoutOf("HistoryRecord", kHistoryFields);
+  const std::vector<KeySegment> symbolAndDate = {{symbol.offset, symbol.width, SegmentType::kText},
+                                                 {date.offset, date.width, SegmentType::kDate}};
   layout.keys = {{0, symbolAndDate}, {2, symbolAndDate}};
   layout.listingKey = 2;
   return layout;
 }
 
 RecordLayout positionsLayout() {
-  RecordLayout layout;
-  layout.recordType = "PositionRecord";
-  layout.fields = {{"symbol", 7, FieldType::kText},
-                   {"kind", 1, FieldType::kText},
-                   {"longText", 40, FieldType::kText},
-                   {"shortText", 12, FieldType::kText}};
-  layout.keys = {{0, {{0, 7, SegmentType::kText}}},
-                 {1, {{7, 1, SegmentType::kText}, {0, 7, SegmentType::kText}}}};
+  constexpr FieldPlace symbol = placeOf(kPositionFields, "symbol");
+  constexpr FieldPlace kind = placeOf(kPositionFields, "kind");
+  RecordLayout layout = layoutOf("PositionRecord", kPositionFields);
+  layout.keys = {{0, {{symbol.offset, symbol.width, SegmentType::kText}}},
+                 {1,
+                  {{kind.offset, kind.width, SegmentType::kText},
+                   {symbol.offset, symbol.width, SegmentType::kText}}}};
   layout.listingKey = 1;
   return layout;
 }

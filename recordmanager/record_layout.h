@@ -2,7 +2,10 @@
 #define PF_RECORDMANAGER_RECORD_LAYOUT_H_
 
 #include <cstddef>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recordmanager/key_definition.h"
@@ -42,6 +45,56 @@ struct RecordLayout {
 
   bool operator==(const RecordLayout&) const = default;
 };
+
+// One field as the suite's record types are written down: the one
+// description of each record type (kHistoryFields, kPositionFields below)
+// from which both its RecordLayout and the offsets the programs read at
+// (placeOf) come.
+struct FieldSpec {
+  std::string_view name;
+  std::size_t width = 0;
+  FieldType type = FieldType::kText;
+};
+
+// Where one field lies in a record.
+struct FieldPlace {
+  std::size_t offset = 0;
+  std::size_t width = 0;
+};
+
+// HistoryRecord's fields in record order (HISTORY.DAT).
+inline constexpr FieldSpec kHistoryFields[] = {
+    {"symbol", 7}, {"date", 10, FieldType::kDate},
+    {"quoteA", 7}, {"quoteB", 7},
+    {"quoteC", 7}, {"quoteD", 7},
+    {"quoteE", 7}, {"amount", 11},
+};
+
+// PositionRecord's fields in record order (PORT.DAT).
+inline constexpr FieldSpec kPositionFields[] = {
+    {"symbol", 7}, {"kind", 1}, {"longText", 40}, {"shortText", 12}};
+
+constexpr std::size_t recordLengthOf(std::span<const FieldSpec> fields) {
+  std::size_t length = 0;
+  for (const FieldSpec& field : fields) length += field.width;
+  return length;
+}
+
+// The place of the field `name`; evaluated while compiling, so a name the
+// fields do not have does not compile.
+consteval FieldPlace placeOf(std::span<const FieldSpec> fields, std::string_view name) {
+  std::size_t offset = 0;
+  for (const FieldSpec& field : fields) {
+    if (field.name == name) return {offset, field.width};
+    offset += field.width;
+  }
+  throw std::logic_error("no such field");
+}
+
+// Writes `value` into the field at `place` of `record`, padded on the
+// right with blanks or cut to the field's width.
+// REQUIRES: the place lies within the record.
+void putField(std::string& record, FieldPlace place, std::string_view value);
 
 // HistoryRecord, 63 bytes: symbol, date (mm-dd-yyyy), quoteA to quoteE and
 // amount. Keys 0 and 2: symbol, then date by calendar. Listed by key 2.

@@ -1,8 +1,7 @@
 #include "recordmanager/record_manager.h"
 
 #include <cstring>
-
-#include "recordmanager/open_record_file.h"
+#include <utility>
 
 namespace pf::recordmanager {
 
@@ -37,7 +36,7 @@ std::uint32_t readHandle(const std::string& positionBlock) {
 
 }  // namespace
 
-RecordManager::RecordManager() = default;
+RecordManager::RecordManager(RecordFileOpener opener) : opener_(std::move(opener)) {}
 RecordManager::~RecordManager() = default;
 
 Status RecordManager::call(std::uint16_t operation, std::string& positionBlock, char* dataBuffer,
@@ -71,7 +70,7 @@ Status RecordManager::open(std::string& positionBlock, const std::string& keyBuf
   std::string name = fileNameFrom(keyBuffer);
   if (name.empty()) return kInvalidFileName;
   Status status = kOk;
-  std::unique_ptr<RecordFile> file = openRecordFile(name, status);
+  std::unique_ptr<RecordFile> file = opener_(name, status);
   if (!file) return status;
   std::uint32_t handle = nextHandle_++;
   open_[handle] = std::move(file);

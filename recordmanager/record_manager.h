@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "recordmanager/open_record_file.h"
 #include "recordmanager/record_file.h"
 #include "recordmanager/status.h"
 
@@ -26,7 +27,8 @@ enum Operation : std::uint16_t {
 // hands back on every call; the block carries a handle into this table.
 class RecordManager {
  public:
-  RecordManager();
+  // `opener` opens the files named by Open calls.
+  explicit RecordManager(RecordFileOpener opener = openRecordFile);
   ~RecordManager();
   RecordManager(const RecordManager&) = delete;
   RecordManager& operator=(const RecordManager&) = delete;
@@ -51,6 +53,7 @@ class RecordManager {
               std::uint16_t& dataLength, std::string& keyBuffer, std::int16_t keyNumber);
 
  private:
+  RecordFileOpener opener_;
   std::map<std::uint32_t, std::unique_ptr<RecordFile>> open_;
   std::uint32_t nextHandle_ = 1;
   // Helpers defined in record_manager.cc.

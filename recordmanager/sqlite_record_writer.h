@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recordmanager/record_layout.h"
+#include "recordmanager/record_writer.h"
 #include "recordmanager/sqlite_handle.h"
 
 namespace pf::recordmanager {
@@ -39,7 +40,7 @@ namespace pf::recordmanager {
 // one file, even one that does not exist yet, both end with their records
 // in it. A file of that name made meanwhile by something that does not
 // take the lock is never replaced: commit() then fails and adds nothing.
-class SqliteRecordWriter {
+class SqliteRecordWriter : public RecordWriter {
  public:
   // What open() takes at the name: a file to add to, or nothing at all.
   enum class Target {
@@ -57,18 +58,18 @@ class SqliteRecordWriter {
                                                   const RecordLayout& layout, std::string& error,
                                                   Target target = Target::kAddOrCreate);
   // Without a successful commit() nothing is added and no file is created.
-  ~SqliteRecordWriter();
+  ~SqliteRecordWriter() override;
   SqliteRecordWriter(const SqliteRecordWriter&) = delete;
   SqliteRecordWriter& operator=(const SqliteRecordWriter&) = delete;
 
   // Adds one record. REQUIRES: record.size() == the layout's record length.
-  bool add(std::string_view record, std::string& error);
+  bool add(std::string_view record, std::string& error) override;
 
   // Makes every added record part of the file, durably. On failure the
   // file is as it was, unless added() says otherwise (the records are in
   // place but the directory could not be synced).
-  bool commit(std::string& error);
-  bool added() const { return committed_; }
+  bool commit(std::string& error) override;
+  bool added() const override { return committed_; }
 
  private:
   SqliteRecordWriter(RecordLayout layout, std::string path);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/open_record_writer.h"
 
 namespace pf::recordmanager::testing {
 
@@ -22,7 +22,7 @@ std::string makeRecord(const RecordLayout& layout, const std::vector<std::string
 void writeRecords(const std::string& path, const RecordLayout& layout,
                   const std::vector<std::string>& records) {
   std::string error;
-  std::unique_ptr<SqliteRecordWriter> writer = SqliteRecordWriter::open(path, layout, error);
+  std::unique_ptr<RecordWriter> writer = openRecordWriter(path, layout, error);
   ASSERT_TRUE(writer) << error;
   for (const std::string& record : records) ASSERT_TRUE(writer->add(record, error)) << error;
   ASSERT_TRUE(writer->commit(error)) << error;

@@ -28,11 +28,10 @@
 #include "prnexport/headless_prnexport.h"
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
-#include "prnexport/record_service.h"
 #include "prnexport/suite_builder.h"
 #include "prnexport/symbol_list.h"
+#include "recordmanager/open_record_writer.h"
 #include "recordmanager/record_layout.h"
-#include "recordmanager/sqlite_record_writer.h"
 
 namespace {
 
@@ -74,8 +73,8 @@ int generate(const std::string& dir, long records) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  auto writer = recordmanager::SqliteRecordWriter::open(dir + "/HISTORY.DAT",
-                                                        recordmanager::historyLayout(), error);
+  auto writer =
+      recordmanager::openRecordWriter(dir + "/HISTORY.DAT", recordmanager::historyLayout(), error);
   if (!writer) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

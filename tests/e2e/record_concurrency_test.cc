@@ -25,7 +25,6 @@
 #include "prnexport/headless_prnexport.h"
 #include "prnexport/program_run.h"
 #include "prnexport/program_state.h"
-#include "prnexport/record_service.h"
 #include "prnexport/suite_builder.h"
 #include "prnexport/symbol_list.h"
 #include "recordmanager/open_record_file.h"

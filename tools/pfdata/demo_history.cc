@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <utility>
+
+#include "recordmanager/record_layout.h"
 
 namespace pf::pfdata {
 
@@ -76,12 +80,6 @@ int roundToTick(int price) {
   return price / tick(price) * tick(price);
 }
 
-std::string padded(const std::string& text, std::size_t width) {
-  std::string value = text;
-  value.resize(width, ' ');
-  return value;
-}
-
 std::string rightAligned(long long number, int width) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%*lld", width, number);
@@ -110,10 +108,18 @@ void appendHistory(const DemoPosition& position, std::mt19937& random,
     const int high = roundToTick(std::max(open, close) + static_cast<int>(random() % 3) * step);
     const int low = roundToTick(std::min(open, close) - static_cast<int>(random() % 3) * step);
     const long long volume = bond ? 10 + random() % 490 : 100 * (50 + random() % 9000);
-    out.push_back(padded(position.symbol, 7) + mmddyyyy(year_month_day(day)) +
-                  padded(priceText(close), 7) + padded(priceText(open), 7) +
-                  padded(priceText(previous), 7) + padded(priceText(high), 7) +
-                  padded(priceText(low), 7) + rightAligned(volume, 11));
+    using recordmanager::kHistoryFields, recordmanager::placeOf, recordmanager::putField;
+    std::string record(recordmanager::recordLengthOf(kHistoryFields), ' ');
+    putField(record, placeOf(kHistoryFields, "symbol"), position.symbol);
+    putField(record, placeOf(kHistoryFields, "date"), mmddyyyy(year_month_day(day)));
+    putField(record, placeOf(kHistoryFields, "quoteA"), priceText(close));
+    putField(record, placeOf(kHistoryFields, "quoteB"), priceText(open));
+    putField(record, placeOf(kHistoryFields, "quoteC"), priceText(previous));
+    putField(record, placeOf(kHistoryFields, "quoteD"), priceText(high));
+    putField(record, placeOf(kHistoryFields, "quoteE"), priceText(low));
+    constexpr recordmanager::FieldPlace amount = placeOf(kHistoryFields, "amount");
+    putField(record, amount, rightAligned(volume, static_cast<int>(amount.width)));
+    out.push_back(std::move(record));
   }
 }
 

@@ -9,12 +9,14 @@
 #include "console/screen_image.h"
 #include "platform/host_files.h"
 #include "platform/quoted_value.h"
-#include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/open_record_writer.h"
 #include "tools/pfdata/demo_history.h"
 
 namespace pf::pfdata {
 
 namespace fs = std::filesystem;
+using recordmanager::kPositionFields;
+using recordmanager::placeOf;
 using recordmanager::RecordLayout;
 
 std::string demoConfig(const std::string& chartsDir) {
@@ -51,8 +53,8 @@ std::string suiteFileIn(const fs::path& root) {
 // never replaces anything.
 bool writeRecordFile(const fs::path& path, const RecordLayout& layout,
                      const std::vector<std::string>& records, std::string& error) {
-  auto writer = recordmanager::SqliteRecordWriter::open(
-      path.string(), layout, error, recordmanager::SqliteRecordWriter::Target::kNewFileOnly);
+  auto writer = recordmanager::openRecordWriter(path.string(), layout, error,
+                                                recordmanager::WriteTarget::kNewFileOnly);
   if (!writer) return false;
   for (const std::string& record : records) {
     if (!writer->add(record, error)) return false;
@@ -63,13 +65,12 @@ bool writeRecordFile(const fs::path& path, const RecordLayout& layout,
 std::vector<std::string> positionRecords() {
   std::vector<std::string> records;
   for (const DemoPosition& position : demoPositions()) {
-    std::string record = position.symbol;
-    record.resize(7, ' ');
-    record += position.kind;
-    std::string name = position.name, holding = position.holding;
-    name.resize(40, ' ');
-    holding.resize(12, ' ');
-    records.push_back(record + name + holding);
+    std::string record(recordmanager::recordLengthOf(kPositionFields), ' ');
+    recordmanager::putField(record, placeOf(kPositionFields, "symbol"), position.symbol);
+    recordmanager::putField(record, placeOf(kPositionFields, "kind"), {&position.kind, 1});
+    recordmanager::putField(record, placeOf(kPositionFields, "longText"), position.name);
+    recordmanager::putField(record, placeOf(kPositionFields, "shortText"), position.holding);
+    records.push_back(std::move(record));
   }
   return records;
 }

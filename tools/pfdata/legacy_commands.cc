@@ -6,8 +6,8 @@
 #include "platform/cp437.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/legacy/legacy_record_file.h"
+#include "recordmanager/open_record_writer.h"
 #include "recordmanager/record_layout.h"
-#include "recordmanager/sqlite_record_writer.h"
 #include "recordmanager/status_from_errno.h"
 #include "tools/pfdata/record_dump.h"
 
@@ -19,8 +19,16 @@ using recordmanager::legacy::LegacyRecordFile;
 
 namespace {
 
-constexpr std::size_t kHistoryLength = 63;
-constexpr std::size_t kPositionsLength = 60;
+constexpr std::size_t kHistoryLength = recordmanager::recordLengthOf(recordmanager::kHistoryFields);
+constexpr std::size_t kPositionsLength =
+    recordmanager::recordLengthOf(recordmanager::kPositionFields);
+// Both record types begin with the symbol.
+constexpr recordmanager::FieldPlace kSymbol =
+    recordmanager::placeOf(recordmanager::kHistoryFields, "symbol");
+static_assert(kSymbol.offset ==
+                  recordmanager::placeOf(recordmanager::kPositionFields, "symbol").offset &&
+              kSymbol.width ==
+                  recordmanager::placeOf(recordmanager::kPositionFields, "symbol").width);
 
 // The suite's layout for records of `length` bytes, if it is one of them.
 std::unique_ptr<RecordLayout> suiteLayout(std::size_t length) {
@@ -148,14 +156,14 @@ bool convertOriginal(const std::string& originalPath, const std::string& newPath
             " bytes; convert takes history (63) and positions (60) files";
     return false;
   }
-  auto writer = recordmanager::SqliteRecordWriter::open(
-      newPath, *layout, error, recordmanager::SqliteRecordWriter::Target::kNewFileOnly);
+  auto writer = recordmanager::openRecordWriter(newPath, *layout, error,
+                                                recordmanager::WriteTarget::kNewFileOnly);
   if (!writer) return false;
   for (std::size_t i = 0; i < file->recordCount(); ++i) {
     std::string_view record = file->record(i);
     if (std::string why = recordProblem(*layout, record); !why.empty()) {
-      error = "record " + std::to_string(i + 1) + " (symbol " + quotedField(record.substr(0, 7)) +
-              "): " + why;
+      error = "record " + std::to_string(i + 1) + " (symbol " +
+              quotedField(record.substr(kSymbol.offset, kSymbol.width)) + "): " + why;
       return false;
     }
     if (!writer->add(record, error)) return false;

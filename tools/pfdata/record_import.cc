@@ -14,7 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/quoted_value.h"
 #include "platform/utf8.h"
-#include "recordmanager/sqlite_record_writer.h"
+#include "recordmanager/open_record_writer.h"
 
 namespace pf::pfdata {
 
@@ -156,10 +156,10 @@ bool CsvRecords::next(std::string& record, std::string& error) {
 bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& reader,
                std::string& error) {
   CsvRecords records(layout, reader);
-  std::unique_ptr<recordmanager::SqliteRecordWriter> writer;
+  std::unique_ptr<recordmanager::RecordWriter> writer;
   std::string record;
   bool done = records.readHeader(error) &&
-              (writer = recordmanager::SqliteRecordWriter::open(path, layout, error)) != nullptr;
+              (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
   while (done && records.next(record, error)) done = writer->add(record, error);
   // Returning before commit() leaves the file as it was.
   if (done && error.empty() && writer->commit(error)) return true;

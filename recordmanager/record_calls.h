@@ -1,24 +1,23 @@
-#ifndef PF_PRNEXPORT_RECORD_CALLS_H_
-#define PF_PRNEXPORT_RECORD_CALLS_H_
+#ifndef PF_RECORDMANAGER_RECORD_CALLS_H_
+#define PF_RECORDMANAGER_RECORD_CALLS_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "prnexport/record_service.h"
 #include "recordmanager/record_manager.h"
+#include "recordmanager/record_service.h"
 #include "recordmanager/status.h"
 
-namespace pf::prnexport {
+namespace pf::recordmanager {
 
 // One call of the record manager `service` (null when none is resident:
 // status 20 and no call).
-recordmanager::Status recordCall(RecordService* service, std::uint16_t operation,
-                                 std::string& positionBlock, char* dataBuffer,
-                                 std::uint16_t& dataLength, std::string& keyBuffer,
-                                 std::int16_t keyNumber);
+Status recordCall(RecordService* service, std::uint16_t operation, std::string& positionBlock,
+                  char* dataBuffer, std::uint16_t& dataLength, std::string& keyBuffer,
+                  std::int16_t keyNumber);
 
-// One record file of the program as the record manager serves it: the
+// One record file of a program as the record manager serves it: the
 // handle owns the file's position block, its record buffer of
 // Record::kLength bytes and its key buffer, and every call returns the
 // record manager's status. Until open() succeeds the block names no file,
@@ -34,31 +33,31 @@ class RecordHandle {
 
   // Opens the file `name` (a host path relative to the current directory)
   // with a fresh position block and a blank record.
-  recordmanager::Status open(std::string_view name) {
-    positionBlock_.assign(recordmanager::kPositionBlockSize, ' ');
+  Status open(std::string_view name) {
+    positionBlock_.assign(kPositionBlockSize, ' ');
     record_ = Record();
     keyBuffer_.clear();
     keyBuffer_.append(name);
     keyBuffer_ += ' ';
-    return call(recordmanager::kOpen, 0);
+    return call(kOpen, 0);
   }
   // Closes the file; the block names no file afterwards.
-  recordmanager::Status close() { return call(recordmanager::kClose, 0); }
+  Status close() { return call(kClose, 0); }
   // The first record whose key `keyNumber` is at or after `key`; on
   // success record() holds it.
-  recordmanager::Status getGreaterOrEqual(std::int16_t keyNumber, std::string_view key) {
+  Status getGreaterOrEqual(std::int16_t keyNumber, std::string_view key) {
     keyBuffer_.clear();
     keyBuffer_.append(key);
-    return call(recordmanager::kGetGreaterOrEqual, keyNumber);
+    return call(kGetGreaterOrEqual, keyNumber);
   }
   // The record after the last one read, along the key of the last
   // getGreaterOrEqual. On failure record() is left as it was.
-  recordmanager::Status getNext() { return call(recordmanager::kGetNext, 0); }
+  Status getNext() { return call(kGetNext, 0); }
 
   const Record& record() const { return record_; }
 
  private:
-  recordmanager::Status call(std::uint16_t operation, std::int16_t keyNumber) {
+  Status call(std::uint16_t operation, std::int16_t keyNumber) {
     std::uint16_t length = Record::kLength;
     return recordCall(service_, operation, positionBlock_, record_.bytes.data(), length, keyBuffer_,
                       keyNumber);
@@ -70,6 +69,6 @@ class RecordHandle {
   std::string keyBuffer_;
 };
 
-}  // namespace pf::prnexport
+}  // namespace pf::recordmanager
 
-#endif  // PF_PRNEXPORT_RECORD_CALLS_H_
+#endif  // PF_RECORDMANAGER_RECORD_CALLS_H_
