@@ -83,9 +83,9 @@ cp "$data/CONFIG.DAT" "$data/PORT.DAT" "$data/HISTORY.DAT" "$floppy/"
 printf 'mount A %s\n' "$floppy" >"$E2E_DIR/drives"
 python3 -c "
 print('symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount')
-for i in range(1000000):
-    print('S%05d,%02d-%02d-%d,1,,,2,3,4' % (i % 20000, 1 + i % 12, 1 + i % 28, 1950 + i // 20000))
-" >"$E2E_DIR/big.csv"
+for i in range(2000):
+    print('S%05d,%02d-%02d-%d,1,,,2,3,4' % (i % 200, 1 + i % 12, 1 + i % 28, 1950 + i // 200))
+" >"$E2E_DIR/prices.csv"
 same_as_backup() {
   for name in CONFIG.DAT PORT.DAT HISTORY.DAT; do
     cmp -s "$data/$name" "$floppy/$name" || return 1
@@ -106,15 +106,22 @@ run_filescreen() {
 # A restore asked for while an import adds to HISTORY.DAT waits for it,
 # then puts the backup in place: the import's rename does not undo it.
 run_filescreen "during an import"
-"$images/pfdata" import history "$data/HISTORY.DAT" "$E2E_DIR/big.csv" &
+# The import reads its CSV from a FIFO that this script feeds, so it holds
+# the suite directory's lock for exactly as long as the script wants,
+# however fast or slow this machine is.
+mkfifo "$E2E_DIR/feed"
+"$images/pfdata" import history "$data/HISTORY.DAT" "$E2E_DIR/feed" &
 importer=$!
-# The import holds the suite directory's lock while it writes.
+exec 3>"$E2E_DIR/feed"
+head -n 1000 "$E2E_DIR/prices.csv" >&3
 import_holds_lock() { ! flock -n "$data" true; }
-for _ in $(seq 100); do import_holds_lock && break; sleep 0.05; done
+for _ in $(seq 200); do import_holds_lock && break; sleep 0.05; done
 import_holds_lock || e2e_fail "the import did not start"
 e2e_keys Y
 e2e_wait_for 'Waiting for another program to finish with the data files' 10 ||
   e2e_fail "the restore did not wait for the import"
+tail -n +1001 "$E2E_DIR/prices.csv" >&3
+exec 3>&-
 wait "$importer" || e2e_fail "the import failed"
 e2e_wait_for '3 data files restored from A:\\ and verified' 30 || e2e_fail "the restore did not finish"
 same_as_backup || e2e_fail "the import undid the restore"
@@ -126,11 +133,16 @@ e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end after the restore"
 # A restore killed between its renames (strace holds it after the
 # second: the record's, then CONFIG.DAT's) leaves a mix; the next program
 # to start, the menu here, finishes it and says so.
-"$images/pfdata" import history "$data/HISTORY.DAT" "$E2E_DIR/big.csv" || e2e_fail "import failed"
+"$images/pfdata" import history "$data/HISTORY.DAT" "$E2E_DIR/prices.csv" || e2e_fail "import failed"
+# CONFIG.DAT too differs from the backup's, so that its rename can be seen.
+printf 'PORTFOLIO SUITE\r\nCHANGED\r\n1.0\r\nC\r\n\\\r\n' >"$data/CONFIG.DAT"
 if strace -o /dev/null -e trace=rename -e inject=rename:delay_exit=100000:when=1 true 2>/dev/null; then
   run_filescreen "killed" "strace -o /dev/null -e trace=rename -e inject=rename:delay_exit=20000000:when=2"
   e2e_keys Y
-  for _ in $(seq 200); do cmp -s "$data/CONFIG.DAT" "$floppy/CONFIG.DAT" && break; sleep 0.05; done
+  for _ in $(seq 200); do
+    [ -f "$data/RESTORE.SET" ] && cmp -s "$data/CONFIG.DAT" "$floppy/CONFIG.DAT" && break
+    sleep 0.05
+  done
   tracer=$(e2e_child_pid strace)
   pid=$(pgrep -P "${tracer:-0}" -x filescreen)
   [ -n "$pid" ] || e2e_fail "filescreen process not found"
