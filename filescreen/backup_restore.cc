@@ -7,6 +7,7 @@
 
 #include "filescreen/file_transfer.h"
 #include "platform/directory_lock.h"
+#include "recordmanager/open_record_writer.h"
 #include "recordmanager/record_layout.h"
 #include "suite/data_checks.h"
 #include "suite/restore_set.h"
@@ -75,6 +76,41 @@ bool lockSuiteDirectory(MessageLine& line, platform::DirectoryLock& lock, std::s
              (failure == EWOULDBLOCK
                   ? " refused - another program is changing the data files; try later"
                   : " refused - the data files' directory cannot be locked"));
+  return false;
+}
+
+// The suite's record files, each with its layout.
+struct RecordFileOfSuite {
+  const char* name;
+  const recordmanager::RecordLayout& layout;
+};
+
+// Takes the lock for a backup with every record file at rest, so that a
+// copy of each file's bytes is the whole file. A file that a writer cut
+// short left with changes beside it (committed records still in a log)
+// is first put at rest, as the next import would, which needs the lock
+// let go meanwhile. False, reported, when the lock cannot be had or a
+// file cannot be put at rest.
+bool lockForBackup(MessageLine& line, platform::DirectoryLock& lock,
+                   std::chrono::milliseconds lockWait) {
+  const RecordFileOfSuite recordFiles[] = {{"PORT.DAT", recordmanager::positionsLayout()},
+                                           {"HISTORY.DAT", recordmanager::historyLayout()}};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!lockSuiteDirectory(line, lock, "Backup", lockWait)) return false;
+    bool atRest = true;
+    for (const auto& file : recordFiles)
+      atRest &= !recordmanager::recordFileNeedsSettling(file.name);
+    if (atRest) return true;
+    lock.release();
+    for (const auto& file : recordFiles) {
+      std::string error;
+      if (!recordmanager::settleRecordFile(file.name, file.layout, error)) {
+        line.error(fitPath(error, kMessageRoom - 20) + " - nothing backed up");
+        return false;
+      }
+    }
+  }
+  line.error("Backup refused - another program is changing the data files; try later");
   return false;
 }
 
@@ -157,7 +193,7 @@ void backUpDataFiles(MessageLine& line, platform::FileService& files, std::strin
   std::vector<std::string> contents;
   {
     platform::DirectoryLock lock;
-    if (!lockSuiteDirectory(line, lock, "Backup", lockWait)) return;
+    if (!lockForBackup(line, lock, lockWait)) return;
     if (auto e = transfer.readAll(kHere, kDataFiles, contents)) {
       return reportFailure(line, transfer, e, "Backup", "nothing backed up");
     }

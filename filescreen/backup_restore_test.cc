@@ -401,6 +401,32 @@ TEST_F(BackupRestoreTest, ARestoreWaitsForAnImportAndIsNeverUndoneByIt) {
       << log.all();
 }
 
+// A record file whose import was cut short after its commit holds that
+// record in its log alone. The backup first puts the file at rest, so
+// its copy is whole; a restore gives the backup's copy no log of the
+// file it replaces.
+TEST_F(BackupRestoreTest, CopiesAreWholeRecordFilesWhateverAWriterLeftBeside) {
+  using recordmanager::testing::storedRecordCount;
+  const long before = storedRecordCount("PORT.DAT");
+  ASSERT_GT(before, 0);
+  recordmanager::testing::dieInTheLog("PORT.DAT", true);
+  ASSERT_TRUE(std::filesystem::exists("PORT.DAT-wal"));
+  std::filesystem::create_directory(floppy);
+  run({"b", kEnterKey, " "});
+  EXPECT_TRUE(log.saw("3 data files backed up to A:\\ and verified")) << log.all();
+  EXPECT_EQ(storedRecordCount("floppy/PORT.DAT"), before + 1);
+  EXPECT_FALSE(std::filesystem::exists("floppy/PORT.DAT-wal"));
+
+  recordmanager::testing::dieInTheLog("PORT.DAT", true);
+  ASSERT_TRUE(std::filesystem::exists("PORT.DAT-wal"));
+  run({"r", kEnterKey, "y", " "});
+  EXPECT_TRUE(log.saw("3 data files restored from A:\\ and verified")) << log.all();
+  for (const char* side : {"PORT.DAT-wal", "PORT.DAT-shm", "PORT.DAT-journal"}) {
+    EXPECT_FALSE(std::filesystem::exists(side)) << side;
+  }
+  EXPECT_EQ(storedRecordCount("PORT.DAT"), before + 1);
+}
+
 TEST_F(BackupRestoreTest, ListShowsEachSuiteFileAndTheFreeSpaceInTheBox) {
   std::vector<std::string> box;  // rows 7-13 while the list is shown
   log.then = [&] {

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "recordmanager/record_layout.h"
 #include "recordmanager/record_writer.h"
@@ -20,6 +22,26 @@ namespace pf::recordmanager {
 std::unique_ptr<RecordWriter> openRecordWriter(const std::string& path, const RecordLayout& layout,
                                                std::string& error,
                                                WriteTarget target = WriteTarget::kAddOrCreate);
+
+// Whether the record file `path` holds changes of a writer that was cut
+// short outside the file itself (committed records still in a log beside
+// it, a journal to roll back), so that a copy of its bytes alone could
+// miss records or be torn. Cheap: it looks at the file's header and at the
+// files beside it. A writer at work leaves the file so, too, until it is
+// done; ask while holding the directory's lock.
+bool recordFileNeedsSettling(const std::string& path);
+
+// Puts such a file at rest, as the next import would: afterwards the file
+// alone holds every committed record. Takes the directory's lock while it
+// works (the caller must not hold it), waiting for a writer at work. False
+// with `error` set on failure.
+bool settleRecordFile(const std::string& path, const RecordLayout& layout, std::string& error);
+
+// The names of the files a writer may keep beside the record file named
+// `name` (its journal, its log) and that belong to that file alone.
+// Whoever puts another file at `name` removes them first: they would be
+// applied to the new file.
+std::vector<std::string> recordSideFiles(std::string_view name);
 
 }  // namespace pf::recordmanager
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/directory_lock.h"
+#include "platform/host_files.h"
 #include "platform/signal_blocker.h"
 #include "recordmanager/sqlite_schema.h"
 
@@ -201,6 +202,27 @@ bool isTemporaryOf(const std::string& base, std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<std::string> SqliteRecordWriter::sideFiles(std::string_view name) {
+  std::vector<std::string> names;
+  for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+    names.push_back(std::string(name) + std::string(suffix));
+  }
+  return names;
+}
+
+bool SqliteRecordWriter::needsSettling(const std::string& path) {
+  struct stat info;
+  for (const std::string& side : sideFiles(path)) {
+    if (::stat(side.c_str(), &info) == 0 && info.st_size > 0) return true;
+  }
+  // A file in the log's mode (bytes 18 and 19 of the header are 2) is not
+  // at rest even with an empty log.
+  std::string header;
+  bool whole = false;
+  return platform::readRegularFile(path, 20, header, whole) == platform::FileRead::kRead &&
+         header.size() == 20 && header[18] == 2 && header[19] == 2;
+}
 
 std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& path,
                                                              const RecordLayout& layout,
@@ -542,7 +564,7 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
   // log left by a file removed since would be applied to the new one.
   struct stat info;
   if (::lstat(path_.c_str(), &info) != 0 && errno == ENOENT) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path_ + suffix).c_str());
+    for (const std::string& side : sideFiles(path_)) ::unlink(side.c_str());
   }
   if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
     error = errno == EEXIST ? path_ + " was created by another program meanwhile"

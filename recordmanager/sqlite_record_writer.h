@@ -57,6 +57,12 @@ class SqliteRecordWriter : public RecordWriter {
   static std::unique_ptr<SqliteRecordWriter> open(const std::string& path,
                                                   const RecordLayout& layout, std::string& error,
                                                   Target target = Target::kAddOrCreate);
+  // SQLite's journal and log beside the file named `name`.
+  static std::vector<std::string> sideFiles(std::string_view name);
+  // Whether the file `path` is in the log's mode or has a journal or log
+  // with something in it beside it: a writer is at work or was cut short.
+  static bool needsSettling(const std::string& path);
+
   // Without a successful commit() nothing is added and no file is created.
   ~SqliteRecordWriter() override;
   SqliteRecordWriter(const SqliteRecordWriter&) = delete;

@@ -18,6 +18,7 @@
 namespace pf::recordmanager {
 namespace {
 
+using testing::dieInTheLog;
 using testing::fileBytes;
 using testing::makeRecord;
 using testing::writeRecords;
@@ -366,25 +367,6 @@ TEST(SqliteRecordWriterTest, ReadersGoOnDuringAnImportAndTheFileAtRestIsWholeAnd
   EXPECT_EQ(countRead(), 5u);
   EXPECT_EQ(namesHere(), std::set<std::string>{"PORT.DAT"});
   EXPECT_EQ(fileBytes("PORT.DAT")[18], 1);
-}
-
-// A writer in another process that dies after adding a record to
-// PORT.DAT through the write-ahead log, before its commit or after it
-// and before the log was copied into the file.
-void dieInTheLog(const std::string& path, bool committed) {
-  pid_t child = fork();
-  if (child == 0) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    std::string sql =
-        "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; BEGIN;"
-        " INSERT INTO record SELECT 100, data, key0, key1 FROM record LIMIT 1;";
-    if (committed) sql += "COMMIT;";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
 }
 
 TEST(SqliteRecordWriterTest, TheNextImportSettlesWhatAWriterKilledInTheLogLeft) {

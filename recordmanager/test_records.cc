@@ -1,6 +1,9 @@
 #include "recordmanager/test_records.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -26,6 +29,40 @@ void writeRecords(const std::string& path, const RecordLayout& layout,
   ASSERT_TRUE(writer) << error;
   for (const std::string& record : records) ASSERT_TRUE(writer->add(record, error)) << error;
   ASSERT_TRUE(writer->commit(error)) << error;
+}
+
+void dieInTheLog(const std::string& path, bool committed) {
+  pid_t child = fork();
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    // A copy of the first record under an id no record has.
+    std::string sql =
+        "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; BEGIN;"
+        " CREATE TEMP TABLE copy AS SELECT * FROM record LIMIT 1;"
+        " UPDATE copy SET id = id + 1000000; INSERT INTO record SELECT * FROM copy;";
+    if (committed) sql += "COMMIT;";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    _exit(0);  // no close: the log stays as it is
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+long storedRecordCount(const std::string& path) {
+  sqlite3* db = nullptr;
+  long count = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM record", -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      count = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return count;
 }
 
 std::string fileBytes(const std::string& path) {

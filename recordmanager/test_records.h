@@ -17,6 +17,16 @@ std::string makeRecord(const RecordLayout& layout, const std::vector<std::string
 void writeRecords(const std::string& path, const RecordLayout& layout,
                   const std::vector<std::string>& records);
 
+// A writer in another process that dies after adding a copy of the first
+// record of the record file `path` through SQLite's write-ahead log:
+// before its commit, or after it and before the log was copied into the
+// file (the record then lives in `path`-wal alone).
+void dieInTheLog(const std::string& path, bool committed);
+
+// How many records the SQLite record file `path` holds, as SQLite counts
+// them (its log included); -1 when it cannot be read.
+long storedRecordCount(const std::string& path);
+
 // The whole file as bytes ("" when it cannot be read).
 std::string fileBytes(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "platform/host_file_service.h"
 #include "platform/quoted_value.h"
 #include "platform/signal_blocker.h"
+#include "recordmanager/open_record_writer.h"
 #include "suite/suite_files.h"
 
 namespace pf::suite {
@@ -99,6 +100,19 @@ std::string targetNames(std::span<const StagedFile> set) {
   return names;
 }
 
+// Removes the journal and log of the record file `target`: they belong to
+// the file a restore replaces and would be applied to the backup's copy.
+ErrorNumber removeSideFiles(platform::FileService& files, std::string_view target) {
+  if (std::find(kRecordFiles.begin(), kRecordFiles.end(), target) == kRecordFiles.end()) {
+    return kNoError;
+  }
+  for (const std::string& side : recordmanager::recordSideFiles(target)) {
+    const ErrorNumber removed = files.remove(side);
+    if (removed != kNoError && removed != platform::kFileNotFound) return removed;
+  }
+  return kNoError;
+}
+
 }  // namespace
 
 std::string restoreSetText(std::span<const StagedFile> set) {
@@ -175,6 +189,7 @@ ErrorNumber completeRestoreSet(platform::FileService& files, std::span<const Sta
     bool present = false;
     if (auto e = stagedPresent(files, file.staged, present)) return e;
     if (!present) continue;
+    if (auto e = removeSideFiles(files, file.target)) return e;
     if (auto e = files.renameUnsynced(file.staged, file.target)) return e;
   }
   if (auto e = files.syncDirectory(kHere)) return e;

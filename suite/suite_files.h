@@ -10,6 +10,10 @@ namespace pf::suite {
 inline constexpr std::array<std::string_view, 3> kDataFiles{"CONFIG.DAT", "PORT.DAT",
                                                             "HISTORY.DAT"};
 
+// The data files that are record files (the rest of kDataFiles, CONFIG.DAT,
+// is text).
+inline constexpr std::array<std::string_view, 2> kRecordFiles{"PORT.DAT", "HISTORY.DAT"};
+
 // Every file of the suite that lives in its directory: the data files and
 // the screen images.
 inline constexpr std::array<std::string_view, 5> kSuiteFiles{
