@@ -16,6 +16,7 @@
 
 #include "platform/directory_lock.h"
 #include "platform/host_files.h"
+#include "platform/quoted_value.h"
 #include "platform/signal_blocker.h"
 #include "recordmanager/sqlite_schema.h"
 
@@ -63,7 +64,7 @@ Database openReadWrite(const std::string& path, std::string& error) {
   int rc = sqlite3_open_v2(literalPath(path).c_str(), &raw, flags, nullptr);
   Database db(raw);
   if (rc != SQLITE_OK) {
-    error = sqliteError(raw, "cannot open " + path);
+    error = sqliteError(raw, "cannot open " + platform::quotedPath(path));
     return nullptr;
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -127,7 +128,7 @@ std::string makeTemporaryFile(const std::string& path, mode_t mode, std::string&
     ::close(fd);
     return name;
   }
-  error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+  error = "cannot create a file beside " + platform::quotedPath(path) + ": " + std::strerror(errno);
   return {};
 }
 
@@ -236,20 +237,20 @@ std::unique_ptr<SqliteRecordWriter> SqliteRecordWriter::open(const std::string& 
   if (newFileOnly) {
     const bool taken = ::lstat(path.c_str(), &info) == 0;
     if (taken || errno != ENOENT) {
-      error = taken ? path + " already exists"
-                    : "cannot look for " + path + ": " + std::strerror(errno);
+      error = taken ? platform::quotedPath(path) + " already exists"
+                    : "cannot look for " + platform::quotedPath(path) + ": " + std::strerror(errno);
       return nullptr;
     }
     return writer->startNew(error) ? std::move(writer) : nullptr;
   }
   bool exists = ::stat(writer->path_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
-    error = path + " is not a file";
+    error = platform::quotedPath(path) + " is not a file";
     return nullptr;
   }
   // A link whose file is missing is not followed to make one.
   if (!exists && ::lstat(writer->path_.c_str(), &info) == 0) {
-    error = path + " is a symbolic link to a file that does not exist";
+    error = platform::quotedPath(path) + " is a symbolic link to a file that does not exist";
     return nullptr;
   }
   if (!(exists ? writer->startExisting(error) : writer->startNew(error))) return nullptr;
@@ -276,7 +277,8 @@ SqliteRecordWriter::~SqliteRecordWriter() {
 bool SqliteRecordWriter::lockDirectory(std::string& error) {
   const int failure = platform::lockHostDirectory(directory_, true, directoryLock_);
   if (failure == 0) return true;
-  error = "cannot lock the directory of " + path_ + ": " + std::strerror(failure);
+  error =
+      "cannot lock the directory of " + platform::quotedPath(path_) + ": " + std::strerror(failure);
   return false;
 }
 
@@ -306,7 +308,7 @@ bool SqliteRecordWriter::startNew(std::string& error) {
               std::to_string(kCacheKilobytes));
   if (execute(db, "BEGIN") != SQLITE_OK || createSchema(db, layout_) != SQLITE_OK ||
       createRecordView(db, layout_) != SQLITE_OK) {
-    error = sqliteError(db, "cannot create " + path_);
+    error = sqliteError(db, "cannot create " + platform::quotedPath(path_));
     return false;
   }
   return readNextId(error) && prepareInsert(error);
@@ -322,12 +324,14 @@ bool SqliteRecordWriter::startExisting(std::string& error) {
   RecordLayout stored;
   std::string problem;
   if (Status status = loadLayout(db, stored, problem); status != kOk) {
-    error = status == kNotRecordFile ? path_ + " is not a record file of ours (" + problem + ")"
-                                     : sqliteError(db, "cannot read " + path_);
+    error = status == kNotRecordFile
+                ? platform::quotedPath(path_) + " is not a record file of ours (" + problem + ")"
+                : sqliteError(db, "cannot read " + platform::quotedPath(path_));
     return false;
   }
   if (!(stored == layout_)) {
-    error = path_ + " holds " + stored.recordType + "s, not " + layout_.recordType + "s";
+    error = platform::quotedPath(path_) + " holds " + stored.recordType + "s, not " +
+            layout_.recordType + "s";
     return false;
   }
   // Nothing in the file changes before commit().
@@ -359,7 +363,8 @@ bool SqliteRecordWriter::prepareInsert(std::string& error) {
   }
   int rc = SQLITE_OK;
   insert_ = prepare(db_.get(), "INSERT INTO record(" + columns + ") VALUES(" + values + ")", rc);
-  if (!insert_) error = sqliteError(db_.get(), "cannot prepare to write " + path_);
+  if (!insert_)
+    error = sqliteError(db_.get(), "cannot prepare to write " + platform::quotedPath(path_));
   return insert_ != nullptr;
 }
 
@@ -375,7 +380,7 @@ bool SqliteRecordWriter::readNextId(std::string& error) {
   struct stat info;
   const std::string& file = temporaryPath_.empty() ? path_ : temporaryPath_;
   if (::stat(file.c_str(), &info) != 0) {
-    error = "cannot read " + path_ + ": " + std::strerror(errno);
+    error = "cannot read " + platform::quotedPath(path_) + ": " + std::strerror(errno);
     return false;
   }
   device_ = static_cast<std::int64_t>(info.st_dev);
@@ -395,7 +400,7 @@ bool SqliteRecordWriter::readNextId(std::string& error) {
     const std::int64_t largest = sqlite3_column_int64(counted.get(), 0);
     counted.reset();
     if (largest < 0 || largest >= kIdLimit - 1) {
-      error = path_ + " is damaged: its record ids are out of range";
+      error = platform::quotedPath(path_) + " is damaged: its record ids are out of range";
       return false;
     }
     nextId_ = largest + 1;
@@ -405,7 +410,7 @@ bool SqliteRecordWriter::readNextId(std::string& error) {
                 " inode INTEGER NOT NULL); INSERT INTO next_record VALUES(0, 0, 0)") == SQLITE_OK)
       return true;
   }
-  error = sqliteError(db, "cannot read " + path_);
+  error = sqliteError(db, "cannot read " + platform::quotedPath(path_));
   return false;
 }
 
@@ -421,7 +426,7 @@ bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
 
 bool SqliteRecordWriter::insert(std::string_view record, std::string& error) {
   if (nextId_ >= kIdLimit) {
-    error = "cannot write " + path_ + ": its record ids are used up";
+    error = "cannot write " + platform::quotedPath(path_) + ": its record ids are used up";
     return false;
   }
   sqlite3_stmt* insert = insert_.get();
@@ -436,7 +441,7 @@ bool SqliteRecordWriter::insert(std::string_view record, std::string& error) {
   int rc = sqlite3_step(insert);
   sqlite3_reset(insert);
   if (rc == SQLITE_DONE) return true;
-  error = sqliteError(db_.get(), "cannot write " + path_);
+  error = sqliteError(db_.get(), "cannot write " + platform::quotedPath(path_));
   return false;
 }
 
@@ -451,7 +456,7 @@ bool SqliteRecordWriter::flushStaged(std::string& error) {
     ssize_t written = ::write(staged_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      error = "cannot keep the records for " + path_ + ": " +
+      error = "cannot keep the records for " + platform::quotedPath(path_) + ": " +
               std::strerror(written < 0 ? errno : ENOSPC);
       return false;
     }
@@ -463,7 +468,8 @@ bool SqliteRecordWriter::flushStaged(std::string& error) {
 
 bool SqliteRecordWriter::addStaged(std::string& error) {
   if (::lseek(staged_, 0, SEEK_SET) != 0) {
-    error = "cannot read back the records for " + path_ + ": " + std::strerror(errno);
+    error = "cannot read back the records for " + platform::quotedPath(path_) + ": " +
+            std::strerror(errno);
     return false;
   }
   const std::size_t length = layout_.recordLength();
@@ -473,7 +479,8 @@ bool SqliteRecordWriter::addStaged(std::string& error) {
     ssize_t got = ::read(staged_, chunk.data() + filled, chunk.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = "cannot read back the records for " + path_ + ": " + std::strerror(errno);
+      error = "cannot read back the records for " + platform::quotedPath(path_) + ": " +
+              std::strerror(errno);
       return false;
     }
     filled += static_cast<std::size_t>(got);
@@ -486,7 +493,8 @@ bool SqliteRecordWriter::addStaged(std::string& error) {
     if (got == 0) break;
   }
   if (filled == 0) return true;
-  error = "cannot read back the records for " + path_ + ": a record is cut short";
+  error =
+      "cannot read back the records for " + platform::quotedPath(path_) + ": a record is cut short";
   return false;
 }
 
@@ -495,7 +503,7 @@ bool SqliteRecordWriter::commit(std::string& error) {
   insert_.reset();
   sqlite3* db = db_.get();
   if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
-    error = sqliteError(db, "cannot write " + path_);
+    error = sqliteError(db, "cannot write " + platform::quotedPath(path_));
     return false;
   }
   db_.reset();
@@ -515,7 +523,7 @@ bool SqliteRecordWriter::commitInPlace(std::string& error) {
   execute(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = FULL; PRAGMA cache_size = -" +
                   std::to_string(kCacheKilobytes));
   if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK || createRecordView(db, layout_) != SQLITE_OK) {
-    error = sqliteError(db, "cannot write " + path_);
+    error = sqliteError(db, "cannot write " + platform::quotedPath(path_));
     return false;
   }
   if (!readNextId(error) || !prepareInsert(error) || !addStaged(error)) return false;
@@ -524,13 +532,13 @@ bool SqliteRecordWriter::commitInPlace(std::string& error) {
   // committed records in the log alone.
   platform::SignalBlocker held;
   if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
-    error = sqliteError(db, "cannot write " + path_);
+    error = sqliteError(db, "cannot write " + platform::quotedPath(path_));
     return false;
   }
   // The records are part of the file from here on, for every reader.
   committed_ = true;
   if (inLog_ && !settle(error)) {
-    error = "the records were added to " + path_ + ", but " + error;
+    error = "the records were added to " + platform::quotedPath(path_) + ", but " + error;
     return false;
   }
   return true;
@@ -541,8 +549,8 @@ bool SqliteRecordWriter::settle(std::string& error) {
   // is done; the copy waits for it, a try at a time.
   sqlite3* db = db_.get();
   if (!pragmaUntil(db, "PRAGMA wal_checkpoint(TRUNCATE)", "0")) {
-    error = "they stay in " + path_ + "-wal until the next import, which readers held too long (" +
-            sqlite3_errmsg(db) + ")";
+    error = "they stay in " + platform::quotedPath(path_ + "-wal") +
+            " until the next import, which readers held too long (" + sqlite3_errmsg(db) + ")";
     return false;
   }
   // Every committed record is in the file now. A reader that keeps the
@@ -557,7 +565,7 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
   // on disk before the records count as added. link() never replaces a
   // file, unlike rename().
   if (!syncPath(temporaryPath_)) {
-    error = "cannot write " + path_ + ": " + std::strerror(errno);
+    error = "cannot write " + platform::quotedPath(path_) + ": " + std::strerror(errno);
     return false;
   }
   // SQLite files of a name that has no file belong to none: a journal or
@@ -567,8 +575,10 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
     for (const std::string& side : sideFiles(path_)) ::unlink(side.c_str());
   }
   if (::link(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    error = errno == EEXIST ? path_ + " was created by another program meanwhile"
-                            : "cannot put " + path_ + " in place: " + std::strerror(errno);
+    error =
+        errno == EEXIST
+            ? platform::quotedPath(path_) + " was created by another program meanwhile"
+            : "cannot put " + platform::quotedPath(path_) + " in place: " + std::strerror(errno);
     return false;
   }
   ::unlink(temporaryPath_.c_str());
@@ -577,7 +587,7 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
     // The records are in the file, but a power cut could still undo the
     // link: say so rather than claim success or failure.
     committed_ = true;
-    error = "the records were added to " + path_ +
+    error = "the records were added to " + platform::quotedPath(path_) +
             ", but syncing its directory failed: " + std::strerror(errno);
     return false;
   }

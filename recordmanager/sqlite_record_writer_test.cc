@@ -152,7 +152,7 @@ TEST(SqliteRecordWriterTest, AFileMadeMeanwhileByAnotherProgramIsNeverReplaced) 
   ASSERT_TRUE(writer->add(positionsOf({"IBM"})[0], error));
   std::ofstream("PORT.DAT") << "theirs";
   EXPECT_FALSE(writer->commit(error));
-  EXPECT_NE(error.find("PORT.DAT was created by another program meanwhile"), std::string::npos)
+  EXPECT_NE(error.find("\"PORT.DAT\" was created by another program meanwhile"), std::string::npos)
       << error;
   writer.reset();
   EXPECT_EQ(fileBytes("PORT.DAT"), "theirs");
@@ -215,7 +215,7 @@ TEST(SqliteRecordWriterTest, ANewFileOnlyRefusesAnythingAtTheName) {
     std::string error;
     EXPECT_FALSE(SqliteRecordWriter::open(name, positionsLayout(), error,
                                           SqliteRecordWriter::Target::kNewFileOnly));
-    EXPECT_EQ(error, std::string(name) + " already exists");
+    EXPECT_EQ(error, "\"" + std::string(name) + "\" already exists");
   }
   EXPECT_EQ(fileBytes("victim"), "keep");
   EXPECT_EQ(fileBytes("FILE.DAT"), "theirs");
@@ -247,7 +247,7 @@ TEST(SqliteRecordWriterTest, AddingKeepsTheFilesPermissionsAndALinkToIt) {
   std::filesystem::create_symlink("data/NONE/HISTORY.DAT", "HISTORY.DAT");
   std::string error;
   EXPECT_FALSE(SqliteRecordWriter::open("HISTORY.DAT", historyLayout(), error));
-  EXPECT_EQ(error, "HISTORY.DAT is a symbolic link to a file that does not exist");
+  EXPECT_EQ(error, "\"HISTORY.DAT\" is a symbolic link to a file that does not exist");
 }
 
 TEST(SqliteRecordWriterTest, SqliteToolsFindTheFileSoundAndShowTheRecordsAsColumns) {
