@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
   if (command == "convert" && argc == 4) return convert(argv[2], argv[3]);
   if (command == "demo" && argc == 3) return demo(argv[2]);
   if (command == "import" || command == "convert" || command == "demo") {
-    return usageError("wrong number of arguments for " + command);
+    return usageError("wrong number of arguments for " + pf::platform::quotedValue(command));
   }
-  return usageError(command.empty() ? "no command given" : "unknown command " + command);
+  return usageError(command.empty() ? "no command given"
+                                    : "unknown command " + pf::platform::quotedValue(command));
 }
