@@ -317,7 +317,6 @@ Status SqliteRecordFile::fetchBatch() {
     sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
                       SQLITE_STATIC);
   }
-  batch_.clear();
   batchCount_ = 0;
   batchNext_ = 0;
   int rc = SQLITE_DONE;
@@ -384,7 +383,11 @@ Status SqliteRecordFile::fetchBatch() {
       run = 1;
       skip = 0;
     }
-    batch_.append(data, recordLength_);
+    // Into the room of the batches before, which grows only for a run
+    // longer than any before it.
+    const std::size_t at = batchCount_ * recordLength_;
+    if (at + recordLength_ > batch_.size()) batch_.resize(2 * (at + recordLength_));
+    std::memcpy(batch_.data() + at, data, recordLength_);
     ++batchCount_;
     rc = SQLITE_DONE;
     if (batchCount_ == runLimit) {
@@ -408,7 +411,6 @@ Status SqliteRecordFile::fetchBatch() {
   if (rc == SQLITE_DONE && batchCount_ > 0) rc = checkProgress();
   if (!holding_) letGoIfLogged();
   if (rc == SQLITE_DONE) return kOk;
-  batch_.clear();
   batchCount_ = 0;
   return statusFromSqlite(rc, kIoError);
 }

@@ -115,7 +115,8 @@ class SqliteRecordFile final : public RecordFile {
   bool runEnded_ = false;  // the place ends a run of its first segment
   std::string afterKey_;
   std::size_t afterCount_ = 0;
-  // Records read ahead, one after another; the encoded key of the last
+  // Records read ahead, batchCount_ of them one after another from the
+  // start of batch_ (which may be longer); the encoded key of the last
   // one and how many records up to it have that key.
   std::string batch_;
   std::size_t batchCount_ = 0;
