@@ -243,7 +243,13 @@ Status SqliteRecordFile::prepareStatements() {
   }
   int rc = SQLITE_OK;
   journalMode_ = prepare(db_.get(), "PRAGMA main.journal_mode", rc);
-  return journalMode_ ? kOk : statusFromSqlite(rc, kNotRecordFile);
+  if (!journalMode_) return statusFromSqlite(rc, kNotRecordFile);
+  // The batches are the read-ahead: SQLite's own cache needs to hold
+  // little more than the way from a table's root to the page being read,
+  // and a small one stays in the processor's caches beside the batch
+  // (2 MB of pages, SQLite's default, does not).
+  rc = sqlite3_exec(db_.get(), "PRAGMA main.cache_size = 32", nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? kOk : statusFromSqlite(rc, kNotRecordFile);
 }
 
 std::size_t SqliteRecordFile::keyLength(int keyNumber) const {
