@@ -7,7 +7,7 @@
 #  (b) `pfdata import` of the CSV against sqlite3's `.import` of the same
 #      CSV into a plain table.
 # Each side runs RUNS times (default 3), alternating; the best time counts.
-# Prints the times, the ratios (targets: read 1.2, import 2.0) and the
+# Prints the times, the ratios (targets: read 1.0, import 2.0) and the
 # file's size per record.
 #
 # usage: bench/run_recordmanager.sh [RECORDS]
@@ -81,7 +81,7 @@ done
 ratio() { echo "scale=4; $1 / $2" | bc; }
 size=$(stat -c %s "$ours")
 echo "best of $runs runs; seconds elapsed (processor seconds)"
-printf 'read, key 2 order: recordCall %6.3f (%6.3f)  sqlite3 %6.3f (%6.3f)  ratio %.2f (%.2f), target <= 1.20\n' \
+printf 'read, key 2 order: recordCall %6.3f (%6.3f)  sqlite3 %6.3f (%6.3f)  ratio %.2f (%.2f), target <= 1.00\n' \
   "$read_ours_wall" "$read_ours_cpu" "$read_cli_wall" "$read_cli_cpu" \
   "$(ratio "$read_ours_wall" "$read_cli_wall")" "$(ratio "$read_ours_cpu" "$read_cli_cpu")"
 printf 'import:            pfdata     %6.3f (%6.3f)  sqlite3 %6.3f (%6.3f)  ratio %.2f (%.2f), target <= 2.00\n' \

@@ -87,12 +87,13 @@ class FaultyRecordFile : public recordmanager::RecordFileWrapper {
                    FaultyRecords& faults)
       : RecordFileWrapper(std::move(file)), name_(std::move(name)), faults_(faults) {}
 
-  recordmanager::Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                                          std::string& foundKey) override {
+  recordmanager::Status getGreaterOrEqual(int keyNumber, std::string_view key,
+                                          std::string_view& record,
+                                          std::string_view& foundKey) override {
     if (auto status = faults_.ask(name_, recordmanager::kGetGreaterOrEqual, key)) return status;
     return target_->getGreaterOrEqual(keyNumber, key, record, foundKey);
   }
-  recordmanager::Status getNext(std::string& record, std::string& foundKey) override {
+  recordmanager::Status getNext(std::string_view& record, std::string_view& foundKey) override {
     if (auto status = faults_.ask(name_, recordmanager::kGetNext, {})) return status;
     return target_->getNext(record, foundKey);
   }

@@ -29,6 +29,16 @@ void extractKey(const KeyDefinition& key, std::string_view record, std::string& 
   if (length > 0) out.append(record.substr(start, length));
 }
 
+bool isContiguous(const KeyDefinition& key, std::size_t& start) {
+  start = key.segments.empty() ? 0 : key.segments.front().offset;
+  std::size_t next = start;
+  for (const KeySegment& segment : key.segments) {
+    if (segment.offset != next) return false;
+    next += segment.length;
+  }
+  return true;
+}
+
 namespace {
 
 // yyyymmdd from mm-dd-yyyy: the year's digits lead, so bytewise order is
@@ -61,43 +71,39 @@ std::string encodeKey(const KeyDefinition& key, std::string_view value) {
 
 namespace {
 
+template <typename Word>
+Word load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
 // memcmp() == 0 for the few bytes of a key segment, without the call:
-// eight bytes at a time, then four, two and one.
+// eight bytes at a time with the last eight overlapping those before, or
+// the first and last four of four to seven bytes.
 bool sameBytes(const char* a, const char* b, std::size_t count) {
-  for (; count >= 8; a += 8, b += 8, count -= 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
+  if (count >= 8) {
+    for (std::size_t at = 0; at + 8 < count; at += 8) {
+      if (load<std::uint64_t>(a + at) != load<std::uint64_t>(b + at)) return false;
+    }
+    return load<std::uint64_t>(a + count - 8) == load<std::uint64_t>(b + count - 8);
   }
-  if (count & 4) {
-    std::uint32_t x, y;
-    std::memcpy(&x, a, 4);
-    std::memcpy(&y, b, 4);
-    if (x != y) return false;
-    a += 4, b += 4;
+  if (count >= 4) {
+    return ((load<std::uint32_t>(a) ^ load<std::uint32_t>(b)) |
+            (load<std::uint32_t>(a + count - 4) ^ load<std::uint32_t>(b + count - 4))) == 0;
   }
-  if (count & 2) {
-    std::uint16_t x, y;
-    std::memcpy(&x, a, 2);
-    std::memcpy(&y, b, 2);
-    if (x != y) return false;
-    a += 2, b += 2;
+  for (std::size_t at = 0; at < count; ++at) {
+    if (a[at] != b[at]) return false;
   }
-  return (count & 1) == 0 || *a == *b;
+  return true;
 }
 
 // The sort form of a date, yyyymmdd, against the date mm-dd-yyyy.
 bool sameDate(const char* encoded, const char* date) {
-  std::uint32_t year, storedYear;
-  std::uint16_t month, storedMonth, day, storedDay;
-  std::memcpy(&year, date + 6, 4);
-  std::memcpy(&storedYear, encoded, 4);
-  std::memcpy(&month, date, 2);
-  std::memcpy(&storedMonth, encoded + 4, 2);
-  std::memcpy(&day, date + 3, 2);
-  std::memcpy(&storedDay, encoded + 6, 2);
-  return year == storedYear && month == storedMonth && day == storedDay;
+  const std::uint32_t year = load<std::uint32_t>(date + 6) ^ load<std::uint32_t>(encoded);
+  const std::uint16_t month = load<std::uint16_t>(date) ^ load<std::uint16_t>(encoded + 4);
+  const std::uint16_t day = load<std::uint16_t>(date + 3) ^ load<std::uint16_t>(encoded + 6);
+  return (year | month | day) == 0;
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ inline constexpr std::size_t kDateLength = 10;
 // concatenated. REQUIRES: every segment lies inside `record`.
 void extractKey(const KeyDefinition& key, std::string_view record, std::string& out);
 
+// True when the segments of `key` stand one after another in a record,
+// in key order, so that the key is the record's bytes from `start` on (as
+// the history's symbol and date are): a reader then hands out the key as
+// a view into the record instead of extracting it.
+bool isContiguous(const KeyDefinition& key, std::size_t& start);
+
 // The sort encoding of a key value: bytewise order of two encodings is the
 // key order of the values. `value` is a key as extractKey returns it; a
 // shorter value is padded with zero bytes (so it stands before every key

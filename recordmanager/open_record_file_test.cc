@@ -20,7 +20,7 @@ using legacy::testing::LegacyFileBuilder;
 using legacy::testing::readSample;
 using legacy::testing::samplesDir;
 
-std::int32_t int32At(const std::string& record, std::size_t offset) {
+std::int32_t int32At(std::string_view record, std::size_t offset) {
   std::int32_t v;
   std::memcpy(&v, record.data() + offset, 4);
   return v;
@@ -37,7 +37,7 @@ TEST(LegacyRecordFileTest, DispatchesFromOpenRecordFile) {
     Status status;
     auto file = openRecordFile("ORIGINAL.DAT", status);
     ASSERT_EQ(status, kOk);
-    std::string record, found;
+    std::string_view record, found;
     EXPECT_EQ(file->getGreaterOrEqual(0, "Sysop", record, found), kOk);
     EXPECT_EQ(found, std::string("Sysop\0", 6));
   }

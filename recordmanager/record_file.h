@@ -30,16 +30,20 @@ class RecordFile {
 
   // Finds the first record whose key `keyNumber` is at least `key` (a key
   // of keyLength() bytes; a shorter search value is compared as a prefix
-  // padded with the lowest byte value). On kOk fills `record` with the
-  // record and `foundKey` with its key. kEndOfFile when no record is at or
-  // after `key`; kInvalidKeyNumber for an unknown key.
-  virtual Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                                   std::string& foundKey) = 0;
+  // padded with the lowest byte value). On kOk points `record` at the
+  // record and `foundKey` at its key, in storage the file owns: both stay
+  // valid until the next call on this file or its end, and a caller that
+  // keeps them longer copies them. kEndOfFile when no record is at or
+  // after `key`; kInvalidKeyNumber for an unknown key. On failure neither
+  // is changed.
+  virtual Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string_view& record,
+                                   std::string_view& foundKey) = 0;
 
   // The record after the current one along the key of the previous
-  // positioning call. kInvalidPositioning when there was none, kEndOfFile
-  // after the last record.
-  virtual Status getNext(std::string& record, std::string& foundKey) = 0;
+  // positioning call, handed out as getGreaterOrEqual does.
+  // kInvalidPositioning when there was none, kEndOfFile after the last
+  // record.
+  virtual Status getNext(std::string_view& record, std::string_view& foundKey) = 0;
 };
 
 // Forwards every call to the file it wraps. A test derives from it and
@@ -52,11 +56,11 @@ class RecordFileWrapper : public RecordFile {
 
   std::size_t recordLength() const override { return target_->recordLength(); }
   std::size_t keyLength(int keyNumber) const override { return target_->keyLength(keyNumber); }
-  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                           std::string& foundKey) override {
+  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string_view& record,
+                           std::string_view& foundKey) override {
     return target_->getGreaterOrEqual(keyNumber, key, record, foundKey);
   }
-  Status getNext(std::string& record, std::string& foundKey) override {
+  Status getNext(std::string_view& record, std::string_view& foundKey) override {
     return target_->getNext(record, foundKey);
   }
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Status status;
   std::unique_ptr<SqliteRecordFile> file = SqliteRecordFile::open(path, status);
   if (!file) return 0;
-  std::string record, key;
+  std::string_view record, key;
   for (const KeyDefinition& definition : file->layout().keys) {
     // A file of this size holds fewer records than bytes: more reads mean
     // the reader goes round in circles.

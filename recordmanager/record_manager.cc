@@ -1,6 +1,7 @@
 #include "recordmanager/record_manager.h"
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace pf::recordmanager {
@@ -24,14 +25,11 @@ void writeHandle(std::string& positionBlock, std::uint32_t handle) {
 }
 
 std::uint32_t readHandle(const std::string& positionBlock) {
-  if (!positionBlock.starts_with(kBlockMark)) return 0;
-  std::uint32_t handle = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    handle |=
-        static_cast<std::uint32_t>(static_cast<unsigned char>(positionBlock[kBlockMark.size() + i]))
-        << (8 * i);
-  }
-  return handle;
+  if (std::memcmp(positionBlock.data(), kBlockMark.data(), kBlockMark.size()) != 0) return 0;
+  const auto* bytes =
+      reinterpret_cast<const unsigned char*>(positionBlock.data()) + kBlockMark.size();
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 }  // namespace
@@ -48,21 +46,30 @@ Status RecordManager::call(std::uint16_t operation, std::string& positionBlock, 
   if (operation == kClose) {
     if (!file) return kFileNotOpen;
     open_.erase(readHandle(positionBlock));
+    lastHandle_ = 0;
     positionBlock.replace(0, kBlockMark.size() + 4, kBlockMark.size() + 4, ' ');
     return kOk;
   }
   if (operation != kGetNext && operation != kGetGreaterOrEqual) return kInvalidOperation;
   if (!file) return kFileNotOpen;
   if (dataLength < file->recordLength()) return kDataBufferTooShort;
+  // The file hands out views into its own storage: each is copied once,
+  // straight into the caller's buffers.
+  std::string_view record, foundKey;
   Status status = operation == kGetNext
-                      ? file->getNext(record_, foundKey_)
-                      : file->getGreaterOrEqual(keyNumber, keyBuffer, record_, foundKey_);
+                      ? file->getNext(record, foundKey)
+                      : file->getGreaterOrEqual(keyNumber, keyBuffer, record, foundKey);
   if (status != kOk) return status;
   // A file replaced since the length check may hold longer records.
-  if (record_.size() > dataLength) return kDataBufferTooShort;
-  std::memcpy(dataBuffer, record_.data(), record_.size());
-  dataLength = static_cast<std::uint16_t>(record_.size());
-  keyBuffer = foundKey_;
+  if (record.size() > dataLength) return kDataBufferTooShort;
+  std::memcpy(dataBuffer, record.data(), record.size());
+  dataLength = static_cast<std::uint16_t>(record.size());
+  // Keys of one file have one length: copy into the room already there.
+  if (keyBuffer.size() == foundKey.size()) {
+    std::memcpy(keyBuffer.data(), foundKey.data(), foundKey.size());
+  } else {
+    keyBuffer.assign(foundKey);
+  }
   return kOk;
 }
 
@@ -78,9 +85,15 @@ Status RecordManager::open(std::string& positionBlock, const std::string& keyBuf
   return kOk;
 }
 
-RecordFile* RecordManager::fileFor(const std::string& positionBlock) const {
-  auto found = open_.find(readHandle(positionBlock));
-  return found == open_.end() ? nullptr : found->second.get();
+RecordFile* RecordManager::fileFor(const std::string& positionBlock) {
+  // REQUIRES: positionBlock holds at least kPositionBlockSize bytes.
+  const std::uint32_t handle = readHandle(positionBlock);
+  if (handle != 0 && handle == lastHandle_) return lastFile_;
+  auto found = open_.find(handle);
+  if (found == open_.end()) return nullptr;
+  lastHandle_ = handle;
+  lastFile_ = found->second.get();
+  return lastFile_;
 }
 
 }  // namespace pf::recordmanager

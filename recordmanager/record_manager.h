@@ -58,10 +58,11 @@ class RecordManager {
   std::uint32_t nextHandle_ = 1;
   // Helpers defined in record_manager.cc.
   Status open(std::string& positionBlock, const std::string& keyBuffer);
-  RecordFile* fileFor(const std::string& positionBlock) const;
-  // Scratch space of the Gets, kept to avoid allocating on every call.
-  std::string record_;
-  std::string foundKey_;
+  RecordFile* fileFor(const std::string& positionBlock);
+  // The file of the last call, found again without a search while a
+  // program reads one file record after record; 0 names none.
+  std::uint32_t lastHandle_ = 0;
+  RecordFile* lastFile_ = nullptr;
 };
 
 }  // namespace pf::recordmanager

@@ -138,6 +138,28 @@ TEST_F(RecordManagerTest, HistoryKeyTwoRunsThroughASymbolByCalendarThenTheNextSy
   EXPECT_EQ(call(kGetGreaterOrEqual, history, "ZZZ    00-00-0000", 2), kEndOfFile);
 }
 
+TEST_F(RecordManagerTest, TwoFilesReadInTurnGoOnFromTheirOwnPlacesAndAClosedOneStaysClosed) {
+  writeRecords("A.DAT", positionsLayout(), positions({{"AA", "S"}, {"AB", "S"}}));
+  writeRecords("B.DAT", positionsLayout(), positions({{"BA", "S"}, {"BB", "S"}}));
+  ProgramFile a, b;
+  ASSERT_EQ(open(a, "A.DAT", 60), kOk);
+  ASSERT_EQ(open(b, "B.DAT", 60), kOk);
+  ASSERT_EQ(call(kGetGreaterOrEqual, a, "", 0), kOk);
+  ASSERT_EQ(call(kGetGreaterOrEqual, b, "", 0), kOk);
+  ASSERT_EQ(call(kGetNext, a), kOk);
+  EXPECT_EQ(a.key, "AB     ");
+  EXPECT_EQ(a.buffer.substr(0, 2), "AB");
+  ASSERT_EQ(call(kGetNext, b), kOk);
+  EXPECT_EQ(b.key, "BB     ");
+  // A copy of the block kept past its Close names no file, even on the
+  // call right after it.
+  const std::string kept = a.block;
+  ASSERT_EQ(call(kClose, a), kOk);
+  a.block = kept;
+  EXPECT_EQ(call(kGetNext, a), kFileNotOpen);
+  EXPECT_EQ(call(kGetNext, b), kEndOfFile);
+}
+
 TEST_F(RecordManagerTest, StatusCodes) {
   writeRecords("PORT.DAT", positionsLayout(), positions({{"IBM", "S"}}));
   dir.writeFile("TEXT.DAT", "not a record file\r\n");

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +48,48 @@ Status openDatabase(const std::string& path, Database& db) {
   sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_busy_timeout(raw, SqliteRecordFile::kBusyWaitMilliseconds);
   return kOk;
+}
+
+std::uint64_t word(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// Where the words `x` and `y` read at `at` first differ. REQUIRES: x != y.
+std::size_t differenceIn(std::uint64_t x, std::uint64_t y, std::size_t at) {
+  const std::uint64_t bits = x ^ y;
+  const int bit =
+      std::endian::native == std::endian::little ? std::countr_zero(bits) : std::countl_zero(bits);
+  return at + static_cast<std::size_t>(bit) / 8;
+}
+
+// Where the keys `a` and `b` of `length` bytes first differ, `length`
+// when they do not; eight bytes at a time, the last eight overlapping
+// those before (the overlap is equal already). Runs on every record read.
+std::size_t firstDifference(const char* a, const char* b, std::size_t length) {
+  if (length < 8) {
+    for (std::size_t at = 0; at < length; ++at) {
+      if (a[at] != b[at]) return at;
+    }
+    return length;
+  }
+  std::size_t at = 0;
+  for (; at + 8 < length; at += 8) {
+    if (word(a + at) != word(b + at)) return differenceIn(word(a + at), word(b + at), at);
+  }
+  at = length - 8;
+  return word(a + at) != word(b + at) ? differenceIn(word(a + at), word(b + at), at) : length;
+}
+
+// memcpy() for the few bytes of a key, without the call.
+void copyKey(char* to, const char* from, std::size_t length) {
+  if (length < 8) {
+    for (std::size_t at = 0; at < length; ++at) to[at] = from[at];
+    return;
+  }
+  for (std::size_t at = 0; at + 8 < length; at += 8) std::memcpy(to + at, from + at, 8);
+  std::memcpy(to + length - 8, from + length - 8, 8);
 }
 
 }  // namespace
@@ -199,7 +243,13 @@ Status SqliteRecordFile::prepareStatements() {
   }
   int rc = SQLITE_OK;
   journalMode_ = prepare(db_.get(), "PRAGMA main.journal_mode", rc);
-  return journalMode_ ? kOk : statusFromSqlite(rc, kNotRecordFile);
+  if (!journalMode_) return statusFromSqlite(rc, kNotRecordFile);
+  // The batches are the read-ahead: SQLite's own cache needs to hold
+  // little more than the way from a table's root to the page being read,
+  // and a small one stays in the processor's caches beside the batch
+  // (2 MB of pages, SQLite's default, does not).
+  rc = sqlite3_exec(db_.get(), "PRAGMA main.cache_size = 32", nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? kOk : statusFromSqlite(rc, kNotRecordFile);
 }
 
 std::size_t SqliteRecordFile::keyLength(int keyNumber) const {
@@ -207,8 +257,8 @@ std::size_t SqliteRecordFile::keyLength(int keyNumber) const {
   return key ? key->length() : 0;
 }
 
-Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                                           std::string& foundKey) {
+Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key,
+                                           std::string_view& record, std::string_view& foundKey) {
   const KeyDefinition* definition = layout_.key(keyNumber);
   if (!definition) return kInvalidKeyNumber;
   endRead();
@@ -221,6 +271,8 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
       definition->segments.empty()
           ? 0
           : encodeKey(KeyDefinition{definition->number, {definition->segments.front()}}, "").size();
+  keyInPlace_ = isContiguous(*definition, keyStart_);
+  keyLength_ = definition->length();
   afterKey_ = encodeKey(*definition, key);
   afterCount_ = 0;
   runEnded_ = false;
@@ -230,7 +282,7 @@ Status SqliteRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
   return status == kOk ? takeFromBatch(record, foundKey) : status;
 }
 
-Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
+Status SqliteRecordFile::getNext(std::string_view& record, std::string_view& foundKey) {
   if (!key_) return kInvalidPositioning;
   if (batchNext_ == batchCount_) {
     if (afterBatch_ != kOk) return afterBatch_;
@@ -240,12 +292,16 @@ Status SqliteRecordFile::getNext(std::string& record, std::string& foundKey) {
   return takeFromBatch(record, foundKey);
 }
 
-Status SqliteRecordFile::takeFromBatch(std::string& record, std::string& foundKey) {
+Status SqliteRecordFile::takeFromBatch(std::string_view& record, std::string_view& foundKey) {
   if (batchNext_ == batchCount_) return kEndOfFile;
-  std::string_view data =
-      std::string_view(batch_).substr(batchNext_ * recordLength_, recordLength_);
-  record.assign(data);
-  extractKey(*key_, data, foundKey);
+  record = std::string_view(batch_.data() + batchNext_ * recordLength_, recordLength_);
+  if (keyInPlace_) {
+    // The layout puts every segment inside the record.
+    foundKey = std::string_view(record.data() + keyStart_, keyLength_);
+  } else {
+    extractKey(*key_, record, foundKey_);
+    foundKey = foundKey_;
+  }
   if (++batchNext_ == batchCount_) {
     // Remember the place: the next batch starts after this record.
     afterKey_.swap(batchEndKey_);
@@ -267,7 +323,6 @@ Status SqliteRecordFile::fetchBatch() {
     sqlite3_bind_blob(statement, 1, afterKey_.data(), static_cast<int>(afterKey_.size()),
                       SQLITE_STATIC);
   }
-  batch_.clear();
   batchCount_ = 0;
   batchNext_ = 0;
   int rc = SQLITE_DONE;
@@ -276,7 +331,7 @@ Status SqliteRecordFile::fetchBatch() {
   std::string previousKey = afterKey_;
   std::size_t run = afterCount_;
   std::size_t skip = goingOn ? 0 : afterCount_;  // rows at the place, read already
-  const bool pastRun = !goingOn && runEnded_;
+  bool pastRun = !goingOn && runEnded_;
   const std::size_t segment = std::min(firstSegmentLength_, afterKey_.size());
   const std::size_t runLimit = std::max<std::size_t>(1, kRunBytes / recordLength_);
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -292,39 +347,53 @@ Status SqliteRecordFile::fetchBatch() {
     // The record must be whole, and the key the table is ordered by must
     // be the key of its bytes, in order: otherwise the file is damaged and
     // reading on could list records out of order or go round in circles.
-    const int order = storedKey.compare(previousKey);
+    // Every key in sort form has the same length, so one pass finds both
+    // the order and whether the first segment changed.
     if (!data || length != recordLength_ || !isEncodedKeyOf(*key_, {data, length}, storedKey) ||
-        order < 0) {
+        storedKey.size() != previousKey.size()) {
+      rc = SQLITE_CORRUPT;
+      break;
+    }
+    const std::size_t differ =
+        firstDifference(storedKey.data(), previousKey.data(), storedKey.size());
+    const bool same = differ == storedKey.size();
+    if (!same && static_cast<unsigned char>(storedKey[differ]) <
+                     static_cast<unsigned char>(previousKey[differ])) {
       rc = SQLITE_CORRUPT;
       break;
     }
     // The run at the place was read whole, from the state of the file
     // then: rows of its first segment added since belong to the state
-    // after and are left out.
-    if (pastRun && storedKey.compare(0, segment, afterKey_, 0, segment) == 0) continue;
+    // after and are left out. Keys are in order, so once one row is past
+    // that first segment every later one is.
+    if (pastRun) {
+      if (storedKey.compare(0, segment, afterKey_, 0, segment) == 0) continue;
+      pastRun = false;
+    }
     // The file may change between two reads of it: a batch that has its
     // records ends where the key's first segment (a symbol's history)
     // changes, so that each such run comes from one state of the file. The
     // row read is read again by the next batch.
-    if (batchCount_ >= static_cast<std::size_t>(batchLimit_) &&
-        storedKey.compare(0, segment, previousKey, 0, segment) != 0) {
+    if (batchCount_ >= static_cast<std::size_t>(batchLimit_) && differ < segment) {
       rc = SQLITE_DONE;
       break;
     }
-    if (order == 0) {
+    if (same) {
       if (skip > 0) {
         --skip;  // counted in run already
         continue;
       }
       ++run;
     } else {
-      // Not assign(): a copy into the same room costs less.
-      if (previousKey.size() != storedKey.size()) previousKey.resize(storedKey.size());
-      std::memcpy(previousKey.data(), storedKey.data(), storedKey.size());
+      copyKey(previousKey.data(), storedKey.data(), storedKey.size());
       run = 1;
       skip = 0;
     }
-    batch_.append(data, recordLength_);
+    // Into the room of the batches before, which grows only for a run
+    // longer than any before it.
+    const std::size_t at = batchCount_ * recordLength_;
+    if (at + recordLength_ > batch_.size()) batch_.resize(2 * (at + recordLength_));
+    std::memcpy(batch_.data() + at, data, recordLength_);
     ++batchCount_;
     rc = SQLITE_DONE;
     if (batchCount_ == runLimit) {
@@ -348,7 +417,6 @@ Status SqliteRecordFile::fetchBatch() {
   if (rc == SQLITE_DONE && batchCount_ > 0) rc = checkProgress();
   if (!holding_) letGoIfLogged();
   if (rc == SQLITE_DONE) return kOk;
-  batch_.clear();
   batchCount_ = 0;
   return statusFromSqlite(rc, kIoError);
 }

@@ -55,9 +55,12 @@ class SqliteRecordFile final : public RecordFile {
 
   std::size_t recordLength() const override { return recordLength_; }
   std::size_t keyLength(int keyNumber) const override;
-  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                           std::string& foundKey) override;
-  Status getNext(std::string& record, std::string& foundKey) override;
+  // The record and key handed out point into the batch read ahead (or,
+  // for a key whose segments are not one after another in the record, a
+  // copy of the key the file keeps): valid until the next call.
+  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string_view& record,
+                           std::string_view& foundKey) override;
+  Status getNext(std::string_view& record, std::string_view& foundKey) override;
 
  private:
   // The file's identity, to see whether its name still leads to it.
@@ -82,7 +85,7 @@ class SqliteRecordFile final : public RecordFile {
   // Reads the next batch after the place (afterKey_, afterCount_) along
   // key_.
   Status fetchBatch();
-  Status takeFromBatch(std::string& record, std::string& foundKey);
+  Status takeFromBatch(std::string_view& record, std::string_view& foundKey);
   // SQLITE_DONE when the batch read moves the place forward;
   // SQLITE_CORRUPT otherwise.
   int checkProgress() const;
@@ -101,11 +104,19 @@ class SqliteRecordFile final : public RecordFile {
   // added, and the file does not change, so counting them is enough.
   const KeyDefinition* key_ = nullptr;
   std::size_t firstSegmentLength_ = 0;  // of key_, in sort form
-  bool holding_ = false;                // the read of a long run is open
-  bool runEnded_ = false;               // the place ends a run of its first segment
+  // Where key_ stands in a record when its segments follow each other
+  // there (keyInPlace_); otherwise each key found is extracted into
+  // foundKey_.
+  bool keyInPlace_ = false;
+  std::size_t keyStart_ = 0;
+  std::size_t keyLength_ = 0;
+  std::string foundKey_;
+  bool holding_ = false;   // the read of a long run is open
+  bool runEnded_ = false;  // the place ends a run of its first segment
   std::string afterKey_;
   std::size_t afterCount_ = 0;
-  // Records read ahead, one after another; the encoded key of the last
+  // Records read ahead, batchCount_ of them one after another from the
+  // start of batch_ (which may be longer); the encoded key of the last
   // one and how many records up to it have that key.
   std::string batch_;
   std::size_t batchCount_ = 0;

@@ -40,10 +40,10 @@ std::vector<std::string> historyOf(const std::string& symbol, int count) {
 // Gives up with kInvalidPositioning on a file read round in circles.
 std::vector<std::string> readAll(RecordFile& file, int keyNumber, Status& last) {
   std::vector<std::string> records;
-  std::string record, key;
+  std::string_view record, key;
   for (last = file.getGreaterOrEqual(keyNumber, "", record, key); last == kOk;
        last = file.getNext(record, key)) {
-    records.push_back(record);
+    records.emplace_back(record);
     if (records.size() > 100000) {
       last = kInvalidPositioning;
       break;
@@ -92,7 +92,7 @@ TEST(SqliteRecordFileTest, ARunTooLongToHoldIsReadWholeAndInOrder) {
   Status status;
   std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
   ASSERT_EQ(status, kOk);
-  std::string record, key;
+  std::string_view record, key;
   std::size_t count = 0;
   bool inOrder = true;
   for (status = file->getGreaterOrEqual(0, "", record, key); status == kOk && count <= longRun;
@@ -251,7 +251,7 @@ TEST(SqliteRecordFileTest, ARunSeesTheFileAsAtItsPositioningCallTheNextRunSeesAn
   Status status;
   std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
   ASSERT_EQ(status, kOk);
-  std::string record, key;
+  std::string_view record, key;
   ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
   // Added in the middle of the run, behind its place and ahead of it.
   writeRecords("HISTORY.DAT", historyLayout(), historyOf("IBM", 40));
@@ -274,7 +274,7 @@ TEST(SqliteRecordFileTest, AProgramWritingInPlaceMakesAReadWaitThenReportInUse) 
   Status status;
   std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
   ASSERT_EQ(status, kOk);
-  std::string record, key;
+  std::string_view record, key;
   ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
 
   sqlite3* writer = nullptr;
@@ -293,7 +293,7 @@ TEST(SqliteRecordFileTest, AReplacementThatIsDamagedIsReportedNotTakenForNoRecor
   std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
   ASSERT_EQ(status, kOk);
   writeRecords("PORT.DAT", positionsLayout(), {makeRecord(positionsLayout(), {"IBM", "S"})});
-  std::string record, key;
+  std::string_view record, key;
   for (const std::string& replacement : {fileBytes("PORT.DAT"), std::string()}) {
     SCOPED_TRACE(replacement.size());
     std::ofstream("NEXT.DAT", std::ios::binary) << replacement;

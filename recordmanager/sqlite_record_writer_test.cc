@@ -33,7 +33,7 @@ std::vector<std::string> positionsOf(const std::vector<std::string>& symbols) {
 std::size_t recordCount(const std::string& path, Status& status) {
   std::unique_ptr<RecordFile> file = openRecordFile(path, status);
   if (!file) return 0;
-  std::string record, key;
+  std::string_view record, key;
   std::size_t count = 0;
   for (status = file->getGreaterOrEqual(1, "", record, key); status == kOk;
        status = file->getNext(record, key)) {
@@ -342,7 +342,8 @@ TEST(SqliteRecordWriterTest, ReadersGoOnDuringAnImportAndTheFileAtRestIsWholeAnd
   Status status;
   std::unique_ptr<RecordFile> reader = openRecordFile("PORT.DAT", status);
   ASSERT_EQ(status, kOk);
-  std::string record, key, error;
+  std::string error;
+  std::string_view record, key;
   auto countRead = [&] {
     std::size_t count = 0;
     for (status = reader->getGreaterOrEqual(1, "", record, key); status == kOk;

@@ -15,7 +15,7 @@ std::string statusText(Status status) { return "status " + std::to_string(status
 
 // Reads every record along key `keyNumber`; false with `problem` set.
 bool readAlong(recordmanager::RecordFile& file, int keyNumber, std::string& problem) {
-  std::string record, key;
+  std::string_view record, key;
   std::size_t count = 0;
   Status status = file.getGreaterOrEqual(keyNumber, "", record, key);
   for (; status == recordmanager::kOk; status = file.getNext(record, key)) ++count;

@@ -25,7 +25,7 @@ std::size_t openAndRead(const std::string& path, int key) {
   Status status;
   auto file = openLegacyRecordFile(path, status);
   if (!file) return 0;
-  std::string record, found;
+  std::string_view record, found;
   std::size_t read = 0;
   for (Status s = file->getFirst(key, record, found); s == kOk; s = file->getNext(record, found)) {
     ++read;

@@ -162,7 +162,8 @@ TEST(LegacyDamageTest, EqualKeysThatBreakTheirChainsAreNotListed) {
     std::string bytes = builder.build();
     c.damage(bytes);
     Status status;
-    std::string problem, record, found;
+    std::string problem;
+    std::string_view record, found;
     auto file = openLegacyBytes(bytes, status, &problem);
     ASSERT_NE(file, nullptr) << problem;
     EXPECT_EQ(file->getFirst(c.key, record, found), kIoError);
@@ -234,7 +235,8 @@ TEST(LegacyDamageTest, ADeletedRecordOnTheChainIsLeftOut) {
   put32(bytes, 0x10, 532), put32(bytes, 532, 0xFFFFFFFF);
   put32(bytes, 0x1A, 2);
   Status status;
-  std::string problem, record, found;
+  std::string problem;
+  std::string_view record, found;
   auto file = openLegacyBytes(bytes, status, &problem);
   ASSERT_EQ(status, kOk) << problem;
   EXPECT_EQ(file->recordCount(), 2u);
@@ -252,7 +254,7 @@ std::size_t openAndReadAll(const std::string& bytes) {
   auto file = openLegacyBytes(bytes, status);
   if (!file) return 0;
   std::size_t read = 0;
-  std::string record, key;
+  std::string_view record, key;
   for (int k = 0; k < file->keyCount(); ++k) {
     for (Status s = file->getFirst(k, record, key); s == kOk; s = file->getNext(record, key)) {
       if (++read > bytes.size()) return read;  // a loop: fail below

@@ -150,8 +150,8 @@ const KeyDescriptor& LegacyRecordFile::keyDescriptor(int keyNumber) const {
   return collations_[keyNumber].key();
 }
 
-Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                                           std::string& foundKey) {
+Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key,
+                                           std::string_view& record, std::string_view& foundKey) {
   if (keyNumber < 0 || keyNumber >= keyCount()) return kInvalidKeyNumber;
   std::string search(key.substr(0, keyLength(keyNumber)));
   search.resize(keyLength(keyNumber), '\0');
@@ -162,7 +162,8 @@ Status LegacyRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key, 
   return deliver(record, foundKey);
 }
 
-Status LegacyRecordFile::getFirst(int keyNumber, std::string& record, std::string& foundKey) {
+Status LegacyRecordFile::getFirst(int keyNumber, std::string_view& record,
+                                  std::string_view& foundKey) {
   if (keyNumber < 0 || keyNumber >= keyCount()) return kInvalidKeyNumber;
   const KeyOrder* order = orderOf(keyNumber);
   currentKey_ = order ? keyNumber : -1;
@@ -171,17 +172,17 @@ Status LegacyRecordFile::getFirst(int keyNumber, std::string& record, std::strin
   return deliver(record, foundKey);
 }
 
-Status LegacyRecordFile::getNext(std::string& record, std::string& foundKey) {
+Status LegacyRecordFile::getNext(std::string_view& record, std::string_view& foundKey) {
   if (currentKey_ < 0) return kInvalidPositioning;
   if (position_ < order_->size()) ++position_;
   return deliver(record, foundKey);
 }
 
-Status LegacyRecordFile::deliver(std::string& record, std::string& foundKey) {
+Status LegacyRecordFile::deliver(std::string_view& record, std::string_view& foundKey) {
   if (position_ >= order_->size()) return kEndOfFile;
-  std::string_view found = records_[order_->recordAt(position_)];
-  record.assign(found);
-  collations_[currentKey_].rawKey(found, foundKey);
+  record = records_[order_->recordAt(position_)];
+  collations_[currentKey_].rawKey(record, foundKey_);
+  foundKey = foundKey_;
   return kOk;
 }
 

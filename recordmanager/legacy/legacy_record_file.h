@@ -39,13 +39,13 @@ class LegacyRecordFile : public RecordFile {
   // longer one is cut to the key's length. A call that finds nothing keeps
   // the key, so that a following getNext also gives kEndOfFile. kIoError
   // when the key's order contradicts the file (problem() says how).
-  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string& record,
-                           std::string& foundKey) override;
-  Status getNext(std::string& record, std::string& foundKey) override;
+  Status getGreaterOrEqual(int keyNumber, std::string_view key, std::string_view& record,
+                           std::string_view& foundKey) override;
+  Status getNext(std::string_view& record, std::string_view& foundKey) override;
   // The first record in the order of key `keyNumber`, whatever its key:
   // the start of a full listing (a zero search value is not the lowest key
   // of a signed or descending key). Statuses as getGreaterOrEqual.
-  Status getFirst(int keyNumber, std::string& record, std::string& foundKey);
+  Status getFirst(int keyNumber, std::string_view& record, std::string_view& foundKey);
 
   Format format() const { return controlRecord_.format; }
   std::uint16_t version() const { return controlRecord_.version; }
@@ -72,7 +72,7 @@ class LegacyRecordFile : public RecordFile {
   // The order of key `keyNumber`, built if it is not the one kept; null
   // when the file contradicts it (problem_ says how).
   const KeyOrder* orderOf(int keyNumber);
-  Status deliver(std::string& record, std::string& foundKey);
+  Status deliver(std::string_view& record, std::string_view& foundKey);
 
   FileBytes file_;
   ControlRecord controlRecord_;
@@ -87,6 +87,7 @@ class LegacyRecordFile : public RecordFile {
   std::string problem_;
   int currentKey_ = -1;
   std::size_t position_ = 0;
+  std::string foundKey_;  // the key handed out last
 };
 
 // Opens a file written by the DOS record manager, read-only. On failure

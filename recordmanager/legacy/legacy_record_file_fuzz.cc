@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto file =
       legacy::openLegacyBytes(std::string(reinterpret_cast<const char*>(data), size), status);
   if (!file) return 0;
-  std::string record, key;
+  std::string_view record, key;
   for (int k = 0; k < file->keyCount(); ++k) {
     std::size_t read = 0;
     for (Status s = file->getFirst(k, record, key); s == kOk; s = file->getNext(record, key)) {

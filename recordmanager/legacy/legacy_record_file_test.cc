@@ -33,27 +33,27 @@ std::unique_ptr<LegacyRecordFile> openSample(const std::string& name) {
 // Every record of key `key` in key order, from the lowest key on.
 std::vector<std::string> readAll(LegacyRecordFile& file, int key) {
   std::vector<std::string> records;
-  std::string record, found;
+  std::string_view record, found;
   for (Status s = file.getFirst(key, record, found); s == kOk; s = file.getNext(record, found)) {
-    records.push_back(record);
+    records.emplace_back(record);
   }
   return records;
 }
 
-std::int32_t int32At(const std::string& record, std::size_t offset) {
+std::int32_t int32At(std::string_view record, std::size_t offset) {
   std::int32_t v;
   std::memcpy(&v, record.data() + offset, 4);
   return v;
 }
 
-std::int16_t int16At(const std::string& record, std::size_t offset) {
+std::int16_t int16At(std::string_view record, std::size_t offset) {
   std::int16_t v;
   std::memcpy(&v, record.data() + offset, 2);
   return v;
 }
 
-std::string zstringAt(const std::string& record, std::size_t offset, std::size_t length) {
-  std::string s = record.substr(offset, length);
+std::string zstringAt(std::string_view record, std::size_t offset, std::size_t length) {
+  std::string s(record.substr(offset, length));
   return s.substr(0, s.find('\0'));
 }
 
@@ -163,7 +163,7 @@ TEST(LegacySampleTest, Version6OrdersThroughItsCollatingSequence) {
     }
   }
   // A lower-case search value finds the upper-case key: both map alike.
-  std::string record, found;
+  std::string_view record, found;
   std::string search("default", 7);
   ASSERT_EQ(file->getGreaterOrEqual(1, search, record, found), kOk);
   EXPECT_EQ(zstringAt(record, 0, 16), "DEFAULT");
@@ -189,7 +189,7 @@ TEST(LegacySampleTest, VariableLengthFileServesTheFixedPart) {
 
 TEST(LegacySampleTest, PositioningAndStatuses) {
   OPEN_SAMPLE_OR_SKIP(file, "MBBSEMU.DAT");
-  std::string record, found;
+  std::string_view record, found;
   EXPECT_EQ(file->getNext(record, found), kInvalidPositioning);
   EXPECT_EQ(file->getGreaterOrEqual(4, "", record, found), kInvalidKeyNumber);
   EXPECT_EQ(file->getGreaterOrEqual(-1, "", record, found), kInvalidKeyNumber);
@@ -397,7 +397,7 @@ TEST(LegacyRecordFileTest, EachSegmentComparesThroughItsNumberedSequence) {
   EXPECT_EQ(orderOfKey(*f, 3), "2413");  // a a b b
 
   // A lower-case search value finds the upper-case key through key 1.
-  std::string record, found;
+  std::string_view record, found;
   ASSERT_EQ(f->getGreaterOrEqual(1, "b", record, found), kOk);
   EXPECT_EQ(record, rec("bb3"));
 }
@@ -415,7 +415,7 @@ TEST(LegacyRecordFileTest, LongKeysCompareBeyondTheirStoredPrefix) {
   std::string order;
   for (const auto& r : readAll(*f, 0)) order += r[14];
   EXPECT_EQ(order, "9521");  // the third segment descends
-  std::string record, found;
+  std::string_view record, found;
   ASSERT_EQ(f->getGreaterOrEqual(0, "same-keysame-keytail-03!", record, found), kOk);
   EXPECT_EQ(record, "same-keytail-02!");
 }

@@ -176,10 +176,10 @@ TEST(RecordConcurrencyTest, TwoImportsIntoOneNewFileKeepEveryRecordOfBoth) {
         recordmanager::openRecordFile("HISTORY.DAT", status);
     ASSERT_TRUE(file) << status;
     std::set<std::string> records;
-    std::string record, key;
+    std::string_view record, key;
     for (status = file->getGreaterOrEqual(2, "", record, key); status == recordmanager::kOk;
          status = file->getNext(record, key)) {
-      records.insert(record);
+      records.emplace(record);
     }
     EXPECT_EQ(status, recordmanager::kEndOfFile);
     EXPECT_EQ(records.size(), 2u * kSymbols * (kDays / kShares));

@@ -95,7 +95,8 @@ bool dumpOriginal(const std::string& path, int keyNumber, std::FILE* out, std::s
         platform::quotedPath(path) + " has variable-length records: only their fixed part of " +
         std::to_string(file->recordLength()) + " bytes is listed, the variable part was left out";
   }
-  std::string text = layout ? csvHeader(*layout) : std::string(), record, found;
+  std::string text = layout ? csvHeader(*layout) : std::string();
+  std::string_view record, found;
   bool written = true;
   Status s = file->getFirst(key, record, found);
   for (; s == recordmanager::kOk && written; s = file->getNext(record, found)) {

@@ -52,7 +52,7 @@ TEST(PfdataTest, ImportAddsAndDumpListsInKeyOrderAsUtf8) {
   recordmanager::Status status;
   auto file = recordmanager::SqliteRecordFile::open("PORT.DAT", status);
   ASSERT_TRUE(file);
-  std::string record, key;
+  std::string_view record, key;
   ASSERT_EQ(file->getGreaterOrEqual(1, "B", record, key), recordmanager::kOk);
   EXPECT_EQ(record.substr(0, 22), "CAFE   BCaf\x82 \xAB bond   ");
 }

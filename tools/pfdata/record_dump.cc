@@ -58,7 +58,8 @@ bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
     return false;
   }
   const RecordLayout& layout = file->layout();
-  std::string pending = csvHeader(layout), record, key;
+  std::string pending = csvHeader(layout);
+  std::string_view record, key;
   bool written = true;
   for (status = file->getGreaterOrEqual(layout.listingKey, "", record, key);
        status == recordmanager::kOk && written; status = file->getNext(record, key)) {
