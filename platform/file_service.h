@@ -62,6 +62,14 @@ class FileService {
   // itself. For a caller that has other work to do before it needs the
   // file durable.
   virtual ErrorNumber startWriteBack(FileHandle handle) = 0;
+  // Waits until the data startWriteBack() started writing has been
+  // written, and reports a failure to write it; makes nothing durable by
+  // itself (what the file system records of the file may still be
+  // unwritten). For a caller with several files to make durable: once the
+  // data of all of them is written, the first finishWriteBack() commits
+  // what the file system records of every one, and the others find
+  // little left to wait for.
+  virtual ErrorNumber awaitWriteBack(FileHandle handle) = 0;
   // Makes the file's contents durable as flush() does, waiting for what
   // startWriteBack() started, but leaves its cached pages to the host: for
   // a caller that does not read the file back, letting them go one file at
@@ -116,6 +124,7 @@ class FileServiceWrapper : public FileService {
   ErrorNumber write(FileHandle h, std::string_view b) override { return target_.write(h, b); }
   ErrorNumber flush(FileHandle h) override { return target_.flush(h); }
   ErrorNumber startWriteBack(FileHandle h) override { return target_.startWriteBack(h); }
+  ErrorNumber awaitWriteBack(FileHandle h) override { return target_.awaitWriteBack(h); }
   ErrorNumber finishWriteBack(FileHandle h) override { return target_.finishWriteBack(h); }
   ErrorNumber close(FileHandle h) override { return target_.close(h); }
   ErrorNumber remove(std::string_view p) override { return target_.remove(p); }

@@ -224,17 +224,28 @@ ErrorNumber HostFileService::flush(FileHandle handle) {
   return kNoError;
 }
 
-ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
+ErrorNumber HostFileService::writeBack(FileHandle handle, unsigned how) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;
   if (ErrorNumber e = writePending(*file)) return e;
-  // Only a start: where the host cannot (not a regular file, a file system
+  // Only a help: where the host cannot (not a regular file, a file system
   // without it), the flush that follows does all the work, as without it.
-  if (::sync_file_range(file->descriptor, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
-      errno != ESPIPE && errno != ENOSYS) {
+  if (::sync_file_range(file->descriptor, 0, 0, how) != 0 && errno != EINVAL && errno != ESPIPE &&
+      errno != ENOSYS) {
     return errorNumberFromErrno(errno);
   }
   return kNoError;
+}
+
+ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
+  return writeBack(handle, SYNC_FILE_RANGE_WRITE);
+}
+
+ErrorNumber HostFileService::awaitWriteBack(FileHandle handle) {
+  // The wait before catches pages being written when the write-back
+  // started, which the write alone would skip.
+  return writeBack(
+      handle, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
 }
 
 ErrorNumber HostFileService::close(FileHandle handle) {

@@ -28,6 +28,7 @@ class HostFileService : public FileService {
   ErrorNumber write(FileHandle handle, std::string_view bytes) override;
   ErrorNumber flush(FileHandle handle) override;
   ErrorNumber startWriteBack(FileHandle handle) override;
+  ErrorNumber awaitWriteBack(FileHandle handle) override;
   ErrorNumber finishWriteBack(FileHandle handle) override;
   ErrorNumber close(FileHandle handle) override;
   ErrorNumber remove(std::string_view dosPath) override;
@@ -49,6 +50,8 @@ class HostFileService : public FileService {
   // The open file `handle` names; null when none.
   OpenFile* find(FileHandle handle);
   ErrorNumber writePending(OpenFile& file);
+  // Writes out what is pending and calls sync_file_range with `how`.
+  ErrorNumber writeBack(FileHandle handle, unsigned how);
   // Writes out what is pending and makes the file's data durable.
   ErrorNumber writeDurably(OpenFile& file);
   // The rename alone, leaving the host paths of both names.

@@ -81,12 +81,18 @@ void writeLine(ProgramState& state, ExportRun& run) {
 
 // Makes the files written whole durable, closes them and gives them
 // their real names, in the order written, each replacing an earlier file
-// of its name in one step. The first sync commits what the file system
-// keeps of all of them at once, so the others find little or nothing left
-// to wait for. The directory is written out once, after the export's
-// last rename (see syncExportDirectory).
+// of its name in one step. The data of all of them is written first: the
+// first sync then commits what the file system records of every one at
+// once, and the others find only the disk's cache left to write out. A
+// file made durable while the data of the next is still on its way would
+// cost a commit of the file system's journal each. The directory is
+// written out once, after the export's last rename (see
+// syncExportDirectory).
 void finishWrittenFiles(ProgramState& state, ExportRun& run) {
   auto& files = state.machine.files;
+  for (const ExportFile& file : state.writtenFiles) {
+    state.perform(file.path, [&] { return files.awaitWriteBack(*file.handle); });
+  }
   while (!state.writtenFiles.empty()) {
     ExportFile& file = state.writtenFiles.front();
     state.perform(file.path, [&] { return files.finishWriteBack(*file.handle); });

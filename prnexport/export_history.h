@@ -30,11 +30,11 @@ struct ProgramState;
 // with the extension .PR~ that is there already is never touched. The
 // disk writes a file while the next ones are written: its write-back
 // starts when it is whole, and once kFilesInFlight files are whole (or
-// before the export waits for a key, or ends) they are made durable and
-// renamed together. Before the
+// before the export waits for a key, or ends) their data is waited for,
+// and they are made durable and renamed together. Before the
 // export returns, the export directory is written out once, so that every
 // file it renamed is on the disk. Creating, writing, starting the
-// write-back, making durable, closing, renaming and that sync go through
+// write-back, waiting for it, making durable, closing, renaming and that sync go through
 // the trap in force, each naming the .PRN file it is for; a failure that
 // ends the program leaves no temporary file (discardUnfinishedExport).
 void exportHistory(ProgramState& state);

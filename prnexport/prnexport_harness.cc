@@ -51,6 +51,11 @@ platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
   return target_.flush(h);
 }
 
+platform::ErrorNumber FaultyFiles::awaitWriteBack(platform::FileHandle h) {
+  if (auto e = ask("wait", paths_[h])) return e;
+  return target_.awaitWriteBack(h);
+}
+
 platform::ErrorNumber FaultyFiles::finishWriteBack(platform::FileHandle h) {
   if (auto e = ask("flush", paths_[h])) return e;
   return target_.finishWriteBack(h);
