@@ -238,7 +238,11 @@ ErrorNumber HostFileService::writeBack(FileHandle handle, unsigned how) {
 }
 
 ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
-  return writeBack(handle, SYNC_FILE_RANGE_WRITE);
+  if (ErrorNumber e = writeBack(handle, SYNC_FILE_RANGE_WRITE)) return e;
+  // A file whose write-back starts is usually whole and waits, with
+  // others, to be made durable: its block goes back rather than sit idle.
+  std::string().swap(find(handle)->pending);
+  return kNoError;
 }
 
 ErrorNumber HostFileService::awaitWriteBack(FileHandle handle) {
