@@ -62,14 +62,6 @@ class FileService {
   // itself. For a caller that has other work to do before it needs the
   // file durable.
   virtual ErrorNumber startWriteBack(FileHandle handle) = 0;
-  // Waits until the data startWriteBack() started writing has been
-  // written, and reports a failure to write it; makes nothing durable by
-  // itself (what the file system records of the file may still be
-  // unwritten). For a caller with several files to make durable: once the
-  // data of all of them is written, the first finishWriteBack() commits
-  // what the file system records of every one, and the others find
-  // little left to wait for.
-  virtual ErrorNumber awaitWriteBack(FileHandle handle) = 0;
   // Starts making the file's contents durable as finishWriteBack() does,
   // without waiting: the finishWriteBack() that must follow waits for it
   // and reports how it went (where the host cannot start it, that
@@ -130,7 +122,6 @@ class FileServiceWrapper : public FileService {
   ErrorNumber write(FileHandle h, std::string_view b) override { return target_.write(h, b); }
   ErrorNumber flush(FileHandle h) override { return target_.flush(h); }
   ErrorNumber startWriteBack(FileHandle h) override { return target_.startWriteBack(h); }
-  ErrorNumber awaitWriteBack(FileHandle h) override { return target_.awaitWriteBack(h); }
   ErrorNumber startFinishWriteBack(FileHandle h) override {
     return target_.startFinishWriteBack(h);
   }

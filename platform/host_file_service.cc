@@ -281,32 +281,20 @@ ErrorNumber HostFileService::flush(FileHandle handle) {
   return kNoError;
 }
 
-ErrorNumber HostFileService::writeBack(FileHandle handle, unsigned how) {
+ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;
   if (ErrorNumber e = writePending(*file)) return e;
-  // Only a help: where the host cannot (not a regular file, a file system
+  // Only a start: where the host cannot (not a regular file, a file system
   // without it), the flush that follows does all the work, as without it.
-  if (::sync_file_range(file->descriptor, 0, 0, how) != 0 && errno != EINVAL && errno != ESPIPE &&
-      errno != ENOSYS) {
+  if (::sync_file_range(file->descriptor, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+      errno != ESPIPE && errno != ENOSYS) {
     return errorNumberFromErrno(errno);
   }
-  return kNoError;
-}
-
-ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
-  if (ErrorNumber e = writeBack(handle, SYNC_FILE_RANGE_WRITE)) return e;
   // A file whose write-back starts is usually whole and waits, with
   // others, to be made durable: its block goes back rather than sit idle.
-  std::string().swap(find(handle)->pending);
+  std::string().swap(file->pending);
   return kNoError;
-}
-
-ErrorNumber HostFileService::awaitWriteBack(FileHandle handle) {
-  // The wait before catches pages being written when the write-back
-  // started, which the write alone would skip.
-  return writeBack(
-      handle, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
 }
 
 ErrorNumber HostFileService::close(FileHandle handle) {

@@ -30,7 +30,6 @@ class HostFileService : public FileService {
   ErrorNumber write(FileHandle handle, std::string_view bytes) override;
   ErrorNumber flush(FileHandle handle) override;
   ErrorNumber startWriteBack(FileHandle handle) override;
-  ErrorNumber awaitWriteBack(FileHandle handle) override;
   ErrorNumber startFinishWriteBack(FileHandle handle) override;
   ErrorNumber finishWriteBack(FileHandle handle) override;
   ErrorNumber close(FileHandle handle) override;
@@ -60,8 +59,6 @@ class HostFileService : public FileService {
   // The open file `handle` names; null when none.
   OpenFile* find(FileHandle handle);
   ErrorNumber writePending(OpenFile& file);
-  // Writes out what is pending and calls sync_file_range with `how`.
-  ErrorNumber writeBack(FileHandle handle, unsigned how);
   // Waits until the sync started for `file` is done (synced).
   ErrorNumber awaitSync(OpenFile& file);
   // Writes out what is pending and makes the file's data durable.

@@ -82,8 +82,7 @@ TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
 // could take is neither written nor followed, and it takes the mode of the
 // file it is to replace.
 // Starting the write-back hands what is buffered to the host at once; the
-// file stays open for more, which waiting for the write-back and finishing
-// it write too.
+// file stays open for more, which finishing the write-back writes too.
 TEST_F(HostFileServiceTest, StartingTheWriteBackWritesOutWhatIsBuffered) {
   FileHandle handle;
   ASSERT_EQ(files.create("OUT.PRN", handle), kNoError);
@@ -93,16 +92,11 @@ TEST_F(HostFileServiceTest, StartingTheWriteBackWritesOutWhatIsBuffered) {
   ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
   EXPECT_EQ(contents, "line 1\r\n");
   ASSERT_EQ(files.write(handle, "line 2\r\n"), kNoError);
-  ASSERT_EQ(files.awaitWriteBack(handle), kNoError);
-  ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
-  EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
-  ASSERT_EQ(files.write(handle, "line 3\r\n"), kNoError);
   ASSERT_EQ(files.finishWriteBack(handle), kNoError);
   ASSERT_EQ(files.close(handle), kNoError);
   ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
-  EXPECT_EQ(contents, "line 1\r\nline 2\r\nline 3\r\n");
+  EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
   EXPECT_EQ(files.startWriteBack(handle), kBadFileNameOrNumber);
-  EXPECT_EQ(files.awaitWriteBack(handle), kBadFileNameOrNumber);
   EXPECT_EQ(files.finishWriteBack(handle), kBadFileNameOrNumber);
 }
 

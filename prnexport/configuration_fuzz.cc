@@ -60,7 +60,6 @@ class MemoryConfiguration : public platform::FileService {
   }
   platform::ErrorNumber flush(platform::FileHandle) override { return platform::kNoError; }
   platform::ErrorNumber startWriteBack(platform::FileHandle) override { return platform::kNoError; }
-  platform::ErrorNumber awaitWriteBack(platform::FileHandle) override { return platform::kNoError; }
   platform::ErrorNumber startFinishWriteBack(platform::FileHandle) override {
     return platform::kNoError;
   }

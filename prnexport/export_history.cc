@@ -80,18 +80,11 @@ void writeLine(ProgramState& state, ExportRun& run) {
 }
 
 // Starts making durable the files written whole whose syncs have not
-// started. The data of all of them is waited for first: the first sync
-// then commits what the file system records of every one at once, and
-// the others find only the disk's cache left to write out, where a file
-// made durable while the data of the next is still on its way would cost
-// a commit of the file system's journal each.
+// started; the host syncs them while the program goes on.
 void startSyncs(ProgramState& state) {
   auto& files = state.machine.files;
-  const auto waiting = state.writtenFiles.begin() + state.filesBeingSynced;
-  for (auto file = waiting; file != state.writtenFiles.end(); ++file) {
-    state.perform(file->path, [&] { return files.awaitWriteBack(*file->handle); });
-  }
-  for (auto file = waiting; file != state.writtenFiles.end(); ++file) {
+  for (auto file = state.writtenFiles.begin() + static_cast<std::ptrdiff_t>(state.filesBeingSynced);
+       file != state.writtenFiles.end(); ++file) {
     state.perform(file->path, [&] { return files.startFinishWriteBack(*file->handle); });
   }
   state.filesBeingSynced = state.writtenFiles.size();

@@ -30,14 +30,15 @@ struct ProgramState;
 // with the extension .PR~ that is there already is never touched. The
 // disk writes a file while the next ones are written: its write-back
 // starts when it is whole; once half of kFilesInFlight files are whole,
-// their data is waited for and their syncs start, to run while the next
-// half is written, after which they are renamed (before the export
-// waits for a key, or ends, every file is made durable and renamed). Before the
-// export returns, the export directory is written out once, so that every
-// file it renamed is on the disk. Creating, writing, starting the
-// write-back, waiting for it, making durable, closing, renaming and that sync go through
-// the trap in force, each naming the .PRN file it is for; a failure that
-// ends the program leaves no temporary file (discardUnfinishedExport).
+// their syncs start, to run while the next half is written, after which
+// they are renamed (before the export waits for a key, or ends, every
+// file is made durable and renamed). Before the export returns, the
+// export directory is written out once, so that every file it renamed is
+// on the disk. Creating, writing, starting the write-back, starting and
+// finishing the sync, closing, renaming and that directory sync go
+// through the trap in force, each naming the .PRN file it is for; a
+// failure that ends the program leaves no temporary file
+// (discardUnfinishedExport).
 void exportHistory(ProgramState& state);
 
 // How many whole files may wait to be made durable and renamed; each keeps

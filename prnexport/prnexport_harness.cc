@@ -51,11 +51,6 @@ platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
   return target_.flush(h);
 }
 
-platform::ErrorNumber FaultyFiles::awaitWriteBack(platform::FileHandle h) {
-  if (auto e = ask("wait", paths_[h])) return e;
-  return target_.awaitWriteBack(h);
-}
-
 platform::ErrorNumber FaultyFiles::startFinishWriteBack(platform::FileHandle h) {
   if (auto e = ask("startflush", paths_[h])) return e;
   return target_.startFinishWriteBack(h);
