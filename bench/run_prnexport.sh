@@ -37,6 +37,7 @@ mkdir -p "$work"
 value() { sed -n "s/^$1 //p"; }
 
 echo "generating suites of $records and 10000 history records over 72 symbols in $work ($(stat -f -c %T "$work"))"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 "$bench" generate "$work/large" "$records"
 "$bench" generate "$work/small" 10000
 
@@ -55,6 +56,7 @@ printf 'time:   export %6.3f s   reading alone %6.3f s   ratio %.2f (target <= %
 printf 'cpu:    export %6.3f s   reading alone %6.3f s   ratio %.2f (processor time only)\n' \
   "$(echo "$compare" | value export_cpu_seconds)" "$(echo "$compare" | value read_cpu_seconds)" \
   "$(echo "$compare" | value cpu_ratio)"
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 for what in export read; do
   small=$("$bench" "$what" "$work/small" | value peak_kilobytes)

@@ -62,10 +62,16 @@ class FileService {
   // itself. For a caller that has other work to do before it needs the
   // file durable.
   virtual ErrorNumber startWriteBack(FileHandle handle) = 0;
+  // Starts making the file's contents durable as finishWriteBack() does,
+  // without waiting: the finishWriteBack() that must follow waits for it
+  // and reports how it went (where the host cannot start it, that
+  // finishWriteBack() does all the work). For a caller with other files
+  // to write meanwhile.
+  virtual ErrorNumber startFinishWriteBack(FileHandle handle) = 0;
   // Makes the file's contents durable as flush() does, waiting for what
-  // startWriteBack() started, but leaves its cached pages to the host: for
-  // a caller that does not read the file back, letting them go one file at
-  // a time is work for nothing.
+  // startWriteBack() or startFinishWriteBack() started, but leaves its cached pages to the host:
+  // for a caller that does not read the file back, letting them go one file at a time is work for
+  // nothing.
   virtual ErrorNumber finishWriteBack(FileHandle handle) = 0;
   // Writes out what is buffered and closes. On failure the file stays
   // open, so performing the close again retries the rest.
@@ -116,6 +122,9 @@ class FileServiceWrapper : public FileService {
   ErrorNumber write(FileHandle h, std::string_view b) override { return target_.write(h, b); }
   ErrorNumber flush(FileHandle h) override { return target_.flush(h); }
   ErrorNumber startWriteBack(FileHandle h) override { return target_.startWriteBack(h); }
+  ErrorNumber startFinishWriteBack(FileHandle h) override {
+    return target_.startFinishWriteBack(h);
+  }
   ErrorNumber finishWriteBack(FileHandle h) override { return target_.finishWriteBack(h); }
   ErrorNumber close(FileHandle h) override { return target_.close(h); }
   ErrorNumber remove(std::string_view p) override { return target_.remove(p); }

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace pf::platform {
@@ -58,7 +60,11 @@ mode_t newFileMode() {
 }  // namespace
 
 HostFileService::~HostFileService() {
-  for (const OpenFile& file : files_) ::close(file.descriptor);
+  for (OpenFile& file : files_) {
+    awaitSync(file);
+    ::close(file.descriptor);
+  }
+  if (syncContext_) ::syscall(SYS_io_destroy, syncContext_);
 }
 
 HostFileService::OpenFile* HostFileService::find(FileHandle handle) {
@@ -96,7 +102,7 @@ ErrorNumber HostFileService::openHost(std::string_view dosPath, int flags, bool 
     return kPathFileAccessError;
   }
   handle = descriptor;
-  files_.push_back(OpenFile{descriptor, {}});
+  files_.emplace_back(descriptor);
   return kNoError;
 }
 
@@ -134,7 +140,7 @@ ErrorNumber HostFileService::create(std::string_view dosPath, FileHandle& handle
       ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (descriptor < 0) return errorFor(hostPath, errno);
   handle = descriptor;
-  files_.push_back(OpenFile{descriptor, {}});
+  files_.emplace_back(descriptor);
   return kNoError;
 }
 
@@ -166,7 +172,7 @@ ErrorNumber HostFileService::createTemporary(std::string_view dosPath, std::stri
                   hostPath.substr(hostPath.size() - unique, kUniquePart.size()));
   temporaryPath = std::move(pattern);
   handle = descriptor;
-  files_.push_back(OpenFile{descriptor, {}});
+  files_.emplace_back(descriptor);
   return kNoError;
 }
 
@@ -197,6 +203,7 @@ ErrorNumber HostFileService::write(FileHandle handle, std::string_view bytes) {
   }
   if (file->pending.capacity() < kWriteBlock) file->pending.reserve(kWriteBlock);
   file->pending.append(bytes);
+  file->syncCovers = false;
   return kNoError;
 }
 
@@ -208,9 +215,59 @@ ErrorNumber HostFileService::writeDurably(OpenFile& file) {
   return kNoError;
 }
 
+ErrorNumber HostFileService::startFinishWriteBack(FileHandle handle) {
+  constexpr long kMostSyncs = 64;  // more wait to be started
+  OpenFile* file = find(handle);
+  if (!file) return kBadFileNameOrNumber;
+  if (ErrorNumber e = writePending(*file)) return e;
+  if (file->sync || file->synced) return kNoError;
+  // Where the kernel cannot sync on its own, finishWriteBack() does.
+  if (!syncContext_ && ::syscall(SYS_io_setup, kMostSyncs, &syncContext_) != 0) {
+    syncContext_ = 0;
+    return kNoError;
+  }
+  auto request = std::make_unique<iocb>();
+  std::memset(request.get(), 0, sizeof *request);
+  request->aio_fildes = static_cast<std::uint32_t>(file->descriptor);
+  request->aio_lio_opcode = IOCB_CMD_FDSYNC;
+  request->aio_data = static_cast<std::uint64_t>(file->descriptor);
+  iocb* requests[] = {request.get()};
+  if (::syscall(SYS_io_submit, syncContext_, 1, requests) != 1) return kNoError;
+  file->sync = std::move(request);
+  file->syncCovers = true;
+  return kNoError;
+}
+
+ErrorNumber HostFileService::awaitSync(OpenFile& file) {
+  while (file.sync) {
+    io_event done[16];
+    const long count = ::syscall(SYS_io_getevents, syncContext_, 1, 16, done, nullptr);
+    if (count < 0 && errno != EINTR) return errorNumberFromErrno(errno);
+    for (long i = 0; i < count; ++i) {
+      // Whichever file's sync is done: a file is closed only after its own.
+      OpenFile* synced = find(static_cast<FileHandle>(done[i].data));
+      if (!synced || !synced->sync) continue;
+      synced->sync.reset();
+      synced->synced = true;
+      synced->syncResult = static_cast<long>(done[i].res);
+    }
+  }
+  return kNoError;
+}
+
 ErrorNumber HostFileService::finishWriteBack(FileHandle handle) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;
+  if (ErrorNumber e = awaitSync(*file)) return e;
+  if (file->synced) {
+    file->synced = false;
+    // A failed sync is reported once; performing the finish again syncs
+    // again. A file system that cannot sync this way gets the plain sync.
+    if (file->syncResult < 0 && file->syncResult != -EINVAL) {
+      return errorNumberFromErrno(static_cast<int>(-file->syncResult));
+    }
+    if (file->syncResult == 0 && file->syncCovers) return kNoError;
+  }
   return writeDurably(*file);
 }
 
@@ -234,6 +291,9 @@ ErrorNumber HostFileService::startWriteBack(FileHandle handle) {
       errno != ESPIPE && errno != ENOSYS) {
     return errorNumberFromErrno(errno);
   }
+  // A file whose write-back starts is usually whole and waits, with
+  // others, to be made durable: its block goes back rather than sit idle.
+  std::string().swap(file->pending);
   return kNoError;
 }
 
@@ -241,6 +301,8 @@ ErrorNumber HostFileService::close(FileHandle handle) {
   OpenFile* file = find(handle);
   if (!file) return kBadFileNameOrNumber;
   if (ErrorNumber e = writePending(*file)) return e;
+  // The descriptor stays the file's until its sync is done.
+  if (ErrorNumber e = awaitSync(*file)) return e;
   const int result = ::close(file->descriptor);
   const int closeErrno = errno;
   *file = std::move(files_.back());

@@ -1,8 +1,10 @@
 #ifndef PF_PLATFORM_HOST_FILE_SERVICE_H_
 #define PF_PLATFORM_HOST_FILE_SERVICE_H_
 
+#include <linux/aio_abi.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ class HostFileService : public FileService {
   ErrorNumber write(FileHandle handle, std::string_view bytes) override;
   ErrorNumber flush(FileHandle handle) override;
   ErrorNumber startWriteBack(FileHandle handle) override;
+  ErrorNumber startFinishWriteBack(FileHandle handle) override;
   ErrorNumber finishWriteBack(FileHandle handle) override;
   ErrorNumber close(FileHandle handle) override;
   ErrorNumber remove(std::string_view dosPath) override;
@@ -39,8 +42,15 @@ class HostFileService : public FileService {
 
  private:
   struct OpenFile {
+    explicit OpenFile(int descriptor) : descriptor(descriptor) {}
     int descriptor;       // also the file's handle
     std::string pending;  // written, not yet handed to the host
+    // A sync started by startFinishWriteBack() (the kernel's request,
+    // which must stay in place until it is done); null when none is.
+    std::unique_ptr<iocb> sync;
+    bool synced = false;      // the sync is done: its result is syncResult
+    long syncResult = 0;      // 0, or minus the errno of its failure
+    bool syncCovers = false;  // nothing was written since the sync started
   };
   // Opens `dosPath` for reading with the open() `flags` added, when the
   // file's type passes `accept`.
@@ -49,6 +59,8 @@ class HostFileService : public FileService {
   // The open file `handle` names; null when none.
   OpenFile* find(FileHandle handle);
   ErrorNumber writePending(OpenFile& file);
+  // Waits until the sync started for `file` is done (synced).
+  ErrorNumber awaitSync(OpenFile& file);
   // Writes out what is pending and makes the file's data durable.
   ErrorNumber writeDurably(OpenFile& file);
   // The rename alone, leaving the host paths of both names.
@@ -59,6 +71,8 @@ class HostFileService : public FileService {
   static ErrorNumber errorFor(const std::string& hostPath, int hostErrno);
 
   const DriveTable& drives_;
+  // The kernel's context for the syncs started, made at the first one.
+  aio_context_t syncContext_ = 0;
   // A program has a few files open: looking through them costs less than
   // hashing, and the export writes one line at a time.
   std::vector<OpenFile> files_;

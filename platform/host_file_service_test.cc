@@ -16,6 +16,13 @@ struct HostFileServiceTest : ::testing::Test {
   HostFileService files{drives};
 };
 
+// The whole contents of a file, read through the service.
+std::string contentsOf(FileService& files, std::string_view name) {
+  std::string contents;
+  EXPECT_EQ(readWholeFile(files, name, contents), kNoError) << name;
+  return contents;
+}
+
 TEST_F(HostFileServiceTest, MissingFilesAndDirectoriesHaveTheirOwnNumbers) {
   FileHandle handle;
   EXPECT_EQ(files.openForReading("NONE.DAT", handle), kFileNotFound);
@@ -62,11 +69,8 @@ TEST_F(HostFileServiceTest, WrittenBytesArriveOnceAndReadBack) {
   ASSERT_EQ(files.close(first), kNoError);
   ASSERT_EQ(files.write(second, "other 2\r\n"), kNoError);
   ASSERT_EQ(files.close(second), kNoError);
-  std::string contents;
-  ASSERT_EQ(readWholeFile(files, "OUT.PRN", contents), kNoError);
-  EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
-  ASSERT_EQ(readWholeFile(files, "TWO.PRN", contents), kNoError);
-  EXPECT_EQ(contents, "other 1\r\nother 2\r\n");
+  EXPECT_EQ(contentsOf(files, "OUT.PRN"), "line 1\r\nline 2\r\n");
+  EXPECT_EQ(contentsOf(files, "TWO.PRN"), "other 1\r\nother 2\r\n");
   EXPECT_EQ(files.write(first, "late"), kBadFileNameOrNumber);
   EXPECT_EQ(files.close(second), kBadFileNameOrNumber);
 }
@@ -94,6 +98,28 @@ TEST_F(HostFileServiceTest, StartingTheWriteBackWritesOutWhatIsBuffered) {
   EXPECT_EQ(contents, "line 1\r\nline 2\r\n");
   EXPECT_EQ(files.startWriteBack(handle), kBadFileNameOrNumber);
   EXPECT_EQ(files.finishWriteBack(handle), kBadFileNameOrNumber);
+}
+
+// A sync started runs while the caller goes on; finishing waits for it,
+// and syncs again what was written after it started. A file may be
+// closed with its sync still running.
+TEST_F(HostFileServiceTest, AStartedSyncIsFinishedLater) {
+  FileHandle first, second;
+  ASSERT_EQ(files.create("ONE.PRN", first), kNoError);
+  ASSERT_EQ(files.create("TWO.PRN", second), kNoError);
+  ASSERT_EQ(files.write(first, "one\r\n"), kNoError);
+  ASSERT_EQ(files.write(second, "two\r\n"), kNoError);
+  ASSERT_EQ(files.startFinishWriteBack(first), kNoError);
+  ASSERT_EQ(files.startFinishWriteBack(second), kNoError);
+  ASSERT_EQ(files.write(second, "more\r\n"), kNoError);
+  ASSERT_EQ(files.finishWriteBack(second), kNoError);
+  ASSERT_EQ(files.finishWriteBack(first), kNoError);
+  ASSERT_EQ(files.startFinishWriteBack(first), kNoError);
+  ASSERT_EQ(files.close(first), kNoError);
+  ASSERT_EQ(files.close(second), kNoError);
+  EXPECT_EQ(contentsOf(files, "ONE.PRN"), "one\r\n");
+  EXPECT_EQ(contentsOf(files, "TWO.PRN"), "two\r\nmore\r\n");
+  EXPECT_EQ(files.startFinishWriteBack(first), kBadFileNameOrNumber);
 }
 
 TEST_F(HostFileServiceTest, TemporaryFilesAreNewUnguessableAndKeepTheReplacedMode) {

@@ -60,6 +60,9 @@ class MemoryConfiguration : public platform::FileService {
   }
   platform::ErrorNumber flush(platform::FileHandle) override { return platform::kNoError; }
   platform::ErrorNumber startWriteBack(platform::FileHandle) override { return platform::kNoError; }
+  platform::ErrorNumber startFinishWriteBack(platform::FileHandle) override {
+    return platform::kNoError;
+  }
   platform::ErrorNumber finishWriteBack(platform::FileHandle) override {
     return platform::kNoError;
   }

@@ -79,15 +79,24 @@ void writeLine(ProgramState& state, ExportRun& run) {
                 [&] { return state.machine.files.write(*file.handle, run.line.text()); });
 }
 
-// Makes the files written whole durable, closes them and gives them
-// their real names, in the order written, each replacing an earlier file
-// of its name in one step. The first sync commits what the file system
-// keeps of all of them at once, so the others find little or nothing left
-// to wait for. The directory is written out once, after the export's
-// last rename (see syncExportDirectory).
-void finishWrittenFiles(ProgramState& state, ExportRun& run) {
+// Starts making durable the files written whole whose syncs have not
+// started; the host syncs them while the program goes on.
+void startSyncs(ProgramState& state) {
   auto& files = state.machine.files;
-  while (!state.writtenFiles.empty()) {
+  for (auto file = state.writtenFiles.begin() + static_cast<std::ptrdiff_t>(state.filesBeingSynced);
+       file != state.writtenFiles.end(); ++file) {
+    state.perform(file->path, [&] { return files.startFinishWriteBack(*file->handle); });
+  }
+  state.filesBeingSynced = state.writtenFiles.size();
+}
+
+// Waits until the first `count` written files are durable, closes them
+// and gives them their real names, in the order written, each replacing
+// an earlier file of its name in one step. The directory is written out
+// once, after the export's last rename (see syncExportDirectory).
+void finishSyncedFiles(ProgramState& state, ExportRun& run, std::size_t count) {
+  auto& files = state.machine.files;
+  for (; count > 0; --count) {
     ExportFile& file = state.writtenFiles.front();
     state.perform(file.path, [&] { return files.finishWriteBack(*file.handle); });
     state.perform(file.path, [&] { return files.close(*file.handle); });
@@ -95,20 +104,31 @@ void finishWrittenFiles(ProgramState& state, ExportRun& run) {
     state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
     run.renamedDirectory.assign(file.path, 0, file.path.rfind('\\') + 1);
     state.writtenFiles.erase(state.writtenFiles.begin());
+    --state.filesBeingSynced;
   }
 }
 
+// Makes every file written whole durable and renames it.
+void finishWrittenFiles(ProgramState& state, ExportRun& run) {
+  startSyncs(state);
+  finishSyncedFiles(state, run, state.writtenFiles.size());
+}
+
 // The file being written is whole: the disk starts writing it while the
-// next files are written, and once kFilesInFlight are whole they are
-// finished together. Making each file durable as soon as it is whole
-// would leave the program idle for every file's write and for one commit
-// of the file system's journal a file.
+// next files are written. Once half of kFilesInFlight are whole, the
+// files whose syncs started the last time are done with and the syncs of
+// these start, to run while the next half is written: making each file
+// durable as soon as it is whole would leave the program idle for every
+// file's write and sync.
 void completeFile(ProgramState& state, ExportRun& run) {
   const ExportFile& file = *state.exportFile;
   state.perform(file.path, [&] { return state.machine.files.startWriteBack(*file.handle); });
   state.writtenFiles.push_back(std::move(*state.exportFile));
   state.exportFile.reset();
-  if (state.writtenFiles.size() >= kFilesInFlight) finishWrittenFiles(state, run);
+  if (state.writtenFiles.size() - state.filesBeingSynced >= kFilesInFlight / 2) {
+    finishSyncedFiles(state, run, state.filesBeingSynced);
+    startSyncs(state);
+  }
 }
 
 // Makes the renames of the export durable: one write of the directory

@@ -29,18 +29,20 @@ struct ProgramState;
 // file of the symbol stays whole until the new one is complete. A file
 // with the extension .PR~ that is there already is never touched. The
 // disk writes a file while the next ones are written: its write-back
-// starts when it is whole, and once kFilesInFlight files are whole (or
-// before the export waits for a key, or ends) they are made durable and
-// renamed together. Before the
-// export returns, the export directory is written out once, so that every
-// file it renamed is on the disk. Creating, writing, starting the
-// write-back, making durable, closing, renaming and that sync go through
-// the trap in force, each naming the .PRN file it is for; a failure that
-// ends the program leaves no temporary file (discardUnfinishedExport).
+// starts when it is whole; once half of kFilesInFlight files are whole,
+// their syncs start, to run while the next half is written, after which
+// they are renamed (before the export waits for a key, or ends, every
+// file is made durable and renamed). Before the export returns, the
+// export directory is written out once, so that every file it renamed is
+// on the disk. Creating, writing, starting the write-back, starting and
+// finishing the sync, closing, renaming and that directory sync go
+// through the trap in force, each naming the .PRN file it is for; a
+// failure that ends the program leaves no temporary file
+// (discardUnfinishedExport).
 void exportHistory(ProgramState& state);
 
 // How many whole files may wait to be made durable and renamed; each keeps
-// a file open until then.
+// a file open until then. Even, as they go in halves.
 inline constexpr std::size_t kFilesInFlight = 16;
 
 // The message of a symbol that cannot name a file.

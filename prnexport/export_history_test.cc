@@ -250,7 +250,7 @@ TEST_F(ExportHistoryTest, FirstReadNotFoundIsNoHistory) {
 TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
   h.writeSuite({{"AAA", "S"}}, kHistory);
   h.tm.dir.writeFile("out/AAA.PRN", "earlier\r\n");
-  for (const char* failing : {"write", "writeback", "flush", "rename"}) {
+  for (const char* failing : {"write", "writeback", "startflush", "flush", "rename"}) {
     h.files.fault = [&](std::string_view operation, std::string_view) {
       return operation == failing ? platform::kDiskFull : platform::kNoError;
     };
@@ -265,7 +265,8 @@ TEST_F(ExportHistoryTest, DiskFullKeepsTheEarlierFileWhole) {
 
 // Every file is durable before its rename, and the disk writes one file
 // while the next is written: a file's write-back starts when it is whole,
-// and it is made durable and renamed after the next one is whole. The
+// and it is made durable and renamed after the next one is whole; their
+// syncs run together. The
 // directory is written out once, after the last rename of the export,
 // and a failure to do so ends the program naming the directory.
 TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
@@ -282,10 +283,11 @@ TEST_F(ExportHistoryTest, DirectoryMadeDurableOnceAfterTheLastRename) {
   };
   h.keys({kEnter});
   const auto ended = h.run();
-  EXPECT_EQ(calls, (std::vector<std::string>{"create AAA.PRN", "writeback AAA.PRN",
-                                             "create CCC.PRN", "writeback CCC.PRN", "flush AAA.PRN",
-                                             "close AAA.PRN", "rename AAA.PRN", "flush CCC.PRN",
-                                             "close CCC.PRN", "rename CCC.PRN", "sync out"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{
+                "create AAA.PRN", "writeback AAA.PRN", "create CCC.PRN", "writeback CCC.PRN",
+                "startflush AAA.PRN", "startflush CCC.PRN", "flush AAA.PRN", "close AAA.PRN",
+                "rename AAA.PRN", "flush CCC.PRN", "close CCC.PRN", "rename CCC.PRN", "sync out"}));
   const std::vector<std::string> lines = {
       "DEVICE  =  0  " + pf::testing::dosPathOf(h.exportDir()) + "\\", "ERROR # =  61 "};
   EXPECT_EQ(ended.lastWords, lines);
@@ -344,8 +346,8 @@ TEST_F(ExportHistoryTest, AFailedDeferredSyncOrRenameNamesItsOwnFile) {
     const char* file;
     const char* renamed;  // the file renamed before the failure, if any
   };
-  for (const Case& c : {Case{"flush", "AAA.PRN", ""}, Case{"close", "AAA.PRN", ""},
-                        Case{"rename", "CCC.PRN", "AAA.PRN"}}) {
+  for (const Case& c : {Case{"startflush", "CCC.PRN", ""}, Case{"flush", "AAA.PRN", ""},
+                        Case{"close", "AAA.PRN", ""}, Case{"rename", "CCC.PRN", "AAA.PRN"}}) {
     Harness fresh;
     fresh.writeSuite({{"AAA", "S"}, {"CCC", "S"}, {"DDD", "S"}}, kHistory);
     for (const char* name : {"AAA.PRN", "CCC.PRN"}) {

@@ -63,6 +63,10 @@ ConvertedPrice PriceConversions::read(std::string_view price) {
   return reading;
 }
 
+void PriceConversions::prefetch(std::string_view price) const {
+  if (price.size() == kPriceWidth) __builtin_prefetch(&slots_[setOf(priceBytesOf(price.data()))]);
+}
+
 void PriceConversions::convertInto(console::Console& console, std::string_view price, char* slot) {
   const bool keepable = price.size() == kPriceWidth;
   const std::uint64_t bytes = keepable ? priceBytesOf(price.data()) : 0;

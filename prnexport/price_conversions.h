@@ -38,6 +38,12 @@ class PriceConversions {
   // here costs one look and one copy.
   void convertInto(console::Console& console, std::string_view price, char* slot);
 
+  // Starts fetching from memory where the price would be kept, so that a
+  // convertInto() of it that follows finds it at hand: a caller with two
+  // prices to convert fetches the second before converting the first, and
+  // waits for memory once instead of twice.
+  void prefetch(std::string_view price) const;
+
  private:
   static constexpr std::size_t kPriceWidth = 7;
   // 8,192 sets of two slots of sixteen bytes (256 KB): room for the

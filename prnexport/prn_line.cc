@@ -37,6 +37,7 @@ void placePrice(console::Console& console, PriceConversions& prices, PrnLine& li
 void buildPrnLine(console::Console& console, PriceConversions& prices, const HistoryRecord& record,
                   PrnLine& line) {
   const std::string_view date = record.date();
+  prices.prefetch(record.quoteE());
   line.bytes = kBlankLine;
   const char yymmdd[] = {date[8], date[9], date[0], date[1], date[3], date[4]};
   std::copy(std::begin(yymmdd), std::end(yymmdd), line.bytes.begin());

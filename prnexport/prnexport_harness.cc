@@ -51,6 +51,11 @@ platform::ErrorNumber FaultyFiles::flush(platform::FileHandle h) {
   return target_.flush(h);
 }
 
+platform::ErrorNumber FaultyFiles::startFinishWriteBack(platform::FileHandle h) {
+  if (auto e = ask("startflush", paths_[h])) return e;
+  return target_.startFinishWriteBack(h);
+}
+
 platform::ErrorNumber FaultyFiles::finishWriteBack(platform::FileHandle h) {
   if (auto e = ask("flush", paths_[h])) return e;
   return target_.finishWriteBack(h);

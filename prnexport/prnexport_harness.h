@@ -20,11 +20,13 @@
 namespace pf::prnexport::testing {
 
 // File services that can be told to fail: `fault` is asked before each
-// open, create, write, start of write-back, flush (either way of making a
-// file durable: flush or finishWriteBack), close, rename (with or without
-// the sync) and directory sync with the operation's name ("open",
-// "create", "write", "writeback", "flush", "close", "rename", "sync") and
-// the DOS path (the handle's path for write, writeback, flush and close;
+// open, create, write, start of write-back, start of a sync
+// (startFinishWriteBack), flush (either way of making a file durable:
+// flush or finishWriteBack), close, rename (with or without the sync) and
+// directory sync with the operation's name ("open", "create", "write",
+// "writeback", "startflush", "flush", "close", "rename", "sync") and the
+// DOS path (the handle's path for write, writeback, startflush, flush and
+// close;
 // the new name for rename); a
 // non-zero answer fails the operation. A temporary file (createTemporary)
 // is named by the file it stands for: "create" and the operations on its
@@ -42,6 +44,7 @@ class FaultyFiles : public platform::FileServiceWrapper {
   platform::ErrorNumber write(platform::FileHandle h, std::string_view bytes) override;
   platform::ErrorNumber startWriteBack(platform::FileHandle h) override;
   platform::ErrorNumber flush(platform::FileHandle h) override;
+  platform::ErrorNumber startFinishWriteBack(platform::FileHandle h) override;
   platform::ErrorNumber finishWriteBack(platform::FileHandle h) override;
   platform::ErrorNumber close(platform::FileHandle h) override;
   platform::ErrorNumber rename(std::string_view from, std::string_view to) override;

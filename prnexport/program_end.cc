@@ -26,6 +26,7 @@ void discardUnfinishedExport(ProgramState& state) {
   state.exportFile.reset();
   for (const ExportFile& file : state.writtenFiles) discard(state.machine.files, file);
   state.writtenFiles.clear();
+  state.filesBeingSynced = 0;
 }
 
 void exitPath(ProgramState& state) {

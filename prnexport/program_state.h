@@ -67,6 +67,8 @@ struct ProgramState {
   // write-back has started: each is made durable and renamed a few files
   // later, or before the export waits for a key or ends.
   std::vector<ExportFile> writtenFiles;
+  // How many of writtenFiles, from the first, are being made durable.
+  std::size_t filesBeingSynced = 0;
 
   // Set when an export has left a text on the message line that the
   // selection screen must keep until the user's next key.
