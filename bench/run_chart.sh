@@ -19,11 +19,8 @@ repetitions="${REPETITIONS:-5}"
 build="${PF_BUILD_DIR:-$root/build}"
 bench="$build/bin/chart_bench"
 
-if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } ||
-   ! cmake --build "$build" -j2 --target chart_bench >/dev/null; then
-  [ -x "$bench" ] || { echo "run_chart: build failed (is libbenchmark-dev installed?)" >&2; exit 1; }
-  echo "run_chart: build failed; measuring the program already in $build/bin" >&2
-fi
+source "$root/bench/bench_lib.sh"
+build_targets run_chart chart_bench
 
 csv=$(PF_CHART_LINES="$lines" "$bench" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)

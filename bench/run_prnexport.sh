@@ -24,15 +24,10 @@ runs="${RUNS:-5}"
 build="${PF_BUILD_DIR:-$root/build}"
 bench="$build/bin/prn_export_bench"
 
-if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } ||
-   ! cmake --build "$build" -j2 --target prn_export_bench >/dev/null; then
-  [ -x "$bench" ] || { echo "run_prnexport: build failed" >&2; exit 1; }
-  echo "run_prnexport: build failed; measuring the program already in $build/bin" >&2
-fi
+source "$root/bench/bench_lib.sh"
+build_targets run_prnexport prn_export_bench
 
-work="${PF_BENCH_DIR:-$(mktemp -d /tmp/pf-prn-bench.XXXXXX)}"
-mkdir -p "$work"
-[ -n "${PF_BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+scratch_directory prn-bench
 
 value() { sed -n "s/^$1 //p"; }
 

@@ -21,16 +21,10 @@ build="${PF_BUILD_DIR:-$root/build}"
 
 command -v sqlite3 >/dev/null || { echo "run_recordmanager: sqlite3 is not installed" >&2; exit 1; }
 bin="$build/bin"
-if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } ||
-   ! cmake --build "$build" -j2 --target pfdata rm_history_csv rm_read_history >/dev/null; then
-  [ -x "$bin/pfdata" ] && [ -x "$bin/rm_read_history" ] && [ -x "$bin/rm_history_csv" ] ||
-    { echo "run_recordmanager: build failed" >&2; exit 1; }
-  echo "run_recordmanager: build failed; measuring the programs already in $bin" >&2
-fi
+source "$root/bench/bench_lib.sh"
+build_targets run_recordmanager pfdata rm_history_csv rm_read_history
 
-work="${PF_BENCH_DIR:-$(mktemp -d /tmp/pf-rm-bench.XXXXXX)}"
-mkdir -p "$work"
-[ -n "${PF_BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+scratch_directory rm-bench
 csv="$work/history.csv"
 ours="$work/HISTORY.DAT"
 plain="$work/plain.db"

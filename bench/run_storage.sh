@@ -27,16 +27,10 @@ runs="${RUNS:-3}"
 build="${PF_BUILD_DIR:-$root/build}"
 
 bin="$build/bin"
-if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } ||
-   ! cmake --build "$build" -j2 --target pfdata rm_history_csv rm_read_history >/dev/null; then
-  [ -x "$bin/pfdata" ] && [ -x "$bin/rm_read_history" ] && [ -x "$bin/rm_history_csv" ] ||
-    { echo "run_storage: build failed" >&2; exit 1; }
-  echo "run_storage: build failed; measuring the programs already in $bin" >&2
-fi
+source "$root/bench/bench_lib.sh"
+build_targets run_storage pfdata rm_history_csv rm_read_history
 
-work="${PF_BENCH_DIR:-$(mktemp -d /tmp/pf-storage-bench.XXXXXX)}"
-mkdir -p "$work"
-[ -n "${PF_BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+scratch_directory storage-bench
 
 # history COUNT FIRST: the header and records FIRST .. FIRST+COUNT-1 (from
 # 0) of the generated history, so that later ones carry later dates.
