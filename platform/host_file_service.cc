@@ -11,27 +11,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/host_files.h"
+
 namespace pf::platform {
 namespace {
 
 constexpr std::size_t kWriteBlock = 64 * 1024;
-
-std::string parentOf(const std::string& hostPath) {
-  const auto slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-// Makes the entries of the directory `hostDirectory` durable.
-int syncHostDirectory(const std::string& hostDirectory) {
-  const int descriptor = ::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  int error = 0;
-  // Some file systems cannot sync a directory; they say so with EINVAL.
-  if (::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
-  ::close(descriptor);
-  return error;
-}
 
 constexpr std::string_view kUniquePart = "XXXXXX";  // what mkostemps replaces
 
@@ -48,13 +33,6 @@ std::string temporaryPattern(std::string_view dosPath, std::string_view extensio
   pattern += '.';
   pattern += extension;
   return pattern;
-}
-
-// The permissions a file made now gets when it replaces nothing.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -77,7 +55,7 @@ HostFileService::OpenFile* HostFileService::find(FileHandle handle) {
 ErrorNumber HostFileService::errorFor(const std::string& hostPath, int hostErrno) {
   if (hostErrno == ENOENT) {
     struct stat info;
-    if (::stat(parentOf(hostPath).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::stat(parentDirectory(hostPath).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
       return kPathNotFound;
     }
   }
@@ -346,8 +324,8 @@ ErrorNumber HostFileService::syncDirectory(std::string_view dosDirectory) {
 ErrorNumber HostFileService::rename(std::string_view from, std::string_view to) {
   std::string hostFrom, hostTo;
   if (ErrorNumber e = renameHost(from, to, hostFrom, hostTo)) return e;
-  const std::string toDirectory = parentOf(hostTo);
-  const std::string fromDirectory = parentOf(hostFrom);
+  const std::string toDirectory = parentDirectory(hostTo);
+  const std::string fromDirectory = parentDirectory(hostFrom);
   int error = syncHostDirectory(toDirectory);
   if (error == 0 && fromDirectory != toDirectory) error = syncHostDirectory(fromDirectory);
   return errorNumberFromErrno(error);

@@ -43,19 +43,6 @@ int writeAll(int descriptor, std::string_view bytes) {
   return 0;
 }
 
-// Syncs the directory that holds `hostPath`; returns 0 or errno.
-int syncDirectoryOf(const std::string& hostPath) {
-  const std::size_t slash = hostPath.rfind('/');
-  const std::string directory = slash == std::string::npos ? "."
-                                : slash == 0               ? "/"
-                                                           : hostPath.substr(0, slash);
-  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  const int error = ::fsync(descriptor) != 0 ? errno : 0;
-  ::close(descriptor);
-  return error;
-}
-
 }  // namespace
 
 FileRead readRegularFile(const std::string& hostPath, std::size_t maximum, std::string& bytes,
@@ -105,13 +92,29 @@ int writeBeside(const std::string& hostPath, std::string_view bytes, mode_t mode
   return error;
 }
 
+}  // namespace
+
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-}  // namespace
+std::string parentDirectory(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+int syncHostDirectory(const std::string& hostDirectory) {
+  const int descriptor = ::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  int error = 0;
+  // Some file systems cannot sync a directory; they say so with EINVAL.
+  if (::fsync(descriptor) != 0 && errno != EINVAL) error = errno;
+  ::close(descriptor);
+  return error;
+}
 
 int replaceFile(const std::string& hostPath, std::string_view bytes) {
   struct stat info;
@@ -128,7 +131,7 @@ int replaceFile(const std::string& hostPath, std::string_view bytes) {
     ::unlink(temporary.c_str());
   }
   // The rename is on disk only when the directory is.
-  return error != 0 ? error : syncDirectoryOf(hostPath);
+  return error != 0 ? error : syncHostDirectory(parentDirectory(hostPath));
 }
 
 int createFile(const std::string& hostPath, std::string_view bytes) {
@@ -138,7 +141,7 @@ int createFile(const std::string& hostPath, std::string_view bytes) {
   // link() never replaces anything at hostPath, a link included.
   if (::link(temporary.c_str(), hostPath.c_str()) != 0) error = errno;
   ::unlink(temporary.c_str());
-  return error != 0 ? error : syncDirectoryOf(hostPath);
+  return error != 0 ? error : syncHostDirectory(parentDirectory(hostPath));
 }
 
 }  // namespace pf::platform

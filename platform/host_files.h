@@ -1,6 +1,8 @@
 #ifndef PF_PLATFORM_HOST_FILES_H_
 #define PF_PLATFORM_HOST_FILES_H_
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -40,6 +42,18 @@ int replaceFile(const std::string& hostPath, std::string_view bytes);
 // the umask. Returns 0 or errno; on failure nothing is made or left
 // behind, unless only the sync of the directory failed.
 int createFile(const std::string& hostPath, std::string_view bytes);
+
+// The permissions a file made now gets when it replaces none: 0666 less
+// the process's umask.
+mode_t newFileMode();
+
+// The directory that holds the host file `hostPath` ("." for a bare name).
+std::string parentDirectory(const std::string& hostPath);
+
+// Makes the entries of the host directory `hostDirectory` durable (renames
+// into and out of it included). Returns 0 or errno; a file system that
+// cannot sync a directory (EINVAL) counts as done.
+int syncHostDirectory(const std::string& hostDirectory);
 
 }  // namespace pf::platform
 

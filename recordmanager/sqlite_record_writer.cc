@@ -294,9 +294,7 @@ void SqliteRecordWriter::removeLeftovers() {
 }
 
 bool SqliteRecordWriter::startNew(std::string& error) {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  temporaryPath_ = makeTemporaryFile(path_, 0666 & ~mask, error);
+  temporaryPath_ = makeTemporaryFile(path_, platform::newFileMode(), error);
   if (temporaryPath_.empty()) return false;
   if (!(db_ = openReadWrite(temporaryPath_, error))) return false;
   sqlite3* db = db_.get();
