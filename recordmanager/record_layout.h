@@ -96,6 +96,12 @@ consteval FieldPlace placeOf(std::span<const FieldSpec> fields, std::string_view
 // REQUIRES: the place lies within the record.
 void putField(std::string& record, FieldPlace place, std::string_view value);
 
+// The key that names one record of each type, along which
+// RecordWriter::put() replaces: in HISTORY.DAT a symbol's day (key 2:
+// symbol, then date), in PORT.DAT a position (key 0: symbol).
+inline constexpr int kHistoryDayKey = 2;
+inline constexpr int kPositionSymbolKey = 0;
+
 // HistoryRecord, 63 bytes: symbol, date (mm-dd-yyyy), quoteA to quoteE and
 // amount. Keys 0 and 2: symbol, then date by calendar. Listed by key 2.
 RecordLayout historyLayout();

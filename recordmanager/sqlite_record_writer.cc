@@ -592,4 +592,14 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
   return true;
 }
 
+bool SqliteRecordWriter::put(std::string_view, int, std::string& error) {
+  error = "replacing records is not built yet";
+  return false;
+}
+
+bool SqliteRecordWriter::remove(int, std::string_view, std::string& error) {
+  error = "removing records is not built yet";
+  return false;
+}
+
 }  // namespace pf::recordmanager

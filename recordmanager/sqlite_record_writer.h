@@ -70,12 +70,15 @@ class SqliteRecordWriter : public RecordWriter {
 
   // Adds one record. REQUIRES: record.size() == the layout's record length.
   bool add(std::string_view record, std::string& error) override;
+  bool put(std::string_view record, int keyNumber, std::string& error) override;
+  bool remove(int keyNumber, std::string_view key, std::string& error) override;
 
   // Makes every added record part of the file, durably. On failure the
   // file is as it was, unless added() says otherwise (the records are in
   // place but the directory could not be synced).
   bool commit(std::string& error) override;
   bool added() const override { return committed_; }
+  WriteCounts counts() const override { return counts_; }
 
  private:
   SqliteRecordWriter(RecordLayout layout, std::string path);
@@ -117,6 +120,7 @@ class SqliteRecordWriter : public RecordWriter {
   int staged_ = -1;                      // the records for a file that exists, else -1
   std::string stageBuffer_;              // staged records not yet written
   bool committed_ = false;
+  WriteCounts counts_;
 };
 
 }  // namespace pf::recordmanager
