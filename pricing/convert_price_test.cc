@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ class ConvertPriceTest : public ::testing::Test {
   pf::testing::TestMachine tm;
   ConvertedPrice convert(std::string_view price) { return convertPrice(tm.console, price); }
   std::size_t beeps() const { return tm.backend.tones().size(); }
+
+  // Each price converts to its decimal text, silently.
+  void expectRead(std::span<const std::pair<const char*, const char*>> cases) {
+    const std::size_t before = beeps();
+    for (const auto& [price, decimal] : cases) {
+      const auto result = convert(price);
+      EXPECT_EQ(result.text(), decimal) << '"' << price << '"';
+      EXPECT_FALSE(result.priceRejected) << price;
+    }
+    EXPECT_EQ(beeps(), before);
+  }
 };
 
 TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
@@ -25,12 +37,7 @@ TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
       {"1 2 3  ", "123"},    {"1/2xyz ", ".500"},    {"12 3/8", "12.375"},  {"3/16   ", ".1875"},
       {" 63/64 ", ".9844"},  {"1234567", "1234567"}, {"123456/", "12345"},
   };
-  for (const auto& [price, decimal] : cases) {
-    const auto result = convert(price);
-    EXPECT_EQ(result.text(), decimal) << '"' << price << '"';
-    EXPECT_FALSE(result.priceRejected) << price;
-  }
-  EXPECT_EQ(beeps(), 0u);
+  expectRead(cases);
 }
 
 TEST_F(ConvertPriceTest, RejectsUnreadablePricesOnceOrTwice) {
@@ -54,12 +61,7 @@ TEST_F(ConvertPriceTest, ReadsDecimalsAsTheyStand) {
       {"0.5", "0.5"},       {"3.     ", "3."},     {"1234.5678", "1234.56"},
       {"1/2.5  ", ".500"},  {"12.3/8 ", "12.375"}, {"1.11/16", "1.6875"},
   };
-  for (const auto& [price, decimal] : read) {
-    const auto result = convert(price);
-    EXPECT_EQ(result.text(), decimal) << '"' << price << '"';
-    EXPECT_FALSE(result.priceRejected) << price;
-  }
-  EXPECT_EQ(beeps(), 0u);
+  expectRead(read);
   for (const char* price : {"1.2.3  ", "$12.50 ", "1 2.5  ", ".5 1/2 ", "x.5    "}) {
     const std::size_t before = beeps();
     EXPECT_TRUE(convert(price).priceRejected) << '"' << price << '"';
