@@ -12,7 +12,9 @@
 #include "cli/command_line.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/record_layout.h"
+#include "suite/new_suite.h"
 #include "suite/restore_set.h"
+#include "suite/suite_files.h"
 #include "tools/pfdata/day_commands.h"
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
@@ -24,8 +26,8 @@ namespace {
 
 // The record files of the suite in the current directory, which `price`
 // and `delete` change.
-constexpr const char* kHistoryFile = "HISTORY.DAT";
-constexpr const char* kPositionsFile = "PORT.DAT";
+const std::string kHistoryFile(pf::suite::kHistoryFile);
+const std::string kPositionsFile(pf::suite::kPositionsFile);
 
 constexpr const char* kUsage =
     "usage: pfdata import history|positions FILE CSV|-\n"
@@ -33,7 +35,7 @@ constexpr const char* kUsage =
     "       pfdata price SYMBOL [DATE] CLOSE [HIGH LOW [VOLUME]]\n"
     "       pfdata delete history SYMBOL [DATE] | delete position SYMBOL\n"
     "       pfdata dump FILE\n"
-    "       pfdata demo DIR\n"
+    "       pfdata init DIR | demo DIR\n"
     "       pfdata --help | --version\n"
     "       pfdata dump ORIGINAL [--key N]\n"
     "       pfdata convert ORIGINAL NEW\n";
@@ -77,6 +79,10 @@ constexpr const char* kHelp =
     "      Writes the records of FILE as CSV to standard output, in the order the\n"
     "      programs read them (history by symbol and date, positions by kind\n"
     "      and symbol).\n"
+    "  init DIR\n"
+    "      Makes a new, empty suite in DIR: CONFIG.DAT exporting to DIR/charts,\n"
+    "      that directory, PORT.DAT and HISTORY.DAT without records, and the\n"
+    "      screen images, as demo does and with the same refusal.\n"
     "  demo DIR\n"
     "      Makes a demo suite in DIR: CONFIG.DAT exporting to DIR/charts, PORT.DAT,\n"
     "      HISTORY.DAT and the screen images found beside this program or, installed,\n"
@@ -222,10 +228,12 @@ int convert(const std::string& originalPath, const std::string& newPath) {
              : failure(error + "; nothing was converted");
 }
 
-int demo(const std::string& dir) {
+// `demo DIR` or `init DIR`.
+int newSuite(const std::string& command, const std::string& dir) {
   std::string warnings, error;
-  bool made = pf::pfdata::makeDemoSuite(dir, pf::pfdata::screenImageDirectory(programDirectory()),
-                                        warnings, error);
+  const std::string screens = pf::suite::screenImageDirectory(programDirectory());
+  bool made = command == "demo" ? pf::pfdata::makeDemoSuite(dir, screens, warnings, error)
+                                : pf::pfdata::makeEmptySuite(dir, screens, warnings, error);
   std::fputs(warnings.c_str(), stderr);
   return made ? 0 : failure(error);
 }
@@ -248,8 +256,8 @@ int main(int argc, char** argv) {
   if (command == "price") return price(argc, argv);
   if (command == "delete") return deleteCommand(argc, argv);
   if (command == "convert" && argc == 4) return convert(argv[2], argv[3]);
-  if (command == "demo" && argc == 3) return demo(argv[2]);
-  if (command == "convert" || command == "demo") {
+  if ((command == "demo" || command == "init") && argc == 3) return newSuite(command, argv[2]);
+  if (command == "convert" || command == "demo" || command == "init") {
     return usageError("wrong number of arguments for " + pf::platform::quotedValue(command));
   }
   return usageError(command.empty() ? "no command given"

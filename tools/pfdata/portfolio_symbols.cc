@@ -4,6 +4,7 @@
 
 #include "platform/quoted_value.h"
 #include "recordmanager/open_record_file.h"
+#include "suite/suite_files.h"
 
 namespace pf::pfdata {
 
@@ -11,14 +12,13 @@ namespace {
 
 constexpr std::size_t kSymbolWidth = 7;
 constexpr std::size_t kNamedAtMost = 20;
-constexpr const char* kPositionsFile = "PORT.DAT";
 
 std::string withoutBlanks(const std::string& symbol) {
   return symbol.substr(0, symbol.find_last_not_of(' ') + 1);
 }
 
 std::string portfolioPath(const std::string& historyPath) {
-  return (std::filesystem::path(historyPath).parent_path() / kPositionsFile).string();
+  return (std::filesystem::path(historyPath).parent_path() / suite::kPositionsFile).string();
 }
 
 }  // namespace
