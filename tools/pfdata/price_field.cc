@@ -91,15 +91,16 @@ bool priceFieldText(std::string_view value, std::string& text, bool& rounded, st
     text = price.size() <= kPriceWidth ? std::string(price) : fittedDecimal(price);
     rounded = text != price;
     if (!text.empty()) return true;
-    why = "is too large for a price field of 7 characters";
+    why = "is too long for a price field of 7 characters";
     return false;
   }
   if (isFraction(price)) {
     text.assign(price);
     return true;
   }
-  why = allDigits(price) ? "is too large for a price field of 7 characters"
-                         : "is not a price; write it as 12, 12.375 or 12 3/8";
+  const bool longFraction = price.size() > kPriceWidth && price.find('/') != std::string::npos;
+  why = allDigits(price) || longFraction ? "is too long for a price field of 7 characters"
+                                         : "is not a price; write it as 12, 12.375 or 12 3/8";
   return false;
 }
 
