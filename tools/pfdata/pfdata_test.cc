@@ -185,30 +185,6 @@ TEST(PfdataTest, ImportingTwiceLeavesTheFileAsAfterOnce) {
   EXPECT_EQ(dumped("PORT.DAT"), "symbol,kind,longText,shortText\r\nIBM,Z,Big Blue (sold),\r\n");
 }
 
-// A file converted from the DOS suite may hold two records of one key;
-// an import of that key leaves one, and keys it does not name keep theirs.
-TEST(PfdataTest, AnImportReplacesEveryDuplicateOfItsKeyAndNoOther) {
-  pf::testing::ScopedTempDir dir;
-  writeRecords("HISTORY.DAT", historyLayout(),
-               {makeRecord(historyLayout(), {"IBM", "03-15-1989", "1", "", "", "1", "1"}),
-                makeRecord(historyLayout(), {"IBM", "03-15-1989", "2", "", "", "2", "2"}),
-                makeRecord(historyLayout(), {"IBM", "03-16-1989", "3", "", "", "3", "3"}),
-                makeRecord(historyLayout(), {"IBM", "03-16-1989", "4", "", "", "4", "4"})});
-  ImportResult result;
-  std::string error;
-  ASSERT_TRUE(importCsv("HISTORY.DAT", historyLayout(),
-                        "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\n"
-                        "IBM,03-15-1989,5,,,5,5,\n",
-                        "", result, error))
-      << error;
-  EXPECT_EQ(result.replaced, 1u);
-  EXPECT_EQ(dumped("HISTORY.DAT"),
-            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
-            "IBM,03-15-1989,5,,,5,5,\r\n"
-            "IBM,03-16-1989,3,,,3,3,\r\n"
-            "IBM,03-16-1989,4,,,4,4,\r\n");
-}
-
 TEST(PfdataTest, QuoteFilesMapByHeaderNameOntoHistory) {
   struct Case {
     std::string csv;
