@@ -216,6 +216,7 @@ bool CsvRecords::quoteHeader(std::string& error) {
     if (source.column < 0 && source.check == Check::kPrice) {
       source.column = close.column;
       source.name = close.name;
+      source.counted = false;
     }
   }
   sources_.back().check = Check::kNumber;  // amount, from the volume
@@ -237,7 +238,7 @@ bool CsvRecords::fieldValue(const Source& source, std::size_t width, std::string
         why = quotedValue(value) + " " + why;
         return false;
       }
-      rounded_ += rounded ? 1 : 0;
+      rounded_ += rounded && source.counted ? 1 : 0;
       return fieldBytes(text, width, bytes, why);
     }
     case Check::kNumber:

@@ -59,6 +59,7 @@ class CsvRecords {
     int column = -1;
     std::string name;  // for messages: the field's or the column's name
     Check check = Check::kText;
+    bool counted = true;  // false when it repeats a column counted already
   };
 
   bool quoteHeader(std::string& error);
