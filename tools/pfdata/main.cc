@@ -70,6 +70,7 @@ constexpr const char* kHelp =
     "      Puts one day's record of SYMBOL into HISTORY.DAT of the current\n"
     "      directory, in place of the one stored for that day, as a quote file's\n"
     "      line would be. DATE (mm-dd-yyyy or yyyy-mm-dd) is today without it.\n"
+    "      A price with a fraction is one argument: pfdata price IBM \"12 3/8\".\n"
     "  delete history SYMBOL [DATE]\n"
     "  delete position SYMBOL\n"
     "      Removes SYMBOL's history (of DATE alone when given) from HISTORY.DAT,\n"
