@@ -205,6 +205,8 @@ TEST(PfdataTest, QuoteFilesMapByHeaderNameOntoHistory) {
       {"Date,High,Low\n2024-01-02,1,1\n", "", "line 1: a quote file needs a Close column"},
       {"Date,Close,Last\n", "", "line 1: columns \"Close\" and \"Last\" would both fill quoteA"},
       {"Date,Close\n2024-01-02,1,2\n", "", "line 2: 3 fields, 2 expected"},
+      {"Date,Close,\x1B[2J\n2024-01-02,1,\"x\n", "",
+       "line 2, field \"\\x1B[2J\": a quoted field has no closing quote"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.csv);

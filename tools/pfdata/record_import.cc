@@ -145,13 +145,13 @@ bool storedDate(std::string_view value, std::string& bytes, std::string& why) {
 CsvRecords::CsvRecords(const RecordLayout& layout, CsvReader& reader, std::string quoteSymbol)
     : layout_(layout), reader_(reader), quoteSymbol_(std::move(quoteSymbol)) {
   std::vector<std::string> names;
+  const bool history = isHistory(layout_);
   for (const auto& field : layout_.fields) {
     names.push_back(field.name);
     Source source{static_cast<int>(sources_.size()), field.name, Check::kText};
     if (field.type == FieldType::kDate) source.check = Check::kDate;
-    const bool price = isHistory(layout_) &&
-                       std::find(std::begin(kPriceFields), std::end(kPriceFields), field.name) !=
-                           std::end(kPriceFields);
+    const bool price = history && std::find(std::begin(kPriceFields), std::end(kPriceFields),
+                                            field.name) != std::end(kPriceFields);
     if (price)
       source.check =
           field.name == "quoteB" || field.name == "quoteC" ? Check::kOptionalPrice : Check::kPrice;
@@ -197,14 +197,17 @@ bool CsvRecords::quoteHeader(std::string& error) {
     error = "line 1: " + error;
     return false;
   }
+  // Messages name a column by its name in the header: as it stands when
+  // it is one of the known names, quoted and escaped when it is not.
   std::vector<std::string> names;
   for (Source& source : sources_) source.column = -1;
   for (std::size_t column = 0; column < fields.size(); ++column) {
-    names.push_back(values_[column]);
+    names.push_back(fields[column].empty() ? quotedValue(values_[column])
+                                           : std::string(trimmed(values_[column])));
     for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
       if (layout_.fields[i].name == fields[column]) {
         sources_[i].column = static_cast<int>(column);
-        sources_[i].name = values_[column];
+        sources_[i].name = names.back();
       }
     }
   }
@@ -287,11 +290,12 @@ bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& r
   std::unique_ptr<recordmanager::RecordWriter> writer;
   std::set<std::string> symbols;
   std::string record;
+  const bool history = isHistory(layout);
   bool done = records.readHeader(error) &&
               (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
   while (done && records.next(record, error)) {
     done = writer->put(record, key, error);
-    if (isHistory(layout)) symbols.insert(record.substr(0, 7));
+    if (history) symbols.insert(record.substr(0, 7));
   }
   // Returning before commit() leaves the file as it was.
   if (done && error.empty() && writer->commit(error)) {
