@@ -82,7 +82,7 @@ TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
       {header + good + "IBM,03-16-1989,abc,,,1,1,\n",
        "line 3, field quoteA: \"abc\" is not a price; write it as 12, 12.375 or 12 3/8"},
       {header + good + "IBM,03-16-1989,1,12 2/8,,1,1,\n",
-       "line 3, field quoteB: \"12 2/8\" is not a price"},
+       "line 3, field quoteB: \"12 2/8\" has a fraction not in lowest terms"},
       {header + good + "IBM,03-16-1989,1,,,,1,\n",
        "line 3, field quoteD: \"\" is blank, and a price is needed here"},
       {header + good + "IBM,03-16-1989,1,,,1,12345678,\n",

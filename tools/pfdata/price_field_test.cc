@@ -28,12 +28,15 @@ TEST(PriceFieldTest, PricesAreCheckedAndLongDecimalsRoundedToFit) {
       {"123456.78", "123457", true, ""},
       {"9999999.5", nullptr, false, "is too long"},
       {"12345678", nullptr, false, "is too long"},
-      {"12 11/16", nullptr, false, "is too long"},
+      {"12 11/16", "1211/16", false, ""},  // the export reads it so
+      {"123 11/16", nullptr, false, "is too long"},
       {"", nullptr, false, "is blank"},
       {"abc", nullptr, false, "is not a price"},
       {"12a", nullptr, false, "is not a price"},
-      {"12 2/8", nullptr, false, "is not a price"},  // not in lowest terms
-      {"12 3/10", nullptr, false, "is not a price"},
+      {"12 2/8", nullptr, false, "has a fraction not in lowest terms"},
+      {"12 3/10", nullptr, false, "has a fraction not in lowest terms or not halves to 64ths"},
+      {"12 9/8", nullptr, false, "has a fraction of 1 or more"},
+      {" \t ", nullptr, false, "is blank"},
       {"1 2 3", nullptr, false, "is not a price"},
       {"3/8 1", nullptr, false, "is not a price"},
       {"1.2.3", nullptr, false, "is not a price"},
