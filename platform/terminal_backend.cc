@@ -164,7 +164,9 @@ void TerminalBackend::State::initialiseColours() {
 }
 
 short TerminalBackend::State::pairFor(const TerminalStyle& style) const {
-  if (!colour) return 0;
+  // A cell in the terminal's own colours (a light background shown in
+  // reverse video) takes pair 0.
+  if (!colour || style.foreground < 0) return 0;
   const int pair = 1 + style.foreground + colours * style.background;
   // Only a terminal of 64 pairs misses one: white on white, which shows no
   // text either way.
