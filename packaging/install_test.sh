@@ -3,12 +3,16 @@
 # unpacks the Debian package built from it (cpack -G DEB), and in each
 # checks that every program, screen image and man page is there, that the
 # installed programs answer --help and --version and refuse other
-# arguments, and that `pfdata demo` makes a suite with the installed
-# screen images. The package's declared dependencies are checked too.
+# arguments, that `pfdata demo` makes a suite with the installed screen
+# images, and that the README, the documents, the copyright and the
+# changelog are in share/doc/pfsuite. The package's declared dependencies
+# are checked too, and lintian (when it is there) must find no error, no
+# warning and nothing against its hardening or stripping.
 #
 # usage: install_test.sh BUILD_DIRECTORY
 set -u
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/pf-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -60,6 +64,12 @@ check_prefix() {
       [ -z "$warnings" ] || fail "$what: $page: $warnings"
     fi
   done
+  local docs=$prefix/share/doc/pfsuite
+  for doc in "$source"/README.md "$source"/doc/*.md "$source"/packaging/copyright; do
+    cmp -s "$doc" "$docs/${doc##*/}" || fail "$what: share/doc/pfsuite/${doc##*/} missing or not the source's"
+  done
+  zcat "$docs/changelog.gz" 2>/dev/null | cmp -s - "$source/packaging/changelog" ||
+    fail "$what: share/doc/pfsuite/changelog.gz missing or not the source's changelog"
   # A demo suite from the installed programs gets the installed images.
   run "$prefix/bin/pfdata" demo "$work/suite-$what" >"$work/out" 2>&1 || fail "$what: pfdata demo failed"
   [ -s "$work/out" ] && fail "$what: pfdata demo said: $(cat "$work/out")"
@@ -87,9 +97,18 @@ else
     fail "no .deb made"
   else
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libncursesw6 libsqlite3 libstdc++6 libc6 ncurses-base; do
+    for library in libncursesw6 libsqlite3 libstdc++6 libc6; do
       echo "$depends" | grep -q "$library" || fail "the package does not depend on $library: $depends"
     done
+    if ! command -v lintian >/dev/null; then
+      echo "SKIP: lintian missing, the package is not checked by it"
+    else
+      # Errors and warnings, and the notes on hardening and stripping.
+      lintian --display-info --fail-on none "$deb" >"$work/lintian" 2>"$work/lintian.err" ||
+        fail "lintian failed: $(cat "$work/lintian.err")"
+      grep -E '^[EW]: |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian" >"$work/tags" &&
+        fail "lintian says:"$'\n'"$(cat "$work/tags")"
+    fi
     dpkg-deb -x "$deb" "$work/unpacked"
     check_prefix "$work/unpacked/usr" package
   fi

@@ -4,11 +4,12 @@
 set -euo pipefail
 
 # dpkg-dev gives dpkg-shlibdeps, which the Debian package reads its
-# dependencies with; man-db checks the man pages; strace holds a program
-# between two renames in an end-to-end test.
+# dependencies with, and lintian checks it against Debian's policy; man-db
+# checks the man pages; strace holds a program between two renames in an
+# end-to-end test.
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
           libbenchmark-dev sqlite3 tmux ncurses-base clang libclang-rt-14-dev
-          clang-format dpkg-dev man-db strace)
+          clang-format dpkg-dev lintian man-db strace)
 
 missing=()
 for package in "${packages[@]}"; do
