@@ -51,8 +51,8 @@ void showFirstScreen(Session& session, std::size_t highlighted) {
   if (!missing.empty()) {
     std::string names;
     for (const auto& name : missing) names += " " + name;
-    screen.write(kMissingRow, kEntryColumn, "Missing here:" + names, kKeyColours);
-    screen.write(kMissingRow + 1, kEntryColumn, "1 (Suite) makes them.", kKeyColours);
+    screen.write(kMissingRow, kEntryColumn, "Missing here, made by 1 (Suite):", kKeyColours);
+    screen.write(kMissingRow + 1, kEntryColumn, names, kKeyColours);
   }
 }
 

@@ -25,9 +25,9 @@ constexpr std::string_view kListPrompt = "The positions of PORT.DAT, by kind and
 constexpr std::string_view kFormLegend =
     "Tab/Enter/arrows move   F2 or Enter on the last field saves   Esc cancels";
 constexpr std::string_view kKinds1 =
-    "Kinds: B to Y are listed for export (B bond, S stock); A and before are not";
+    "Kinds: B to Y are listed for export (B bond, S stock), A and before are not";
 constexpr std::string_view kKinds2 =
-    "(A cash). Z (closed) ends the export's list: kinds after Z are listed only if no Z";
+    "(A cash). Z (closed) ends the list: kinds after Z are listed only if no Z";
 
 enum FormItem { kSymbolItem, kKindItem, kLongItem, kShortItem };
 

@@ -112,9 +112,9 @@ void SuiteSection::drawFiles() {
   }
   std::string absent = missing.empty() ? "Missing: none" : "Missing:";
   for (const auto& name : missing) absent += " " + name;
-  if (!missing.empty()) absent += "  (F5 makes them)";
   screen_.clearRows(kFilesRow, kFilesRow + 2);
-  screen_.write(kFilesRow, kLabelColumn, "The suite's files", kLabelColours);
+  screen_.write(kFilesRow, kLabelColumn, "The suite's files (F5 makes those missing)",
+                kLabelColours);
   screen_.write(kFilesRow + 1, kLabelColumn, present, kTextColours);
   screen_.write(kFilesRow + 2, kLabelColumn, absent, missing.empty() ? kTextColours : kKeyColours);
 }
