@@ -176,6 +176,22 @@ int openStagingFile(const std::string& directory, const std::string& path, std::
   return fd;
 }
 
+// The bytes of a staged change before its record or key.
+constexpr std::size_t kChangeHeader = 4;
+
+// The length of the sort form of the first `length` bytes of `key`'s
+// value when they are whole segments (a date's ten bytes sort as eight);
+// 0 when they are not, or none.
+std::size_t encodedPrefixLength(const KeyDefinition& key, std::size_t length) {
+  std::size_t taken = 0, encoded = 0;
+  for (const KeySegment& segment : key.segments) {
+    if (taken == length) break;
+    taken += segment.length;
+    encoded += segment.type == SegmentType::kDate ? 8 : segment.length;
+  }
+  return taken == length ? encoded : 0;
+}
+
 bool syncPath(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -266,6 +282,7 @@ SqliteRecordWriter::SqliteRecordWriter(RecordLayout layout, std::string path)
 SqliteRecordWriter::~SqliteRecordWriter() {
   if (staged_ >= 0) ::close(staged_);
   insert_.reset();
+  removes_.clear();
   if (!committed_ && db_) execute(db_.get(), "ROLLBACK");
   std::string ignored;
   if (!committed_ && inLog_) settle(ignored);
@@ -419,7 +436,100 @@ bool SqliteRecordWriter::keepNextId() {
 }
 
 bool SqliteRecordWriter::add(std::string_view record, std::string& error) {
-  return staged_ >= 0 ? stage(record, error) : insert(record, error);
+  return staged_ >= 0 ? stage(Change::kAdd, 0, record, error)
+                      : apply(Change::kAdd, 0, record, error);
+}
+
+bool SqliteRecordWriter::put(std::string_view record, int keyNumber, std::string& error) {
+  if (!storedKey(keyNumber, error)) return false;
+  return staged_ >= 0 ? stage(Change::kPut, keyNumber, record, error)
+                      : apply(Change::kPut, keyNumber, record, error);
+}
+
+bool SqliteRecordWriter::remove(int keyNumber, std::string_view key, std::string& error) {
+  const KeyDefinition* definition = storedKey(keyNumber, error);
+  if (!definition) return false;
+  if (encodedPrefixLength(*definition, key.size()) == 0) {
+    error = "cannot remove from " + platform::quotedPath(path_) +
+            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
+    return false;
+  }
+  return staged_ >= 0 ? stage(Change::kRemove, keyNumber, key, error)
+                      : apply(Change::kRemove, keyNumber, key, error);
+}
+
+const KeyDefinition* SqliteRecordWriter::storedKey(int keyNumber, std::string& error) const {
+  const KeyDefinition* key = layout_.key(keyNumber);
+  if (!key) error = platform::quotedPath(path_) + " has no key " + std::to_string(keyNumber);
+  return key;
+}
+
+bool SqliteRecordWriter::apply(Change change, int keyNumber, std::string_view bytes,
+                               std::string& error) {
+  switch (change) {
+    case Change::kAdd:
+      if (!insert(bytes, error)) return false;
+      ++counts_.added;
+      return true;
+    case Change::kPut: {
+      const KeyDefinition& key = *layout_.key(keyNumber);
+      extractKey(key, bytes, key_);
+      const std::string encoded = encodeKey(key, key_);
+      std::size_t removed = 0;
+      if (!removeRange(keyNumber, encoded, encoded, removed, error) || !insert(bytes, error))
+        return false;
+      ++(removed > 0 ? counts_.replaced : counts_.added);
+      return true;
+    }
+    case Change::kRemove: {
+      const KeyDefinition& key = *layout_.key(keyNumber);
+      std::string low = encodeKey(key, bytes);
+      low.resize(encodedPrefixLength(key, bytes.size()));
+      std::string high = low;
+      // Every key that begins with `low` lies from low up to its last
+      // byte that can be raised, raised, exclusive.
+      while (!high.empty() && static_cast<unsigned char>(high.back()) == 0xff) high.pop_back();
+      if (!high.empty()) ++high.back();
+      std::size_t removed = 0;
+      if (!removeRange(keyNumber, low, high, removed, error)) return false;
+      counts_.removed += removed;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SqliteRecordWriter::removeRange(int keyNumber, const std::string& low, const std::string& high,
+                                     std::size_t& removed, std::string& error) {
+  // low == high: the key equal to low; else from low to high, high
+  // excluded (none when high is empty).
+  const int column = layout_.storageKey(keyNumber);
+  const int kind = low == high ? 0 : high.empty() ? 1 : 2;
+  Statement& statement = removes_[{column, kind}];
+  if (!statement) {
+    const std::string name = keyColumn(column);
+    const std::string where = kind == 0   ? name + " = ?1"
+                              : kind == 1 ? name + " >= ?1"
+                                          : name + " >= ?1 AND " + name + " < ?2";
+    int rc = SQLITE_OK;
+    statement = prepare(db_.get(), "DELETE FROM record WHERE " + where, rc);
+    if (!statement) {
+      error = sqliteError(db_.get(), "cannot prepare to write " + platform::quotedPath(path_));
+      return false;
+    }
+  }
+  sqlite3_stmt* remove = statement.get();
+  sqlite3_bind_blob(remove, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
+  if (kind == 2)
+    sqlite3_bind_blob(remove, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(remove);
+  sqlite3_reset(remove);
+  if (rc != SQLITE_DONE) {
+    error = sqliteError(db_.get(), "cannot write " + platform::quotedPath(path_));
+    return false;
+  }
+  removed = static_cast<std::size_t>(sqlite3_changes(db_.get()));
+  return true;
 }
 
 bool SqliteRecordWriter::insert(std::string_view record, std::string& error) {
@@ -443,8 +553,15 @@ bool SqliteRecordWriter::insert(std::string_view record, std::string& error) {
   return false;
 }
 
-bool SqliteRecordWriter::stage(std::string_view record, std::string& error) {
-  stageBuffer_.append(record);
+bool SqliteRecordWriter::stage(Change change, int keyNumber, std::string_view bytes,
+                               std::string& error) {
+  // One change: its kind, its key number and the length of its bytes
+  // (two bytes, low first), then the record or key.
+  stageBuffer_.push_back(static_cast<char>(change));
+  stageBuffer_.push_back(static_cast<char>(keyNumber));
+  stageBuffer_.push_back(static_cast<char>(bytes.size() & 0xff));
+  stageBuffer_.push_back(static_cast<char>(bytes.size() >> 8));
+  stageBuffer_.append(bytes);
   return stageBuffer_.size() < kStageBufferBytes || flushStaged(error);
 }
 
@@ -470,8 +587,8 @@ bool SqliteRecordWriter::addStaged(std::string& error) {
             std::strerror(errno);
     return false;
   }
-  const std::size_t length = layout_.recordLength();
-  std::string chunk(kStageBufferBytes / length * length, '\0');
+  // Room for many changes, and always for the largest one.
+  std::string chunk(kStageBufferBytes + kChangeHeader + 0x10000, '\0');
   std::size_t filled = 0;
   for (;;) {
     ssize_t got = ::read(staged_, chunk.data() + filled, chunk.size() - filled);
@@ -482,12 +599,20 @@ bool SqliteRecordWriter::addStaged(std::string& error) {
       return false;
     }
     filled += static_cast<std::size_t>(got);
-    std::size_t whole = filled / length * length;
-    for (std::size_t at = 0; at < whole; at += length) {
-      if (!insert(std::string_view(chunk).substr(at, length), error)) return false;
+    std::size_t at = 0;
+    for (;;) {
+      const std::string_view rest = std::string_view(chunk).substr(at, filled - at);
+      if (rest.size() < kChangeHeader) break;
+      const std::size_t size = static_cast<unsigned char>(rest[2]) |
+                               static_cast<std::size_t>(static_cast<unsigned char>(rest[3])) << 8;
+      if (rest.size() < kChangeHeader + size) break;
+      if (!apply(static_cast<Change>(rest[0]), static_cast<unsigned char>(rest[1]),
+                 rest.substr(kChangeHeader, size), error))
+        return false;
+      at += kChangeHeader + size;
     }
-    std::memmove(chunk.data(), chunk.data() + whole, filled - whole);
-    filled -= whole;
+    std::memmove(chunk.data(), chunk.data() + at, filled - at);
+    filled -= at;
     if (got == 0) break;
   }
   if (filled == 0) return true;
@@ -499,6 +624,7 @@ bool SqliteRecordWriter::addStaged(std::string& error) {
 bool SqliteRecordWriter::commit(std::string& error) {
   if (staged_ >= 0) return commitInPlace(error);
   insert_.reset();
+  removes_.clear();
   sqlite3* db = db_.get();
   if (!keepNextId() || execute(db, "COMMIT") != SQLITE_OK) {
     error = sqliteError(db, "cannot write " + platform::quotedPath(path_));
@@ -526,6 +652,7 @@ bool SqliteRecordWriter::commitInPlace(std::string& error) {
   }
   if (!readNextId(error) || !prepareInsert(error) || !addStaged(error)) return false;
   insert_.reset();
+  removes_.clear();
   // From the commit until the log is in the file, an interrupt would leave
   // committed records in the log alone.
   platform::SignalBlocker held;
@@ -590,16 +717,6 @@ bool SqliteRecordWriter::putInPlace(std::string& error) {
     return false;
   }
   return true;
-}
-
-bool SqliteRecordWriter::put(std::string_view, int, std::string& error) {
-  error = "replacing records is not built yet";
-  return false;
-}
-
-bool SqliteRecordWriter::remove(int, std::string_view, std::string& error) {
-  error = "removing records is not built yet";
-  return false;
 }
 
 }  // namespace pf::recordmanager

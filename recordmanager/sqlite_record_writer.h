@@ -2,6 +2,7 @@
 #define PF_RECORDMANAGER_SQLITE_RECORD_WRITER_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,13 +14,13 @@
 
 namespace pf::recordmanager {
 
-// Adds records to one of our record files, all of them or none. Only the
-// data tool writes record files; the programs never do.
+// Changes one of our record files, all of it or nothing.
 //
 // A file that exists is changed in place, in one SQLite transaction that
-// costs what it adds. add() keeps the records in a file of its own that
-// has no name, so the file is untouched until commit(), and not a byte of
-// it changes when the run fails or is dropped. commit() turns the file to
+// costs what it changes: put() and remove() find their records along the
+// key's index. add(), put() and remove() keep the changes in a file of
+// its own that has no name, so the file is untouched until commit(), and
+// not a byte of it changes when the run fails or is dropped. commit() turns the file to
 // SQLite's write-ahead log, adds the records and commits: readers go on
 // reading the last committed state meanwhile, never waiting for the
 // writer, and see the records at once after. Before the writer lets go of
@@ -78,7 +79,7 @@ class SqliteRecordWriter : public RecordWriter {
   // place but the directory could not be synced).
   bool commit(std::string& error) override;
   bool added() const override { return committed_; }
-  WriteCounts counts() const override { return counts_; }
+  WriteCounts counts() const override { return committed_ ? counts_ : WriteCounts{}; }
 
  private:
   SqliteRecordWriter(RecordLayout layout, std::string path);
@@ -93,8 +94,18 @@ class SqliteRecordWriter : public RecordWriter {
   // Stores nextId_ for the file, as readNextId() reads it.
   bool keepNextId();
   bool insert(std::string_view record, std::string& error);
-  // The staged records: kept, and then added to the file.
-  bool stage(std::string_view record, std::string& error);
+  // A change to the file: add() a record, put() one, or remove() by a key.
+  enum class Change : char { kAdd = 'A', kPut = 'P', kRemove = 'R' };
+  const KeyDefinition* storedKey(int keyNumber, std::string& error) const;
+  // Makes the change in the open transaction, counting it.
+  bool apply(Change change, int keyNumber, std::string_view bytes, std::string& error);
+  // Removes the records whose key `keyNumber` in sort form is `low` (when
+  // high == low) or from `low` up to `high`, excluded (to the end when
+  // `high` is empty); `removed` says how many.
+  bool removeRange(int keyNumber, const std::string& low, const std::string& high,
+                   std::size_t& removed, std::string& error);
+  // The staged changes, for a file that exists: kept, and then made.
+  bool stage(Change change, int keyNumber, std::string_view bytes, std::string& error);
   bool flushStaged(std::string& error);
   bool addStaged(std::string& error);
   bool putInPlace(std::string& error);
@@ -112,7 +123,8 @@ class SqliteRecordWriter : public RecordWriter {
   bool inLog_ = false;         // db_ was turned to the write-ahead log
   Database db_;                // the file, or the new file being built
   Statement insert_;
-  std::vector<const KeyDefinition*> storedKeys_;  // in layout_
+  std::map<std::pair<int, int>, Statement> removes_;  // by key column and kind of range
+  std::vector<const KeyDefinition*> storedKeys_;      // in layout_
   std::string key_;
   std::vector<std::string> encoded_;  // per key, bound until the insert ran
   std::int64_t nextId_ = 1;

@@ -20,11 +20,6 @@ namespace pf::pfdata {
 bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
                    std::string& error);
 
-// Where the screen images are for a pfdata in `programDir`: that directory
-// when it holds them (a build tree), else the installed data directory
-// programDir/../share/pfsuite when that holds them, else `programDir`.
-std::string screenImageDirectory(const std::string& programDir);
-
 // The CONFIG.DAT text for exports into the host directory `chartsDir`
 // (absolute): suite name, user, version, drive C and the path with
 // backslashes, one item a line. Empty when the path cannot be an item.

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/record_layout.h"
+#include "suite/new_suite.h"
 #include "suite/restore_set.h"
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
@@ -130,7 +131,7 @@ int convert(const std::string& originalPath, const std::string& newPath) {
 
 int demo(const std::string& dir) {
   std::string warnings, error;
-  bool made = pf::pfdata::makeDemoSuite(dir, pf::pfdata::screenImageDirectory(programDirectory()),
+  bool made = pf::pfdata::makeDemoSuite(dir, pf::suite::screenImageDirectory(programDirectory()),
                                         warnings, error);
   std::fputs(warnings.c_str(), stderr);
   return made ? 0 : failure(error);
