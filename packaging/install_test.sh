@@ -16,11 +16,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Runs a command with a time limit, so that a hang is named (status 124).
 run() { timeout 60 "$@" </dev/null; }
 
-programs=(prnexport filescreen PFMENU pfdata scrtool)
+programs=(prnexport filescreen PFMENU pfmain pfdata scrtool)
 [ -x "$build/bin/pfchart" ] && programs+=(pfchart)
-screen_programs=(prnexport filescreen PFMENU)
-images=(STOCK11.SCR KVRFILES.SCR PFMENU.SCR)
-pages=(prnexport filescreen PFMENU pfdata scrtool pfchart)
+screen_programs=(prnexport filescreen PFMENU pfmain)
+images=(STOCK11.SCR KVRFILES.SCR PFMENU.SCR PFMAIN.SCR)
+pages=(prnexport filescreen PFMENU pfmain pfdata scrtool pfchart)
 
 # Checks an installed tree: $1 the prefix, $2 what it came from.
 check_prefix() {

@@ -175,7 +175,8 @@ void DayPricesSection::save() {
   }
   recordmanager::WriteCounts counts;
   std::string error;
-  if (!writeChange(kHistoryFile, recordmanager::historyLayout(), change, counts, error)) {
+  if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,
+                   error)) {
     screen_.showError(error);
     return;
   }

@@ -62,8 +62,7 @@ std::string priceProblem(std::string_view text) {
   const std::string_view fraction =
       blank == std::string_view::npos ? price : price.substr(blank + 1);
   if (allDigits(whole) && isFraction(fraction)) return {};
-  return std::string(price) +
-         " is no price: type a decimal (12.5) or a whole number and a fraction (12 3/8)";
+  return std::string(price) + " is no price: type it as 12.5 or as 12 3/8";
 }
 
 std::string amountProblem(std::string_view text) {

@@ -137,7 +137,8 @@ bool HistorySection::save(PriceRow& row, TextField& date, const PriceDay& was, i
   }
   recordmanager::WriteCounts counts;
   std::string error;
-  if (!writeChange(kHistoryFile, recordmanager::historyLayout(), change, counts, error)) {
+  if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,
+                   error)) {
     screen_.showError(error);
     return false;
   }
@@ -191,7 +192,8 @@ void HistorySection::remove() {
   RecordChange change{recordmanager::kHistoryDayKey, {paddedSymbol(day.symbol) + day.date}, {}};
   recordmanager::WriteCounts counts;
   std::string error;
-  if (!writeChange(kHistoryFile, recordmanager::historyLayout(), change, counts, error)) {
+  if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,
+                   error)) {
     screen_.showError(error);
     return;
   }

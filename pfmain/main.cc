@@ -6,7 +6,6 @@
 
 #include "cli/command_line.h"
 #include "pfmain/pfmain.h"
-#include "pfmain/suite_setup.h"
 #include "platform/display_adapter.h"
 #include "platform/drive_table.h"
 #include "platform/host_file_service.h"
@@ -14,6 +13,7 @@
 #include "platform/program_loader.h"
 #include "platform/terminal_backend.h"
 #include "recordmanager/record_service.h"
+#include "suite/new_suite.h"
 #include "suite/restore_set.h"
 
 namespace {
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   if (!problems.empty()) std::cerr << "pfmain: " << problems;
   pf::suite::finishInterruptedRestoreAtStart("pfmain");
   std::error_code failed;
-  pf::pfmain::Settings settings{pf::pfmain::screenImageDirectory(runningProgramDirectory()),
+  pf::pfmain::Settings settings{pf::suite::screenImageDirectory(runningProgramDirectory()),
                                 std::filesystem::current_path(failed).string(), std::time(nullptr)};
   auto backend = TerminalBackend::start("pfmain");
   DisplayAdapter display(!backend->colourCapable());

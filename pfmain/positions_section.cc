@@ -147,7 +147,8 @@ bool PositionsSection::save(Form& form, const Position* existing) {
   if (renamed) change.removeKeys.push_back(paddedSymbol(existing->symbol));
   recordmanager::WriteCounts counts;
   std::string error;
-  if (!writeChange(kPositionsFile, recordmanager::positionsLayout(), change, counts, error)) {
+  if (!writeChange(std::string(kPositionsFile), recordmanager::positionsLayout(), change, counts,
+                   error)) {
     screen_.showError(error);
     return false;
   }
@@ -191,7 +192,8 @@ void PositionsSection::remove() {
   RecordChange change{recordmanager::kPositionSymbolKey, {paddedSymbol(position.symbol)}, {}};
   recordmanager::WriteCounts counts;
   std::string error;
-  if (!writeChange(kPositionsFile, recordmanager::positionsLayout(), change, counts, error)) {
+  if (!writeChange(std::string(kPositionsFile), recordmanager::positionsLayout(), change, counts,
+                   error)) {
     screen_.showError(error);
     return;
   }

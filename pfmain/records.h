@@ -10,11 +10,12 @@
 #include "recordmanager/record_layout.h"
 #include "recordmanager/record_service.h"
 #include "recordmanager/record_writer.h"
+#include "suite/suite_files.h"
 
 namespace pf::pfmain {
 
-inline constexpr char kPositionsFile[] = "PORT.DAT";
-inline constexpr char kHistoryFile[] = "HISTORY.DAT";
+using suite::kHistoryFile;
+using suite::kPositionsFile;
 
 inline constexpr std::size_t kSymbolWidth = 7;
 inline constexpr std::size_t kDateWidth = 10;

@@ -44,6 +44,7 @@ void Screen::showImage() {
 
 void Screen::show(std::string_view title, std::string_view legend, std::string_view prompt) {
   showImage();
+  messageShown_ = false;
   const std::string shownTitle(title.substr(0, kWorkWidth));
   writePadded(kTitleRow, kLeftColumn, "", kWorkWidth, kLabelColours);
   write(kTitleRow, kLeftColumn + static_cast<int>(kWorkWidth - shownTitle.size()) / 2, shownTitle,
@@ -81,8 +82,7 @@ void Screen::putMessage(std::string_view text, Colours colours) {
 
 void Screen::setPrompt(std::string_view prompt) {
   prompt_.assign(prompt);
-  messageShown_ = false;
-  putMessage(prompt_, kPromptColours);
+  if (!messageShown_) putMessage(prompt_, kPromptColours);
 }
 
 void Screen::showResult(std::string_view text) {
@@ -102,6 +102,7 @@ bool Screen::confirm(std::string_view question) {
     const std::string key = console_.waitKey(console::KeyCursor::kHideAfter);
     const char letter = typedLetter(key);
     if (letter == 'Y' || letter == 'N' || key == kEscKey) {
+      messageShown_ = false;
       setPrompt(prompt_);
       return letter == 'Y';
     }
@@ -115,7 +116,10 @@ std::string Screen::nextKey(int cursorRow, int cursorColumn) {
     console_.moveCursor(std::nullopt, std::nullopt, false);
   }
   std::string key = console_.waitKey(console::KeyCursor::kHideAfter);
-  if (messageShown_) setPrompt(prompt_);
+  if (messageShown_) {
+    messageShown_ = false;
+    setPrompt(prompt_);
+  }
   return key;
 }
 

@@ -59,7 +59,8 @@ class Screen {
   void writePadded(int row, int column, std::string_view text, std::size_t width, Colours colours);
 
   // Row 25. The prompt stands until another is set; a result or an error
-  // shows until the next key, then the prompt comes back.
+  // shows until the next key, then the prompt comes back (a prompt set
+  // meanwhile waits for that key too).
   void setPrompt(std::string_view prompt);
   void showResult(std::string_view text);
   // An error: light red on black and a beep.

@@ -11,6 +11,7 @@
 #include "pfmain/session.h"
 #include "pfmain/suite_setup.h"
 #include "pfmain/text_field.h"
+#include "suite/suite_files.h"
 
 namespace pf::pfmain {
 namespace {
@@ -101,17 +102,17 @@ void SuiteSection::drawHostPath() {
 void SuiteSection::drawFiles() {
   const std::vector<std::string> missing = missingSuiteFiles();
   std::string present = "Here:";
-  std::error_code ignored;
-  if (std::filesystem::exists(kConfigurationFile, ignored)) present += " CONFIG.DAT";
-  std::vector<std::string_view> names{kPositionsFile, kHistoryFile};
-  names.insert(names.end(), kScreenImages.begin(), kScreenImages.end());
-  for (const std::string_view name : names) {
-    if (std::find(missing.begin(), missing.end(), name) == missing.end()) {
-      present += " " + std::string(name);
-    }
-  }
   std::string absent = missing.empty() ? "Missing: none" : "Missing:";
-  for (const auto& name : missing) absent += " " + name;
+  std::error_code ignored;
+  if (std::filesystem::exists(std::string(suite::kConfigurationFile), ignored)) {
+    present += " " + std::string(suite::kConfigurationFile);
+  }
+  std::vector<std::string_view> names(suite::kRecordFiles.begin(), suite::kRecordFiles.end());
+  names.insert(names.end(), suite::kScreenImages.begin(), suite::kScreenImages.end());
+  for (const std::string_view name : names) {
+    const bool here = std::find(missing.begin(), missing.end(), name) == missing.end();
+    (here ? present : absent) += " " + std::string(name);
+  }
   screen_.clearRows(kFilesRow, kFilesRow + 2);
   screen_.write(kFilesRow, kLabelColumn, "The suite's files (F5 makes those missing)",
                 kLabelColours);
@@ -130,7 +131,9 @@ bool SuiteSection::save() {
   std::string problem;
   const std::string host = exportDirectory(session_.machine.drives, items[kExportDriveItem],
                                            items[kExportDirItem], problem);
-  const std::string text = problem.empty() ? configurationText(items, problem) : "";
+  if (problem.empty() && suite::configurationText(items).empty()) {
+    problem = "an item holds a double quote, which CONFIG.DAT cannot keep";
+  }
   if (!problem.empty()) {
     screen_.showError("Not saved: " + problem);
     return false;
@@ -152,8 +155,9 @@ bool SuiteSection::save() {
       note = "; the export directory does not exist yet";
     }
   }
-  if (std::string failure = writeConfiguration(text); !failure.empty()) {
-    screen_.showError(failure);
+  std::string failure;
+  if (!suite::writeConfiguration(session_.settings.currentDirectory, items, failure)) {
+    screen_.showError("Not saved: " + failure);
     return false;
   }
   for (std::size_t item = 0; item < items.size(); ++item) form_[item].text.set(items[item]);
@@ -166,7 +170,8 @@ bool SuiteSection::save() {
 }
 
 void SuiteSection::makeMissingFiles() {
-  const std::string problems = createMissingFiles(session_.settings.screensDir);
+  const std::string problems =
+      createMissingFiles(session_.settings.screensDir, session_.settings.currentDirectory);
   drawFiles();
   if (problems.empty()) {
     screen_.showResult("The suite's files are all here");

@@ -26,8 +26,8 @@ inline constexpr std::array<std::string_view, 5> kSuiteFiles{
 
 // The screen images of the suite's programs, which a new suite gets
 // copies of.
-inline constexpr std::array<std::string_view, 3> kScreenImages{"STOCK11.SCR", "KVRFILES.SCR",
-                                                               "PFMENU.SCR"};
+inline constexpr std::array<std::string_view, 4> kScreenImages{"STOCK11.SCR", "KVRFILES.SCR",
+                                                               "PFMENU.SCR", "PFMAIN.SCR"};
 
 // The extension of the copies a backup or a restore writes before it
 // renames them into place ("PORT~q3ZkA9.$$$").
