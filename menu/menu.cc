@@ -217,6 +217,7 @@ const std::vector<Entry>& menuEntries() {
        {"CONFIG.DAT", "PORT.DAT", "HISTORY.DAT", "STOCK11.SCR"}},
       {"File information and backup", "filescreen", {"KVRFILES.SCR"}},
       {"Price charts", "pfchart", {"CONFIG.DAT"}},
+      {"Manage the portfolio, prices, set-up", "pfmain", {}},
       {"Leave the suite", "", {}},
   };
   return entries;
