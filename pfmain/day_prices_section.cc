@@ -115,9 +115,8 @@ void DayPricesSection::drawRow(std::size_t index) {
 void DayPricesSection::drawPageLine() {
   std::size_t changed = 0;
   for (const GridRow& row : rows_) changed += row.changed ? 1 : 0;
-  const std::string text = "Page " + std::to_string(list_.page()) + " of " +
-                           std::to_string(list_.pages()) + "   " + std::to_string(rows_.size()) +
-                           " positions   " + std::to_string(changed) + " rows typed in";
+  const std::string text =
+      list_.pageLine("positions") + "   " + std::to_string(changed) + " rows typed in";
   screen_.writePadded(kPageRow, kPriceSymbolColumn, text, 60, kKeyColours);
 }
 

@@ -108,10 +108,7 @@ void HistorySection::drawRow(std::size_t index) {
 
 void HistorySection::drawPage() {
   for (std::size_t slot = 0; slot < kRowsPerPage; ++slot) drawRow(list_.pageFirst() + slot);
-  const std::string text = days_.empty() ? std::string()
-                                         : "Page " + std::to_string(list_.page()) + " of " +
-                                               std::to_string(list_.pages()) + "   " +
-                                               std::to_string(days_.size()) + " days";
+  const std::string text = days_.empty() ? std::string() : list_.pageLine("days");
   screen_.writePadded(kPageRow, kPriceSymbolColumn, text, 60, kKeyColours);
 }
 
@@ -219,14 +216,8 @@ void HistorySection::run() {
       } else if (letter == 'D' || key == kDeleteKey) {
         remove();
       } else {
-        const std::size_t page = list_.pageFirst(), before = list_.selected();
-        if (!list_.move(key)) continue;
-        if (list_.pageFirst() != page) {
-          drawPage();
-        } else {
-          drawRow(before);
-          drawRow(list_.selected());
-        }
+        list_.moveAndDraw(
+            key, [this](std::size_t index) { drawRow(index); }, [this] { drawPage(); });
       }
     }
   }

@@ -9,6 +9,11 @@ void PagedList::resize(std::size_t count) {
   select(selected_);
 }
 
+std::string PagedList::pageLine(std::string_view entries) const {
+  return "Page " + std::to_string(page()) + " of " + std::to_string(pages()) + "   " +
+         std::to_string(count_) + " " + std::string(entries);
+}
+
 bool PagedList::move(std::string_view key) {
   if (count_ == 0) return false;
   const std::size_t last = count_ - 1;

@@ -114,10 +114,8 @@ void PositionsSection::drawRow(std::size_t index) {
 
 void PositionsSection::drawPage() {
   for (std::size_t slot = 0; slot < kRowsPerPage; ++slot) drawRow(list_.pageFirst() + slot);
-  std::string page = positions_.empty() ? "No positions yet: A adds one"
-                                        : "Page " + std::to_string(list_.page()) + " of " +
-                                              std::to_string(list_.pages()) + "   " +
-                                              std::to_string(positions_.size()) + " positions";
+  std::string page =
+      positions_.empty() ? "No positions yet: A adds one" : list_.pageLine("positions");
   screen_.writePadded(kPageRow, kSymbolColumn, page, 60, kKeyColours);
 }
 
@@ -218,15 +216,8 @@ void PositionsSection::run() {
     } else if (letter == 'D' || key == kDeleteKey) {
       remove();
     } else {
-      const std::size_t before = list_.pageFirst();
-      const std::size_t old = list_.selected();
-      if (!list_.move(key)) continue;
-      if (list_.pageFirst() != before) {
-        drawPage();
-      } else {
-        drawRow(old);
-        drawRow(list_.selected());
-      }
+      list_.moveAndDraw(
+          key, [this](std::size_t index) { drawRow(index); }, [this] { drawPage(); });
     }
   }
 }
