@@ -15,7 +15,6 @@ constexpr int kHeaderRow = 6;
 constexpr int kFirstGridRow = 7;
 constexpr std::size_t kRowsPerPage = 12;
 constexpr int kPageRow = 19;
-constexpr int kHelpRow = 20;
 
 constexpr std::string_view kLegend =
     "Arrows/Tab/Enter move  PgUp/PgDn  F2 saves the changed rows (*)  Esc back";
@@ -80,11 +79,11 @@ void DayPricesSection::fill() {
     row.stored = stored[index];
     if (row.changed) continue;
     PriceDay day = days[index];
-    if (!row.stored && !day.date.empty() && day.date != storedDate_) {
-      // The latest day before: its close is the new day's previous close.
-      if (calendarOrder(day.date) < calendarOrder(storedDate_)) {
-        day.values[kPrevious] = day.values[kClose];
-      }
+    // A latest day before this one: its close is this day's previous
+    // close. (A date of a DOS file that is not mm-dd-yyyy is no such day.)
+    if (!row.stored && day.date.size() == kDateWidth &&
+        calendarOrder(day.date) < calendarOrder(storedDate_)) {
+      day.values[kPrevious] = day.values[kClose];
     }
     day.date = storedDate_;
     row.prices = PriceRow(day);
@@ -162,11 +161,15 @@ void DayPricesSection::save() {
     int value = 0;
     if (std::string problem = row.prices.checkAll(value); !problem.empty()) {
       onDate_ = false;
+      drawDate();
       moveTo(index, value);
       screen_.showError(problem);
       return;
     }
-    change.records.push_back(historyRecord(row.prices.typed()));
+    // A row typed in before the date was changed is saved for this date.
+    PriceDay day = row.prices.typed();
+    day.date = storedDate_;
+    change.records.push_back(historyRecord(day));
   }
   if (change.records.empty()) {
     screen_.showError("Nothing to save: no row was typed in");

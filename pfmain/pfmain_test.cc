@@ -264,6 +264,14 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   run({{"3", kDownKey, kDownKey}, typed("416"), {kF2Key}});
   EXPECT_NE(m.row(25).find("0 added, 1 replaced"), std::string::npos) << m.row(25);
   EXPECT_EQ(history("MSFT").back().values[kClose], "416");
+  // A row typed in before the date is changed is saved for the new date.
+  run({{"3", kDownKey, kDownKey},
+       typed("417"),
+       {kUpKey, kUpKey, kUpKey},
+       typed("2025-12-15"),
+       {kEnter, kF2Key}});
+  EXPECT_EQ(history("MSFT").back(),
+            (PriceDay{"MSFT", "12-15-2025", {"417", "", "410", "411", "409", ""}}));
   run({{"3", kTab, kTab, kTab, kBack, kBack, kBack, kF2Key}});
   EXPECT_NE(m.row(25).find("T10Y high: a price is needed"), std::string::npos) << m.row(25);
 }

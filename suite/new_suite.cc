@@ -64,8 +64,7 @@ std::string suiteFileIn(const std::string& dir) {
     const fs::path path = fs::path(dir) / name;
     if (somethingAt(path)) return platform::quotedPath(path.string()) + " already exists";
     if (errno != ENOENT && errno != ENOTDIR)
-      return "cannot look for " + platform::quotedPath(path.string()) + ": " +
-             std::strerror(errno);
+      return "cannot look for " + platform::quotedPath(path.string()) + ": " + std::strerror(errno);
   }
   return {};
 }
