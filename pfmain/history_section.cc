@@ -130,7 +130,7 @@ bool HistorySection::save(PriceRow& row, TextField& date, const PriceDay& was, i
     const bool taken = std::any_of(days_.begin(), days_.end(),
                                    [&](const PriceDay& d) { return d.date == stored; });
     if (taken && !screen_.confirm("Replace the record of " + stored + "?")) return false;
-    change.removeKeys.push_back(paddedSymbol(was.symbol) + was.date);
+    change.removeKeys.push_back(dayKey(was.symbol, was.date));
   }
   recordmanager::WriteCounts counts;
   std::string error;
@@ -186,7 +186,7 @@ void HistorySection::remove() {
   if (days_.empty()) return;
   const PriceDay day = days_[list_.selected()];
   if (!screen_.confirm("Delete " + day.symbol + "'s record of " + day.date + "?")) return;
-  RecordChange change{recordmanager::kHistoryDayKey, {paddedSymbol(day.symbol) + day.date}, {}};
+  RecordChange change{recordmanager::kHistoryDayKey, {dayKey(day.symbol, day.date)}, {}};
   recordmanager::WriteCounts counts;
   std::string error;
   if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,

@@ -64,6 +64,12 @@ std::string paddedSymbol(std::string_view symbol) {
   return padded;
 }
 
+std::string dayKey(std::string_view symbol, std::string_view date) {
+  std::string key(date.substr(0, kDateWidth));
+  key.resize(kDateWidth, ' ');
+  return paddedSymbol(symbol) + key;
+}
+
 std::string positionRecord(const Position& position) {
   std::string record(PositionBuffer::kLength, ' ');
   recordmanager::putField(record, kSymbolPlace, position.symbol);

@@ -63,6 +63,9 @@ std::string historyRecord(const PriceDay& day);
 PriceDay priceDayFrom(std::string_view record);
 // The symbol as it stands in a record: padded with blanks to 7.
 std::string paddedSymbol(std::string_view symbol);
+// HISTORY.DAT's key 2 of a symbol's day: the symbol and the date, each
+// padded with blanks to its field's width.
+std::string dayKey(std::string_view symbol, std::string_view date);
 
 // Reads the suite's record files through the record manager, as the
 // other programs do: each read opens the file, reads and closes it, so
