@@ -6,8 +6,8 @@
 #include <cerrno>
 
 #include "platform/quoted_value.h"
-#include "prnexport/configuration.h"
-#include "prnexport/program_state.h"
+#include "pricing/configuration.h"
+#include "suite/suite_files.h"
 
 namespace pf::chart {
 namespace {
@@ -40,22 +40,22 @@ std::string failureText(std::string_view subject, int errorNumber) {
 }  // namespace
 
 bool exportDirectory(console::Console& console, std::string& directory, std::string& problem) {
-  prnexport::ProgramState state(console.machine(), console, nullptr);
+  pricing::Configuration configuration;
+  std::optional<platform::FileHandle> openFile;
   GiveUpTrap trap;
   console::ErrorTrap& previous = console.trap();
   console.setTrap(trap);
   bool read = true;
   try {
-    prnexport::readConfiguration(state);
+    pricing::readConfiguration(console, configuration, openFile);
   } catch (const GiveUp& failure) {
-    if (state.configFile) console.machine().files.close(*state.configFile);
-    problem = failureText(prnexport::kConfigurationFile, failure.errorNumber) +
+    if (openFile) console.machine().files.close(*openFile);
+    problem = failureText(suite::kConfigurationFile, failure.errorNumber) +
               " - it names the directory of the .PRN files";
     read = false;
   }
   console.setTrap(previous);
   if (!read) return false;
-  const auto& configuration = state.configuration;
   directory = configuration.exportDrive() + ":" + configuration.exportDir() + "\\";
   return true;
 }

@@ -46,6 +46,9 @@ TEST(PrnReader, ReadsTheSlotsOfALine) {
       {prnLine("890315", "5", "5", "5", " 1.235E7"), 5, 5, 5, 12350000},
       {prnLine("890315", "5", "5", "5", "Overflow"), 5, 5, 5, kNone},
       {prnLine("890315", "5", "5", "5", ""), 5, 5, 5, kNone},
+      // A stored decimal is the decimal it is, not its digits.
+      {prnLine("890315", "185.56", "185.5", " 185.56", " 1"), 185.56, 185.5, 185.56, 1},
+      {prnLine("890315", "5", "5", "12.50", " 1"), 5, 5, 12.5, 1},
   };
   StoredPriceReader prices;
   for (const auto& c : cases) {

@@ -15,7 +15,7 @@ bool readLongDecimal(std::string_view text, double& value) {
 }  // namespace
 
 bool StoredPriceReader::read(std::string_view price, double& value) {
-  const prnexport::ConvertedPrice reading = conversions_.read(price);
+  const pricing::ConvertedPrice reading = conversions_.read(price);
   return !reading.priceRejected && readDecimal(reading.text(), value);
 }
 

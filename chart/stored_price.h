@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "prnexport/price_conversions.h"
+#include "pricing/price_conversions.h"
 
 namespace pf::chart {
 
@@ -18,7 +18,7 @@ class StoredPriceReader {
   bool read(std::string_view price, double& value);
 
  private:
-  prnexport::PriceConversions conversions_;
+  pricing::PriceConversions conversions_;
 };
 
 // Reads a decimal text as the export writes it ("12.375", ".5", "101"):

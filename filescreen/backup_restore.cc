@@ -50,7 +50,7 @@ std::optional<std::string> askForPlace(MessageLine& line, std::string_view promp
   auto typed = line.edit(prompt, place, kMaximumPlace);
   if (!typed) return std::nullopt;
   if (typed->empty()) {
-    line.error("Type a drive and directory, such as A:\\");
+    line.error("Type a drive and directory, such as A:\\ or /media/usb");
     return std::nullopt;
   }
   place = *typed;

@@ -10,8 +10,9 @@
 
 namespace pf::filescreen {
 
-// The longest drive-and-directory text the user may type.
-inline constexpr std::size_t kMaximumPlace = 64;
+// The longest drive-and-directory text the user may type: far more than
+// a DOS path (64), room for a host path such as /media/ann/USB/backup.
+inline constexpr std::size_t kMaximumPlace = 255;
 
 // How long a backup or a restore waits, with a message on the message
 // line, while another program (an import) is changing the data files

@@ -199,6 +199,26 @@ TEST_F(BackupRestoreTest, LineEditingTakesATypedPlaceAndEscGivesUp) {
   EXPECT_TRUE(log.saw("Back up data files to: " + testing::dosPathOf(other))) << log.all();
 }
 
+// A host path is typed as it is, longer than the line shows (its end is
+// shown); a key past the longest place beeps and is not taken.
+TEST_F(BackupRestoreTest, BackupToAHostPathLongerThanTheLine) {
+  const std::string usb = m.dir.path() + "/media/usb-" + std::string(40, 'k') + "/backup";
+  std::filesystem::create_directories(usb);
+  std::vector<std::string> keys{"b"};
+  for (std::size_t i = 0; i <= kMaximumPlace; ++i) keys.emplace_back("x");
+  keys.insert(keys.end(), {kEscKey, "B"});
+  for (char c : usb + "/") keys.emplace_back(1, c);
+  keys.insert(keys.end(), {kEnterKey, " "});
+  for (const auto& key : keys) m.backend.typeKey(key);
+  run({});
+  expectDataFiles("media/usb-" + std::string(40, 'k') + "/backup/", {old, old, old});
+  EXPECT_EQ(m.backend.tones(), (std::vector<platform::Tone>{{500, 2}}));
+  EXPECT_TRUE(log.saw("Back up data files to: ..." + usb.substr(usb.size() - 47) + "/"))
+      << log.all();
+  EXPECT_TRUE(log.saw("3 data files backed up to ..." + usb.substr(usb.size() - 36) + "/ and"))
+      << log.all();
+}
+
 TEST_F(BackupRestoreTest, BackupFailuresAreReportedAndChangeNothingThere) {
   struct Case {
     const char* what;

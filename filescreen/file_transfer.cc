@@ -1,5 +1,6 @@
 #include "filescreen/file_transfer.h"
 
+#include "platform/drive_table.h"
 #include "suite/suite_files.h"
 
 namespace pf::filescreen {
@@ -16,7 +17,9 @@ std::string describeOutcome(ErrorNumber error) {
 
 std::string joinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
+  if (!path.empty() && !platform::isDosSeparator(path.back()) && path.back() != ':') {
+    path += platform::dosSeparatorOf(path);
+  }
   return path + std::string(name);
 }
 

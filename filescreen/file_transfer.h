@@ -22,8 +22,9 @@ inline constexpr platform::ErrorNumber kNotPlainFile = static_cast<platform::Err
 std::string describeOutcome(platform::ErrorNumber error);
 
 // `name` in the DOS directory `directory`: "A:" + "PORT.DAT" is
-// "A:PORT.DAT", "A:\BACKUP" + "PORT.DAT" is "A:\BACKUP\PORT.DAT", and an
-// empty directory leaves the name as it is.
+// "A:PORT.DAT", "A:\BACKUP" + "PORT.DAT" is "A:\BACKUP\PORT.DAT",
+// "/media/usb" + "PORT.DAT" is "/media/usb/PORT.DAT", and an empty
+// directory leaves the name as it is.
 std::string joinPath(std::string_view directory, std::string_view name);
 
 // Copies a set of files into a directory so that no file there is ever

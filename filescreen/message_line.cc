@@ -46,13 +46,13 @@ bool MessageLine::askForDisk() {
 
 std::optional<std::string> MessageLine::edit(std::string_view prompt, std::string_view initial,
                                              std::size_t maximum) {
-  // Leave a column for the cursor after the longest text.
+  // Leave a column for the cursor after the text shown. A longer text
+  // shows its end, as much as there is room for.
   const std::size_t room = prompt.size() + 1 < kMessageRoom ? kMessageRoom - prompt.size() - 1 : 0;
-  maximum = std::min(maximum, room);
   std::string text(initial.substr(0, maximum));
   bool untouched = true;
   for (;;) {
-    show(std::string(prompt) + text);
+    show(std::string(prompt) + fitPath(text, room));
     const std::string key = console_.waitKey(console::KeyCursor::kShowWhileWaiting);
     if (key.size() != 1) continue;  // extended keys have no part here
     const char c = key[0];
@@ -62,7 +62,11 @@ std::optional<std::string> MessageLine::edit(std::string_view prompt, std::strin
       if (!text.empty()) text.pop_back();
     } else if (c >= 0x20 && c < 0x7F) {
       if (untouched) text.clear();
-      if (text.size() < maximum) text += c;
+      if (text.size() < maximum) {
+        text += c;
+      } else {
+        console_.alertBeep(console::kMessageFrequency);  // full: the key is not taken
+      }
     }
     untouched = false;
   }

@@ -51,8 +51,9 @@ class MessageLine {
   // Lets the user type a text after `prompt`, starting from `initial`.
   // Backspace takes back a character, Enter accepts, Esc gives up
   // (nullopt). A printable key typed first replaces `initial` whole.
-  // Only printable ASCII is taken, up to `maximum` characters or the room
-  // on the line.
+  // Only printable ASCII is taken, up to `maximum` characters; a key past
+  // them beeps and is not taken. A text longer than the room on the line
+  // shows its end after "...".
   std::optional<std::string> edit(std::string_view prompt, std::string_view initial,
                                   std::size_t maximum);
 

@@ -20,7 +20,10 @@ programs=(prnexport filescreen PFMENU pfmain pfdata scrtool)
 [ -x "$build/bin/pfchart" ] && programs+=(pfchart)
 screen_programs=(prnexport filescreen PFMENU pfmain)
 images=(STOCK11.SCR KVRFILES.SCR PFMENU.SCR PFMAIN.SCR)
-pages=(prnexport filescreen PFMENU pfmain pfdata scrtool pfchart)
+pages=(prnexport.1 filescreen.1 PFMENU.1 pfmain.1 pfdata.1 scrtool.1 pfchart.1 pfsuite.7)
+# The sections a page of each man section must have.
+program_sections=(NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" EXAMPLES)
+overview_sections=(NAME DESCRIPTION FILES "SEE ALSO")
 
 # Checks an installed tree: $1 the prefix, $2 what it came from.
 check_prefix() {
@@ -46,14 +49,15 @@ check_prefix() {
       fail "$what: share/pfsuite/$image missing or not the built one"
   done
   for page in "${pages[@]}"; do
-    local file="$prefix/share/man/man1/$page.1.gz"
-    [ -f "$file" ] || { fail "$what: man page $page.1.gz missing"; continue; }
-    for section in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
-      zcat "$file" | grep -q "^\.SH \"\?$section" || fail "$what: $page.1 has no $section section"
+    local file="$prefix/share/man/man${page##*.}/$page.gz" sections=("${program_sections[@]}")
+    [ "${page##*.}" = 1 ] || sections=("${overview_sections[@]}")
+    [ -f "$file" ] || { fail "$what: man page $page.gz missing"; continue; }
+    for section in "${sections[@]}"; do
+      zcat "$file" | grep -q "^\.SH \"\?$section" || fail "$what: $page has no $section section"
     done
     if command -v man >/dev/null; then
       warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 run man --warnings -l "$file" 2>&1 >/dev/null)
-      [ -z "$warnings" ] || fail "$what: $page.1: $warnings"
+      [ -z "$warnings" ] || fail "$what: $page: $warnings"
     fi
   done
   # A demo suite from the installed programs gets the installed images.

@@ -71,7 +71,7 @@ e2e_keys Up
 e2e_keys -l 01-02-2026
 e2e_keys Enter
 e2e_keys -l abc
-expect_message 'T10Y close: abc is no price'
+expect_message 'T10Y close: abc: not a price'
 e2e_keys BSpace BSpace BSpace
 e2e_keys -l 99.5
 e2e_keys Tab Tab Tab

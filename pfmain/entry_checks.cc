@@ -1,14 +1,13 @@
 #include "pfmain/entry_checks.h"
 
 #include <cstdio>
-#include <numeric>
 
 #include "pfmain/text_field.h"
+#include "pricing/price_entry.h"
 
 namespace pf::pfmain {
 namespace {
 
-constexpr std::size_t kPriceWidth = 7;
 constexpr std::size_t kAmountWidth = 11;
 
 bool allDigits(std::string_view text) {
@@ -19,20 +18,6 @@ int number(std::string_view digits) {
   int value = 0;
   for (const char c : digits) value = value * 10 + (c - '0');
   return value;
-}
-
-// A fraction "n/d" in lowest terms whose d is 2, 4, ... 64.
-bool isFraction(std::string_view text) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string_view::npos) return false;
-  const std::string_view numerator = text.substr(0, slash), denominator = text.substr(slash + 1);
-  if (numerator.empty() || denominator.empty() || numerator.size() > 2 || denominator.size() > 2 ||
-      !allDigits(numerator) || !allDigits(denominator)) {
-    return false;
-  }
-  const int n = number(numerator), d = number(denominator);
-  const bool powerOfTwo = d >= 2 && d <= 64 && (d & (d - 1)) == 0;
-  return powerOfTwo && n > 0 && n < d && std::gcd(n, d) == 1;
 }
 
 // A number of digits with at most one point and at least one digit.
@@ -55,14 +40,16 @@ int daysIn(int month, int year) {
 std::string priceProblem(std::string_view text) {
   const std::string_view price = trimmed(text);
   if (price.empty()) return {};
-  if (price.size() > kPriceWidth) return "a price is at most 7 characters";
-  if (isDecimal(price)) return {};
-  const std::size_t blank = price.find(' ');
-  const std::string_view whole = blank == std::string_view::npos ? "" : price.substr(0, blank);
-  const std::string_view fraction =
-      blank == std::string_view::npos ? price : price.substr(blank + 1);
-  if (allDigits(whole) && isFraction(fraction)) return {};
-  return std::string(price) + " is no price: type it as 12.5 or as 12 3/8";
+  const pricing::PriceEntry entry = pricing::checkPriceEntry(price);
+  if (entry.accepted()) return {};
+  std::string problem = std::string(price) + ": " + std::string(entry.refusal);
+  if (entry.refusal == pricing::kNotAPrice) problem += " (type 12.5 or 12 3/8)";
+  return problem;
+}
+
+std::string storedPrice(std::string_view text) {
+  const std::string_view price = trimmed(text);
+  return price.empty() ? std::string() : pricing::checkPriceEntry(price).stored;
 }
 
 std::string amountProblem(std::string_view text) {

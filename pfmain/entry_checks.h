@@ -11,11 +11,15 @@ namespace pf::pfmain {
 // when the text can be stored, else why not, as the end of a sentence
 // that names the field ("IBM close: " + problem).
 
-// A price as the export reads it: a whole number (101), a decimal (12.5,
-// .25), or a whole number and a fraction in lowest terms of halves to
-// sixty-fourths (12 3/8, 1 11/16, 3/8); blanks around it are dropped.
-// Blank is no price (""): the caller says whether one is needed.
+// A price as the export reads it (pricing::checkPriceEntry): a whole
+// number (101), a decimal (12.5, .25, rounded to fit 7 characters), or a
+// whole number and a fraction in lowest terms of halves to sixty-fourths
+// (12 3/8, 1 11/16, 3/8). Blank is no price (""): the caller says whether
+// one is needed.
 std::string priceProblem(std::string_view text);
+// The text to store for a price that priceProblem() accepts; "" for
+// blank.
+std::string storedPrice(std::string_view text);
 
 // An amount: an optional minus sign, digits and at most one point.
 // Blank reads as 0.

@@ -228,7 +228,8 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   // Prefilled from 12-12: the previous close is that day's close.
   EXPECT_EQ(m.text(8, 33, 7), "141.5  ");
   EXPECT_EQ(m.text(8, 42, 15), "142      140   ");
-  EXPECT_EQ(messages.back(), "    IBM close: 12 3/7 is no price: type it as 12.5 or as 12 3/8");
+  EXPECT_EQ(messages.back(),
+            "    IBM close: 12 3/7: fraction not in lowest terms or not halves to 64ths");
 
   m.backend.onWait = nullptr;
   run({{"3", kDownKey}, typed("12 3/7"), {kDownKey}, typed("abc"), {kF2Key}});
@@ -239,10 +240,11 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   EXPECT_NE(m.row(25).find("IBM close:"), std::string::npos) << m.row(25);
   EXPECT_EQ(history("IBM").size(), 2u);
 
+  // T10Y's high, longer than its field, is rounded to fit.
   run({{"3"},
        typed("99.5"),
        {kTab, kTab, kTab},
-       typed("100"),
+       typed("100.12345"),
        {kTab},
        typed("99 1/2"),
        {kTab, kTab},
@@ -257,8 +259,9 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   ASSERT_EQ(ibm.size(), 3u);
   EXPECT_EQ(ibm.back(),
             (PriceDay{"IBM", "12-13-2025", {"142.25", "", "141.5", "142", "140", "6000"}}));
-  EXPECT_EQ(history("T10Y"),
-            (std::vector<PriceDay>{{"T10Y", "12-13-2025", {"99.5", "", "", "100", "99 1/2", ""}}}));
+  EXPECT_EQ(
+      history("T10Y"),
+      (std::vector<PriceDay>{{"T10Y", "12-13-2025", {"99.5", "", "", "100.123", "99 1/2", ""}}}));
 
   // The same day again replaces; a changed row needs close, high and low.
   run({{"3", kDownKey, kDownKey}, typed("416"), {kF2Key}});
@@ -272,7 +275,7 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
        {kEnter, kF2Key}});
   EXPECT_EQ(history("MSFT").back(),
             (PriceDay{"MSFT", "12-15-2025", {"417", "", "410", "411", "409", ""}}));
-  run({{"3", kTab, kTab, kTab, kBack, kBack, kBack, kF2Key}});
+  run({{"3", kTab, kTab, kTab}, std::vector<std::string>(7, kBack), {kF2Key}});
   EXPECT_NE(m.row(25).find("T10Y high: a price is needed"), std::string::npos) << m.row(25);
 }
 

@@ -15,14 +15,16 @@ void drawPriceHeader(Screen& screen, int row, std::string_view first) {
 
 PriceRow::PriceRow(const PriceDay& day) : day(day) {
   for (int value = 0; value < kPriceValues; ++value) {
-    fields[value] = TextField(kPriceWidths[value], day.values[value]);
+    fields[value] =
+        TextField(value == kVolume ? kPriceWidths[value] : kTypedPriceWidth, day.values[value]);
   }
 }
 
 PriceDay PriceRow::typed() const {
   PriceDay result = day;
   for (int value = 0; value < kPriceValues; ++value) {
-    result.values[value] = std::string(trimmed(fields[value].value()));
+    const std::string& text = fields[value].value();
+    result.values[value] = value == kVolume ? std::string(trimmed(text)) : storedPrice(text);
   }
   return result;
 }

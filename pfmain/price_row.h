@@ -16,9 +16,13 @@ inline constexpr int kPriceSymbolColumn = 3;
 inline constexpr int kPriceMarkColumn = 13;
 inline constexpr std::array<int, kPriceValues> kPriceColumns{15, 24, 33, 42, 51, 60};
 inline constexpr std::array<std::string_view, kPriceValues> kPriceNames{
-    "close", "open", "previous close", "high", "low", "volume"};
+    "close", "open", "prev close", "high", "low", "volume"};
 // The header above such rows.
 void drawPriceHeader(Screen& screen, int row, std::string_view first);
+
+// How many characters a price may be typed with: more than the 7 it is
+// stored in, which a decimal is rounded to.
+inline constexpr std::size_t kTypedPriceWidth = 12;
 
 // One day of a symbol's prices as typed into a row of fields.
 struct PriceRow {
@@ -28,7 +32,9 @@ struct PriceRow {
 
   // A row holding `day`'s values.
   explicit PriceRow(const PriceDay& day);
-  // The row's day with the values typed, without blanks around them.
+  // The row's day with the values typed, as they are stored: without
+  // blanks around them, a price as checkPriceEntry makes it.
+  // REQUIRES: check() accepts every value.
   PriceDay typed() const;
   // Checks the value `value` as typed: "" or why it cannot be stored,
   // naming the symbol and the value ("IBM close: ..."); marks it bad.

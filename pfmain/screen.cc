@@ -26,8 +26,8 @@ void Screen::showImage() {
   platform::Machine& machine = console_.machine();
   console_.setDisplaySegment(
       console::detectDisplay(machine.display.equipmentByte()).displaySegment);
-  if (fileHere(machine.files, kScreenFile)) {
-    console_.showScreen(kScreenFile);
+  if (fileHere(machine.files, kMainScreenFile)) {
+    console_.showScreen(kMainScreenFile);
     return;
   }
   // The plain screen: the image's colours, its title and the notice line.

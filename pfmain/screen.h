@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "suite/suite_files.h"
 
 namespace pf::pfmain {
 
-inline constexpr char kScreenFile[] = "PFMAIN.SCR";
+using suite::kMainScreenFile;
 inline constexpr char kMenuProgram[] = "PFMENU";
 
 // Where PFMAIN.SCR leaves room for the program (rows and columns from 1):

@@ -37,16 +37,18 @@ std::string dosTrimmedName(std::string_view name) {
 
 bool isAcceptableName(std::string_view name) {
   for (unsigned char c : name) {
-    if (c < 0x20 || c == '/' || c == 0x7F) return false;
+    if (c < 0x20 || c == 0x7F) return false;
   }
   return true;
 }
 
-std::vector<std::string_view> splitOnBackslash(std::string_view path) {
+// The names of `path` between its separators; empty names (doubled
+// separators) are dropped.
+std::vector<std::string_view> splitOnSeparators(std::string_view path) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   while (start <= path.size()) {
-    const std::size_t end = path.find('\\', start);
+    const std::size_t end = path.find_first_of(kDosSeparators, start);
     const std::size_t stop = end == std::string_view::npos ? path.size() : end;
     if (stop > start) parts.push_back(path.substr(start, stop - start));
     if (end == std::string_view::npos) break;
@@ -172,15 +174,15 @@ ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath)
     root = hostDirectory(rest[0]);
     if (!root || !isDirectory(*root)) return kDiskNotReady;
     rest.remove_prefix(2);
-  } else if (!rest.empty() && rest[0] == '\\') {
+  } else if (!rest.empty() && isDosSeparator(rest[0])) {
     root = hostDirectory(currentDrive());
   }
-  const bool absolute = !rest.empty() && rest[0] == '\\';
+  const bool absolute = !rest.empty() && isDosSeparator(rest[0]);
   if (root && !absolute && std::toupper(static_cast<unsigned char>(dosPath[0])) == currentDrive()) {
     root.reset();  // relative to the current directory of the current drive
   }
   std::vector<std::string> names;
-  for (std::string_view part : splitOnBackslash(rest)) {
+  for (std::string_view part : splitOnSeparators(rest)) {
     if (!isAcceptableName(part)) return kBadFileName;
     if (part == ".") continue;
     if (part == "..") {
@@ -202,7 +204,13 @@ ErrorNumber DriveTable::resolve(std::string_view dosPath, std::string& hostPath)
     hostPath += name;
   }
   if (hostPath.empty()) hostPath = ".";
+  if (hostPath.size() > kMaxHostPath) return kBadFileName;
   return kNoError;
+}
+
+char dosSeparatorOf(std::string_view path) {
+  const std::size_t last = path.find_last_of(kDosSeparators);
+  return last != std::string_view::npos && path[last] == '/' ? '/' : '\\';
 }
 
 }  // namespace pf::platform

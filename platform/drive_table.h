@@ -11,6 +11,15 @@
 
 namespace pf::platform {
 
+// DOS takes both "\" and "/" between the names of a path in its file
+// functions, so "C:/home/ann/charts" is "C:\home\ann\charts".
+inline constexpr std::string_view kDosSeparators = "\\/";
+inline bool isDosSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The separator to join a name to `path` with: "/" when the last
+// separator in `path` is one, else "\" (the DOS programs' own).
+char dosSeparatorOf(std::string_view path);
+
 // The stand-in's drive letters. C: is the host's root, so C:\home\ann is
 // /home/ann, and it is the current drive: its current directory is the
 // host's. C: is never mounted elsewhere, so that every answer about it
@@ -21,10 +30,12 @@ class DriveTable {
  public:
   DriveTable();
 
-  // The largest drive setting file read, and the longest host directory
-  // a mount line may name.
+  // The largest drive setting file read, the longest host directory a
+  // mount line may name, and the longest host path a DOS path may resolve
+  // to (the host's own limit, less its terminating zero).
   static constexpr std::size_t kMaxSettingBytes = 64 * 1024;
   static constexpr std::size_t kMaxHostDirectory = 4095;
+  static constexpr std::size_t kMaxHostPath = 4095;
 
   // The table with the mounts of the drive setting: the file named by the
   // environment variable PFSUITE_DRIVES, else ~/.config/pfsuite/drives.
@@ -58,12 +69,16 @@ class DriveTable {
   ErrorNumber currentDirectory(char letter, std::string& directory) const;
 
   // Turns a DOS path ("CONFIG.DAT", "C:\CHARTS\IBM    .PRN") into a host
-  // path. Blanks that end a name's main part or extension are dropped, as
-  // the DOS file system drops them. Fails with kDiskNotReady for a drive
-  // that is not mapped or whose directory is missing, kBadFileName for a
-  // name that holds "/", a control character, or nothing but dots where a
-  // name is needed. A name without a drive stays relative to the host's
-  // current directory. ".." never leaves a drive's directory.
+  // path. "\" and "/" both separate names, in any mix, and a doubled one
+  // counts once, so "/home/ann/charts" (on the current drive, C:, the
+  // host's root) is the host path /home/ann/charts. Blanks that end a
+  // name's main part or extension are dropped, as the DOS file system
+  // drops them. Fails with kDiskNotReady for a drive that is not mapped or
+  // whose directory is missing, kBadFileName for a name that holds a
+  // control character or nothing but dots where a name is needed, and for
+  // a host path longer than kMaxHostPath. A name without a drive stays
+  // relative to the host's current directory. ".." never leaves a drive's
+  // directory.
   ErrorNumber resolve(std::string_view dosPath, std::string& hostPath) const;
 
  private:

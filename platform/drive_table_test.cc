@@ -28,6 +28,14 @@ TEST(DriveTableTest, ResolvesDosPathsToHostPaths) {
       {"D:F.DAT", dir.path() + "/data/F.DAT"},
       {"C:\\..\\etc", "/etc"},
       {"..\\up", "../up"},
+      // "/" separates names as "\" does, in any mix; doubled ones count once.
+      {"/home/ann/charts\\IBM    .PRN", "/home/ann/charts/IBM.PRN"},
+      {"C:/home//ann\\charts/", "/home/ann/charts"},
+      {"a/b.DAT", "a/b.DAT"},
+      {"D:/sub/../../../etc/F.DAT", dir.path() + "/data/etc/F.DAT"},  // still within D:
+      {"D:sub//F.DAT", dir.path() + "/data/sub/F.DAT"},
+      {"C:/./x/../y", "/y"},
+      {"/", "/"},
   };
   for (const auto& c : cases) {
     std::string host;
@@ -45,13 +53,24 @@ TEST(DriveTableTest, RefusesUnreadyDrivesAndBadNames) {
   } cases[] = {
       {"Q:\\X.DAT", kDiskNotReady},  // not mapped
       {"E:\\X.DAT", kDiskNotReady},  // mapped, directory missing
-      {"a/b.DAT", kBadFileName},    {"BAD\x01.DAT", kBadFileName},
-      {"C:\\...", kBadFileName},    {"   ", kBadFileName},
+      {"BAD\x01.DAT", kBadFileName}, {"C:\\...", kBadFileName},
+      {"   ", kBadFileName},         {"/home/ann/BAD\x1b.DAT", kBadFileName},
   };
   for (const auto& c : cases) {
     std::string host;
     EXPECT_EQ(drives.resolve(c.dosPath, host), c.error) << c.dosPath;
   }
+  // A host path longer than the host takes is refused, never cut; ".."
+  // that brings it back within the bound is fine.
+  const std::string longName = "/" + std::string(200, 'n');
+  std::string longest;
+  while (longest.size() + longName.size() <= DriveTable::kMaxHostPath) longest += longName;
+  std::string host;
+  for (const std::string& fits : {longest, longest + longName + "/.."}) {
+    EXPECT_EQ(drives.resolve(fits, host), kNoError);
+    EXPECT_EQ(host, longest);
+  }
+  EXPECT_EQ(drives.resolve(longest + longName, host), kBadFileName);
 }
 
 TEST(DriveTableTest, ReadsMountLinesAndReportsTheBadOnes) {

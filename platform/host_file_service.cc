@@ -23,7 +23,7 @@ constexpr std::string_view kUniquePart = "XXXXXX";  // what mkostemps replaces
 // `dosPath` with its extension replaced by "~XXXXXX." and `extension`;
 // blanks that end the main part are dropped, as the file system drops them.
 std::string temporaryPattern(std::string_view dosPath, std::string_view extension) {
-  const std::size_t nameStart = dosPath.find_last_of("\\:") + 1;  // npos + 1 is 0
+  const std::size_t nameStart = dosPath.find_last_of("\\/:") + 1;  // npos + 1 is 0
   std::size_t end = dosPath.find('.', nameStart);
   if (end == std::string_view::npos) end = dosPath.size();
   while (end > nameStart && dosPath[end - 1] == ' ') --end;

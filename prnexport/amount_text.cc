@@ -10,6 +10,8 @@
 
 namespace pf::prnexport {
 
+using pricing::isDigit;
+
 namespace {
 
 constexpr int kMostDigits = 7;

@@ -3,9 +3,11 @@
 
 #include <string_view>
 
-#include "prnexport/decimal_text.h"
+#include "pricing/decimal_text.h"
 
 namespace pf::prnexport {
+
+using pricing::DecimalText;
 
 // The width of the .PRN slot the text is made for.
 inline constexpr std::size_t kAmountSlotWidth = 8;

@@ -1,5 +1,6 @@
 #include "prnexport/export_history.h"
 
+#include "platform/drive_table.h"
 #include "prnexport/export_path.h"
 #include "prnexport/prn_line.h"
 #include "prnexport/program_state.h"
@@ -102,7 +103,7 @@ void finishSyncedFiles(ProgramState& state, ExportRun& run, std::size_t count) {
     state.perform(file.path, [&] { return files.close(*file.handle); });
     file.handle.reset();
     state.perform(file.path, [&] { return files.renameUnsynced(file.temporary, file.path); });
-    run.renamedDirectory.assign(file.path, 0, file.path.rfind('\\') + 1);
+    run.renamedDirectory.assign(file.path, 0, file.path.find_last_of(platform::kDosSeparators) + 1);
     state.writtenFiles.erase(state.writtenFiles.begin());
     --state.filesBeingSynced;
   }

@@ -141,6 +141,40 @@ TEST_F(ExportHistoryTest, EmptyExportDirWritesToTheDrivesRoot) {
   EXPECT_NE(h.exported("AAA.PRN"), "");
 }
 
+// A host path written with "/" names the directory on C:, the host's
+// root, as "\" does; a missing one is the same error as a missing DOS one.
+TEST(ExportDirAsHostPathTest, ExportsThereOrEndsAsForADosPath) {
+  struct Case {
+    std::string exportDir;  // after the test's directory
+    std::string error;      // "" when exported
+  } cases[] = {
+      {"/my.charts", ""},  // a dot in a directory's name is no extension of the file's
+      {"//out/../my.charts/", ""},
+      {"\\my.charts", ""},
+      {"/missing", "76"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.writeSuite({{"AAA", "S"}}, kHistory);
+    const std::string exportDir = h.tm.dir.path() + c.exportDir;
+    std::filesystem::create_directory(h.tm.dir.path() + "/my.charts");
+    h.tm.dir.writeFile("CONFIG.DAT", "a,b,c\r\nC," + exportDir + "\r\n");
+    h.keys({kDown, kEnter, kEsc});
+    const auto ended = h.run();
+    if (c.error.empty()) {
+      EXPECT_EQ(ended.successor, "PFMENU") << c.exportDir;
+      EXPECT_EQ(h.tm.dir.readFile("my.charts/AAA.PRN"),
+                lineOf("01-02-1989", " 100") + lineOf("01-03-1989", " 200"))
+          << c.exportDir;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator("my.charts"), {}), 1);
+    } else {
+      const std::vector<std::string> lines = {"DEVICE  =  0  C:" + exportDir + "/AAA.PRN",
+                                              "ERROR # =  " + c.error + " "};
+      EXPECT_EQ(ended.lastWords, lines);
+    }
+  }
+}
+
 TEST_F(ExportHistoryTest, AllSymbolsCoversPositionsBeyondTheGrid) {
   std::vector<PositionRow> positions;
   for (int i = 0; i < 80; ++i) positions.push_back({"S" + std::to_string(100 + i), "S"});

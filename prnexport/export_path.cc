@@ -1,5 +1,7 @@
 #include "prnexport/export_path.h"
 
+#include "platform/drive_table.h"
+
 namespace pf::prnexport {
 
 namespace {
@@ -27,7 +29,7 @@ void exportPath(const Configuration& configuration, std::string_view symbol, std
   path.assign(configuration.exportDrive());
   path += ':';
   path += configuration.exportDir();
-  path += '\\';
+  path += platform::dosSeparatorOf(configuration.exportDir());
   // The blanks that fill a short symbol are not part of the file's name.
   path += symbol.substr(0, symbol.find_last_not_of(' ') + 1);
   path += kExportExtension;

@@ -16,8 +16,9 @@ bool symbolNamesFile(std::string_view symbol);
 
 // The DOS path of a symbol's export file: exportDrive, ":", exportDir,
 // "\", the entry and ".PRN", without the blanks that fill the entry, as
-// the file system drops them (IBM -> C:\CHARTS\IBM.PRN). Written into
-// `path`, whose storage is reused from call to call.
+// the file system drops them (IBM -> C:\CHARTS\IBM.PRN). An exportDir
+// written with "/" is joined with "/" (C:/home/ann/charts/IBM.PRN).
+// Written into `path`, whose storage is reused from call to call.
 void exportPath(const Configuration& configuration, std::string_view symbol, std::string& path);
 
 }  // namespace pf::prnexport

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "prnexport/price_conversions.h"
+#include "prnexport/convert_price.h"
 #include "prnexport/record_layouts.h"
 
 namespace pf::prnexport {

@@ -36,6 +36,9 @@ TEST(PrnLineTest, PlacesEachValueInItsColumns) {
        columns({{1, "900102"}, {11, "1234567"}, {23, ".9844"}, {35, "1234567"}, {48, " 1.235E7"}})},
       {{"IBM", "07-04-1991", "5", "5", "5", " -99999.99 "},
        columns({{1, "910704"}, {11, "5"}, {23, "5"}, {35, "5"}, {48, "-99999.9"}})},
+      // Decimal prices are written as they stand, without their blanks.
+      {{"IBM", "03-15-2024", " 185.56", "12.50", " .75", "10"},
+       columns({{1, "240315"}, {11, "12.50"}, {23, ".75"}, {35, " 185.56"}, {48, " 10"}})},
   };
   for (const auto& [row, expected] : cases) {
     const std::string line = lineOf(tm.console, row);

@@ -55,9 +55,9 @@ TEST(StartupTest, EndOfTextByteEndsTheConfiguration) {
 // program naming where it is, after reading no more than the limit.
 TEST(StartupTest, OverlongItemEndsTheProgramNamingLineAndItem) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a,b,c\r\nC,\\" + std::string(kMostItemCharacters, 'x') + "\r\n", "line 2 item 5"},
+      {"a,b,c\r\nC,\\" + std::string(suite::kMostItemCharacters, 'x') + "\r\n", "line 2 item 5"},
       {std::string(1 << 20, '\0'), "line 1 item 1"},
-      {"a\rb\n\r\n\"" + std::string(kMostItemCharacters, ',') + "\"", "line 4 item 4"},
+      {"a\rb\n\r\n\"" + std::string(suite::kMostItemCharacters, ',') + "\"", "line 4 item 4"},
   };
   for (const auto& [config, where] : cases) {
     Harness h;

@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/error_trap.h"
-#include "prnexport/configuration.h"
-#include "prnexport/fuzz_machine.h"
-#include "prnexport/program_state.h"
+#include "pricing/configuration.h"
+#include "suite/suite_files.h"
+#include "tests/fuzz_machine.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class MemoryConfiguration : public platform::FileService {
   std::size_t served = 0;
 
   platform::ErrorNumber openForReading(std::string_view path, platform::FileHandle& h) override {
-    if (path != prnexport::kConfigurationFile) return platform::kFileNotFound;
+    if (path != suite::kConfigurationFile) return platform::kFileNotFound;
     served = 0;
     h = 1;
     return platform::kNoError;
@@ -96,23 +97,24 @@ class ThrowingTrap : public console::ErrorTrap {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static MemoryConfiguration files;
-  static prnexport::fuzzing::FuzzMachine fuzz(files);
+  static testing::FuzzMachine fuzz(files);
   static ThrowingTrap trap;
   if (size == 0) return 0;
   files.block = 1 + data[0] % 600;
   files.contents = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
-  prnexport::ProgramState state(fuzz.machine, fuzz.console, nullptr);
+  pricing::Configuration configuration;
+  std::optional<platform::FileHandle> openFile;
   fuzz.console.setTrap(trap);
   try {
-    prnexport::readConfiguration(state);
-    for (const auto& item : state.configuration.items) {
-      check(item.size() <= prnexport::kMostItemCharacters);
+    pricing::readConfiguration(fuzz.console, configuration, openFile);
+    for (const auto& item : configuration.items) {
+      check(item.size() <= suite::kMostItemCharacters);
     }
   } catch (const Failed& failed) {
     check(failed.errorNumber == platform::kInputPastEnd ||
           failed.errorNumber == platform::kBadFileMode);
   }
   // Each item ends within the limit, read ahead by at most one block.
-  check(files.served <= 5 * (prnexport::kMostItemCharacters + 2) + 600);
+  check(files.served <= 5 * (suite::kMostItemCharacters + 2) + 600);
   return 0;
 }

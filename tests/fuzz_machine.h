@@ -1,5 +1,5 @@
-#ifndef PF_PRNEXPORT_FUZZ_MACHINE_H_
-#define PF_PRNEXPORT_FUZZ_MACHINE_H_
+#ifndef PF_TESTS_FUZZ_MACHINE_H_
+#define PF_TESTS_FUZZ_MACHINE_H_
 
 #include "console/console.h"
 #include "platform/display_adapter.h"
@@ -7,7 +7,7 @@
 #include "platform/headless_backend.h"
 #include "platform/machine.h"
 
-namespace pf::prnexport::fuzzing {
+namespace pf::testing {
 
 // A headless back end that forgets its tones, so that millions of runs
 // of a fuzz target keep their memory.
@@ -28,6 +28,6 @@ struct FuzzMachine {
   console::Console console{machine};
 };
 
-}  // namespace pf::prnexport::fuzzing
+}  // namespace pf::testing
 
-#endif  // PF_PRNEXPORT_FUZZ_MACHINE_H_
+#endif  // PF_TESTS_FUZZ_MACHINE_H_

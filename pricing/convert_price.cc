@@ -1,15 +1,14 @@
-#include "prnexport/convert_price.h"
+#include "pricing/convert_price.h"
 
 #include <algorithm>
 
-#include "prnexport/decimal_text.h"
-#include "prnexport/fraction_table.h"
+#include "pricing/fraction_table.h"
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 namespace {
 
-constexpr int kPricePositions = 7;
+constexpr int kPositions = static_cast<int>(kPricePositions);
 
 // The price laid out so that every position the scan can look at is a
 // plain array read: positions before the start hold blanks, positions past
@@ -17,7 +16,7 @@ constexpr int kPricePositions = 7;
 class PaddedPrice {
  public:
   explicit PaddedPrice(std::string_view price)
-      : size_(static_cast<int>(std::min<std::size_t>(price.size(), kPricePositions + 2))) {
+      : size_(static_cast<int>(std::min<std::size_t>(price.size(), kPositions + 2))) {
     characters_.fill('\0');
     for (int p = kFirst; p < 1; ++p) characters_[p - kFirst] = ' ';
     for (int p = 1; p <= size_; ++p) characters_[p - kFirst] = price[p - 1];
@@ -37,7 +36,7 @@ class PaddedPrice {
   // The scan looks from three positions before a slash to one after it,
   // and a slash is taken at positions 1 to 7.
   static constexpr int kFirst = -2;
-  static constexpr int kLast = kPricePositions + 2;
+  static constexpr int kLast = kPositions + 2;
   std::array<char, kLast - kFirst + 1> characters_;
   int size_;
 };
@@ -80,13 +79,39 @@ void readFraction(const PaddedPrice& padded, int p, ConvertedPrice& result) {
   result.fractionRejected = true;
 }
 
+// The decimal that positions 1 to 7 of `price` spell, without the blanks
+// around it; empty when they spell none.
+std::string_view decimalIn(std::string_view price) {
+  const std::string_view field = price.substr(0, kPricePositions);
+  const auto first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::string_view text = field.substr(first, field.find_last_not_of(' ') + 1 - first);
+  int points = 0;
+  bool digits = false;
+  for (char c : text) {
+    if (c == '.') {
+      ++points;
+    } else if (isDigit(c)) {
+      digits = true;
+    } else {
+      return {};
+    }
+  }
+  return points == 1 && digits ? text : std::string_view{};
+}
+
 }  // namespace
 
 ConvertedPrice readPrice(std::string_view price) {
   ConvertedPrice result;
+  if (const std::string_view decimal = decimalIn(price); !decimal.empty()) {
+    append(result, decimal);
+    result.cursorShown = true;  // the point is neither a digit nor a slash
+    return result;
+  }
   const PaddedPrice padded(price);
   bool fraction = false;
-  for (int p = 1; p <= kPricePositions; ++p) {
+  for (int p = 1; p <= kPositions; ++p) {
     const char c = padded.at(p);
     if (fraction) {
       readFraction(padded, p, result);
@@ -96,22 +121,27 @@ ConvertedPrice readPrice(std::string_view price) {
       if (padded.at(p + 1) != '/') result.characters[result.length++] = c;
     } else if (c == '/') {
       fraction = true;
+    } else if (c == '.') {
+      result.pointRejected = true;
+      result.cursorShown = true;
+      break;
     } else {
       result.cursorShown = true;
     }
   }
-  result.priceRejected = result.fractionRejected || result.length == 0;
+  result.priceRejected = result.fractionRejected || result.pointRejected || result.length == 0;
   return result;
 }
 
 void showConversion(console::Console& console, std::string_view price,
                     const ConvertedPrice& reading) {
-  // In the order the scan meets them: the fraction, then the positions
-  // that show the cursor (showing it once stands for all of them: nothing
-  // between them looks at the cursor), then the missing digits.
-  if (reading.fractionRejected) reportRejection(console, price);
+  // In the order the scan meets them: the fraction or the point, then the
+  // positions that show the cursor (showing it once stands for all of
+  // them: nothing between them looks at the cursor), then the missing
+  // digits, which a rejected point has reported already.
+  if (reading.fractionRejected || reading.pointRejected) reportRejection(console, price);
   if (reading.cursorShown) console.moveCursor(std::nullopt, std::nullopt, true);
-  if (reading.length == 0) reportRejection(console, price);
+  if (reading.length == 0 && !reading.pointRejected) reportRejection(console, price);
 }
 
 ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
@@ -120,4 +150,4 @@ ConvertedPrice convertPrice(console::Console& console, std::string_view price) {
   return reading;
 }
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

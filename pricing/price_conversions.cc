@@ -1,9 +1,9 @@
-#include "prnexport/price_conversions.h"
+#include "pricing/price_conversions.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 namespace {
 
@@ -49,7 +49,7 @@ void PriceConversions::keep(std::uint64_t priceBytes, const ConvertedPrice& read
 }
 
 ConvertedPrice PriceConversions::read(std::string_view price) {
-  if (price.size() != kPriceWidth) return readPrice(price);
+  if (price.size() != kPricePositions) return readPrice(price);
   const std::uint64_t bytes = priceBytesOf(price.data());
   if (const Slot* slot = find(bytes)) {
     ConvertedPrice found;
@@ -64,11 +64,12 @@ ConvertedPrice PriceConversions::read(std::string_view price) {
 }
 
 void PriceConversions::prefetch(std::string_view price) const {
-  if (price.size() == kPriceWidth) __builtin_prefetch(&slots_[setOf(priceBytesOf(price.data()))]);
+  if (price.size() == kPricePositions)
+    __builtin_prefetch(&slots_[setOf(priceBytesOf(price.data()))]);
 }
 
 void PriceConversions::convertInto(console::Console& console, std::string_view price, char* slot) {
-  const bool keepable = price.size() == kPriceWidth;
+  const bool keepable = price.size() == kPricePositions;
   const std::uint64_t bytes = keepable ? priceBytesOf(price.data()) : 0;
   if (const Slot* found = keepable ? find(bytes) : nullptr) {
     std::memcpy(slot, found->text.data(), kTextWidth);
@@ -86,4 +87,4 @@ void PriceConversions::convertInto(console::Console& console, std::string_view p
   std::memcpy(slot, reading.characters.data(), std::min(reading.length, kTextWidth));
 }
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

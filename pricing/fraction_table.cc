@@ -1,12 +1,12 @@
-#include "prnexport/fraction_table.h"
+#include "pricing/fraction_table.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
-#include "prnexport/decimal_text.h"
+#include "pricing/decimal_text.h"
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::string_view lookUpFraction(std::string_view fraction) {
   return entry.fraction == fraction ? entry.decimal : std::string_view{};
 }
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

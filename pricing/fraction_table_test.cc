@@ -1,10 +1,10 @@
-#include "prnexport/fraction_table.h"
+#include "pricing/fraction_table.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace pf::prnexport {
+namespace pf::pricing {
 namespace {
 
 TEST(FractionTableTest, HoldsEveryLowestTermsFractionOnceInTheOrderTried) {
@@ -38,4 +38,4 @@ TEST(FractionTableTest, FractionsNotInLowestTermsOrOtherDenominatorsAreAbsent) {
 }
 
 }  // namespace
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

@@ -1,11 +1,11 @@
-#ifndef PF_PRNEXPORT_DECIMAL_TEXT_H_
-#define PF_PRNEXPORT_DECIMAL_TEXT_H_
+#ifndef PF_PRICING_DECIMAL_TEXT_H_
+#define PF_PRICING_DECIMAL_TEXT_H_
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 // A short decimal text for a slot of a .PRN line (an amount, a price),
 // held without allocating.
@@ -19,6 +19,6 @@ struct DecimalText {
 // Whether `c` is one of the ASCII digits 0 to 9, whatever the locale.
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing
 
-#endif  // PF_PRNEXPORT_DECIMAL_TEXT_H_
+#endif  // PF_PRICING_DECIMAL_TEXT_H_

@@ -1,5 +1,5 @@
-#ifndef PF_PRNEXPORT_PRICE_CONVERSIONS_H_
-#define PF_PRNEXPORT_PRICE_CONVERSIONS_H_
+#ifndef PF_PRICING_PRICE_CONVERSIONS_H_
+#define PF_PRICING_PRICE_CONVERSIONS_H_
 
 #include <array>
 #include <cstdint>
@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "prnexport/convert_price.h"
+#include "pricing/convert_price.h"
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 // readPrice with a memory of the 7-character price texts it has already
 // read. A history repeats the same prices over and over, and the export
-// converts two of them a line, so most conversions are found here.
+// converts two of them a line, so most conversions are found here. Only
+// texts of exactly kPricePositions characters are kept.
 // Rejected prices are never kept, so their report is shown every time.
 class PriceConversions {
  public:
@@ -45,7 +46,6 @@ class PriceConversions {
   void prefetch(std::string_view price) const;
 
  private:
-  static constexpr std::size_t kPriceWidth = 7;
   // 8,192 sets of two slots of sixteen bytes (256 KB): room for the
   // prices of many symbols without two taking turns in one place, and
   // small enough for the processor's second-level cache.
@@ -68,6 +68,6 @@ class PriceConversions {
   std::vector<Slot> slots_ = std::vector<Slot>(kWays << kSetBits);
 };
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing
 
-#endif  // PF_PRNEXPORT_PRICE_CONVERSIONS_H_
+#endif  // PF_PRICING_PRICE_CONVERSIONS_H_

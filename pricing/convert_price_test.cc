@@ -1,14 +1,14 @@
-#include "prnexport/convert_price.h"
+#include "pricing/convert_price.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "prnexport/price_conversions.h"
+#include "pricing/price_conversions.h"
 #include "tests/test_util.h"
 
-namespace pf::prnexport {
+namespace pf::pricing {
 namespace {
 
 class ConvertPriceTest : public ::testing::Test {
@@ -20,10 +20,30 @@ class ConvertPriceTest : public ::testing::Test {
 
 TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
   const std::pair<const char*, const char*> cases[] = {
-      {"12 3/8 ", "12.375"}, {"1 11/16", "1.6875"},  {"12 1/2 ", "12.500"}, {"5 1/32 ", "5.0313"},
-      {"5 5/32 ", "5.1563"}, {" 3/8   ", ".375"},    {"0 1/2  ", "0.500"},  {"101    ", "101"},
-      {"1 2 3  ", "123"},    {"1/2xyz ", ".500"},    {"12 3/8", "12.375"},  {"3/16   ", ".1875"},
-      {" 63/64 ", ".9844"},  {"1234567", "1234567"}, {"123456/", "12345"},
+      {"12 3/8 ", "12.375"},
+      {"1 11/16", "1.6875"},
+      {"12 1/2 ", "12.500"},
+      {"5 1/32 ", "5.0313"},
+      {"5 5/32 ", "5.1563"},
+      {" 3/8   ", ".375"},
+      {"0 1/2  ", "0.500"},
+      {"101    ", "101"},
+      {"1 2 3  ", "123"},
+      {"1/2xyz ", ".500"},
+      {"12 3/8", "12.375"},
+      {"3/16   ", ".1875"},
+      {" 63/64 ", ".9844"},
+      {"1234567", "1234567"},
+      {"123456/", "12345"},
+      // Decimals are their digits and point as they stand; a point the
+      // scan never reaches is not looked at.
+      {"12.50  ", "12.50"},
+      {" 185.56", "185.56"},
+      {".75    ", ".75"},
+      {"0.5", "0.5"},
+      {"3.     ", "3."},
+      {"1234.5678", "1234.56"},
+      {"1/2.5  ", ".500"},
   };
   for (const auto& [price, decimal] : cases) {
     const auto result = convert(price);
@@ -35,8 +55,20 @@ TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
 
 TEST_F(ConvertPriceTest, RejectsUnreadablePricesOnceOrTwice) {
   const std::pair<const char*, std::size_t> cases[] = {
-      {"12 2/8 ", 1}, {"12 3/10", 1}, {"12 3/17", 1}, {" 3/17  ", 2},
-      {"       ", 1}, {"/2     ", 2}, {"", 1},        {"12 3/", 1},
+      {"12 2/8 ", 1},
+      {"12 3/10", 1},
+      {"12 3/17", 1},
+      {" 3/17  ", 2},
+      {"       ", 1},
+      {"/2     ", 2},
+      {"", 1},
+      {"12 3/", 1},
+      // A point the scan meets in a text that is no decimal.
+      {"1.2.3  ", 1},
+      {"$12.50 ", 1},
+      {"1 2.5  ", 1},
+      {" .     ", 1},
+      {"1.5 1/2", 1},
   };
   for (const auto& [price, reports] : cases) {
     const std::size_t before = beeps();
@@ -88,7 +120,7 @@ TEST_F(ConvertPriceTest, ReadingAloneShowsNothing) {
 // cursor made visible again, and a rejection reported every time.
 TEST_F(ConvertPriceTest, RememberedConversionsHaveTheSameEffect) {
   PriceConversions prices;
-  for (const char* price : {"12 3/8 ", "101    ", "1234567"}) {
+  for (const char* price : {"12 3/8 ", "101    ", "1234567", "12.50  "}) {
     const ConvertedPrice direct = convert(price);
     for (int pass = 0; pass < 2; ++pass) {
       tm.display.cursor.visible = false;
@@ -106,7 +138,8 @@ TEST_F(ConvertPriceTest, RememberedConversionsHaveTheSameEffect) {
 // Far more prices than the memory has room for, each asked for twice and
 // written into a slot: every answer is the price's own.
 TEST_F(ConvertPriceTest, ManyPricesAreEachRememberedAsTheirOwn) {
-  static const char* const kFractions[] = {"", " 1/2", " 3/8", " 1/16", " 11/16", " 63/64"};
+  static const char* const kFractions[] = {"",       " 1/2",   " 3/8", " 1/16",
+                                           " 11/16", " 63/64", ".5",   ".25"};
   std::vector<std::string> prices;
   for (int whole = 0; whole < 5000; ++whole) {
     for (const char* fraction : kFractions) {
@@ -133,4 +166,4 @@ TEST_F(ConvertPriceTest, ManyPricesAreEachRememberedAsTheirOwn) {
 }
 
 }  // namespace
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

@@ -1,10 +1,10 @@
-#ifndef PF_PRNEXPORT_FRACTION_TABLE_H_
-#define PF_PRNEXPORT_FRACTION_TABLE_H_
+#ifndef PF_PRICING_FRACTION_TABLE_H_
+#define PF_PRICING_FRACTION_TABLE_H_
 
 #include <array>
 #include <string_view>
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 // One readable fraction: its text as it stands in a price ("3/8",
 // " 3/16", "11/16") and its decimal text (".375", ".1875", ".6875").
@@ -27,6 +27,6 @@ const std::array<FractionEntry, kFractionCount>& fractionTable();
 // or an empty view when it is not in the table.
 std::string_view lookUpFraction(std::string_view fraction);
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing
 
-#endif  // PF_PRNEXPORT_FRACTION_TABLE_H_
+#endif  // PF_PRICING_FRACTION_TABLE_H_
