@@ -145,17 +145,17 @@ TEST_F(PfmainTest, SavingConfigurationKeepsItsItemsAndMode) {
   const std::string before = "\"Ann, Jones\",  me ,2.0\r\nC,\\nowhere\r\n";
   m.dir.writeFile("CONFIG.DAT", before);
   ::chmod("CONFIG.DAT", 0640);
-  std::string dos = m.dir.path() + "/out";
-  for (char& c : dos) c = c == '/' ? '\\' : c;
+  // Item 5 as a host path: C: is the host's root.
+  const std::string out = m.dir.path() + "/out";
   run({{"1", kDownKey, kDownKey, kDownKey, "1", kF2Key}});
   EXPECT_NE(message("Not saved: the export drive is one letter"), "");
   EXPECT_EQ(m.dir.readFile("CONFIG.DAT"), before);
   EXPECT_EQ(m.display.shown(25, 5).foreground, 12);
 
   messages.clear();
-  run({{"1", kDownKey, kDownKey, kDownKey, kDownKey}, typed(dos), {kF2Key, kEsc, kEsc}});
+  run({{"1", kDownKey, kDownKey, kDownKey, kDownKey}, typed(out), {kF2Key, kEsc, kEsc}});
   EXPECT_NE(message("CONFIG.DAT saved"), "") << ::testing::PrintToString(messages);
-  EXPECT_EQ(m.dir.readFile("CONFIG.DAT"), "\"Ann, Jones\"\r\nme\r\n2.0\r\nC\r\n" + dos + "\r\n");
+  EXPECT_EQ(m.dir.readFile("CONFIG.DAT"), "\"Ann, Jones\"\r\nme\r\n2.0\r\nC\r\n" + out + "\r\n");
   struct stat info;
   ASSERT_EQ(::stat("CONFIG.DAT", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
