@@ -6,13 +6,15 @@
 #include "chart/prn_reader.h"
 #include "chart/stored_price.h"
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 #include "platform/quoted_value.h"
 
 namespace pf::chart {
 namespace {
 
-constexpr char kEscape = '\x1b';
-constexpr char kTab = '\t';
+using platform::isExtendedKey;
+namespace scan = platform::scan;
+
 constexpr int kMessageColumn = 5;
 
 // The file on the screen and how it is seen.
@@ -65,18 +67,14 @@ void showMessage(console::Console& console, const std::string& utf8, int foregro
           text.substr(0, platform::kColumns - kMessageColumn), foreground, 0);
 }
 
-bool isExtended(const std::string& key, char scanCode) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
-}
-
 // Moves `view` by `key`; nullopt for a key that is no move.
 std::optional<bool> moveView(ChartView& view, const std::string& key) {
-  if (isExtended(key, 'K')) return view.moveColumns(-1);
-  if (isExtended(key, 'M')) return view.moveColumns(1);
-  if (isExtended(key, 'I')) return view.movePage(-1);
-  if (isExtended(key, 'Q')) return view.movePage(1);
-  if (isExtended(key, 'G')) return view.toStart();
-  if (isExtended(key, 'O')) return view.toEnd();
+  if (isExtendedKey(key, scan::kLeft)) return view.moveColumns(-1);
+  if (isExtendedKey(key, scan::kRight)) return view.moveColumns(1);
+  if (isExtendedKey(key, scan::kPgUp)) return view.movePage(-1);
+  if (isExtendedKey(key, scan::kPgDn)) return view.movePage(1);
+  if (isExtendedKey(key, scan::kHome)) return view.toStart();
+  if (isExtendedKey(key, scan::kEnd)) return view.toEnd();
   if (key == "+") return view.moreDaysPerColumn();
   if (key == "-") return view.fewerDaysPerColumn();
   return std::nullopt;
@@ -84,15 +82,9 @@ std::optional<bool> moveView(ChartView& view, const std::string& key) {
 
 // +1 for the next file, -1 for the previous one, 0 for another key.
 int fileStep(const std::string& key) {
-  if (key == "N" || key == "n" || key == std::string(1, kTab)) return 1;
-  if (key == "P" || key == "p" || isExtended(key, '\x0F')) return -1;
+  if (key == "N" || key == "n" || platform::isKey(key, platform::kTab)) return 1;
+  if (key == "P" || key == "p" || isExtendedKey(key, scan::kShiftTab)) return -1;
   return 0;
-}
-
-[[noreturn]] void leave(console::Console& console) {
-  console.setTextColor(0, 0);
-  console.clearMessageLine(console::MessageLineSpan::kWholeRow);
-  console.startProgram(kMenuProgram);
 }
 
 }  // namespace
@@ -121,7 +113,9 @@ void runChart(console::Console& console, const ChartFiles& files) {
 
     for (bool redraw = false; !redraw;) {
       const std::string key = console.waitKey(console::KeyCursor::kHideAfter);
-      if (key.size() == 1 && key[0] == kEscape) leave(console);
+      if (platform::isKey(key, platform::kEscape)) {
+        console.returnToMenu(console::LeftMessage::kBlanked);
+      }
       if (const int step = fileStep(key)) {
         if (count < 2) {
           console.alertBeep(console::kMessageFrequency);

@@ -6,8 +6,6 @@
 
 namespace pf::chart {
 
-inline constexpr char kMenuProgram[] = "PFMENU";
-
 // The program on the screen: shows the first of `files` and answers keys
 // until Esc, which blanks the message line and starts PFMENU. Left and
 // Right move a column in time, PgUp and PgDn a screenful, Home and End to

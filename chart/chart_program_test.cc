@@ -14,6 +14,7 @@ namespace pf::chart {
 namespace {
 
 using platform::extendedKey;
+namespace scan = platform::scan;
 
 std::string prnLine(int day, const std::string& first, const std::string& second,
                     const std::string& stored, const std::string& amount) {
@@ -105,8 +106,8 @@ TEST_F(ChartTest, DrawsAxesLineRangeAndAmounts) {
 
 TEST_F(ChartTest, KeysMoveAndZoomAndEscReturnsToTheMenu) {
   machine.dir.writeFile("IBM.PRN", seventyDays());
-  machine.backend.typeKeys(
-      {"-", "+", extendedKey('G'), extendedKey('K'), "+", "+", extendedKey('O'), "\x1b"});
+  machine.backend.typeKeys({"-", "+", extendedKey(scan::kHome), extendedKey(scan::kLeft), "+", "+",
+                            extendedKey(scan::kEnd), "\x1b"});
   std::vector<std::string> titles;
   machine.backend.onWait = [&] { titles.push_back(machine.row(kTitleRow)); };
   try {
@@ -141,7 +142,7 @@ TEST_F(ChartTest, GoesThroughTheFilesOfTheExportDirectory) {
 
   std::vector<std::string> messages;
   machine.backend.onWait = [&] { messages.push_back(machine.row(1) + "|" + machine.row(25)); };
-  machine.backend.typeKeys({"N", "\t", "P", extendedKey('\x0F'), "p"});
+  machine.backend.typeKeys({"N", "\t", "P", extendedKey(scan::kShiftTab), "p"});
   EXPECT_THROW(runChart(machine.console, files), platform::KeysExhausted);
   ASSERT_EQ(messages.size(), 6u);  // a wait a key, and the last finds none
   EXPECT_EQ(messages[0].substr(0, 16), " A.PRN  (1 of 3)");
@@ -162,7 +163,7 @@ TEST_F(ChartTest, SaysWhyThereIsNothingToShow) {
   ChartFiles none = prnFilesIn(machine.files, testing::dosPathOf(machine.dir.path()) + "\\");
   EXPECT_EQ(none.problem, "No .PRN files in " +
                               platform::quotedValue(testing::dosPathOf(machine.dir.path()) + "\\"));
-  machine.backend.typeKeys({"N", extendedKey('K')});
+  machine.backend.typeKeys({"N", extendedKey(scan::kLeft)});
   run(none);
   EXPECT_EQ(machine.row(25), "    " + none.problem);
   EXPECT_EQ(machine.backend.tones().size(), 1u);  // N had no file to go to

@@ -192,6 +192,14 @@ void Console::startProgram(const std::string& name) {
   std::abort();  // a back end's startProgram does not return
 }
 
+void Console::returnToMenu(LeftMessage left) {
+  if (left == LeftMessage::kBlanked) {
+    setTextColor(0, 0);
+    clearMessageLine(MessageLineSpan::kWholeRow);
+  }
+  startProgram(std::string(kMenuProgram));
+}
+
 void Console::endProgram(int exitStatus, std::vector<std::string> diagnosticLines) {
   present();
   machine_.backend.endProgram(exitStatus, lastWords(std::move(diagnosticLines)));

@@ -25,6 +25,15 @@ using platform::kCtrlC;
 // The exit status of a program ended by one of them (128 + SIGINT).
 inline constexpr int kInterruptedStatus = 130;
 
+// The suite's menu program, which every other program returns to.
+inline constexpr std::string_view kMenuProgram = "PFMENU";
+
+// What a program leaves on the message line when it returns to the menu.
+enum class LeftMessage {
+  kKept,    // the line as it is, readable on the terminal
+  kBlanked  // the whole row blanked in black on black: nothing of the program's talk
+};
+
 // The notice line both programs write at (23, 3) in yellow on blue.
 inline constexpr std::string_view kNoticeText =
     "Portfolio Series - Stock and Bond Management     Esc returns to the menu";
@@ -147,6 +156,9 @@ class Console {
   // Ends the program and starts `name`. Whatever the message line shows is
   // left readable on the terminal.
   [[noreturn]] void startProgram(const std::string& name);
+  // Ends the program and starts the menu program, kMenuProgram, with the
+  // message line as `left` says.
+  [[noreturn]] void returnToMenu(LeftMessage left);
   // Ends the program with `exitStatus`, leaving the message line and
   // `diagnosticLines` readable on the terminal.
   [[noreturn]] void endProgram(int exitStatus, std::vector<std::string> diagnosticLines = {});

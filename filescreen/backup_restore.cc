@@ -81,7 +81,7 @@ bool lockSuiteDirectory(MessageLine& line, platform::DirectoryLock& lock, std::s
 
 // The suite's record files, each with its layout.
 struct RecordFileOfSuite {
-  const char* name;
+  std::string name;
   const recordmanager::RecordLayout& layout;
 };
 
@@ -93,8 +93,9 @@ struct RecordFileOfSuite {
 // file cannot be put at rest.
 bool lockForBackup(MessageLine& line, platform::DirectoryLock& lock,
                    std::chrono::milliseconds lockWait) {
-  const RecordFileOfSuite recordFiles[] = {{"PORT.DAT", recordmanager::positionsLayout()},
-                                           {"HISTORY.DAT", recordmanager::historyLayout()}};
+  const RecordFileOfSuite recordFiles[] = {
+      {std::string(suite::kPositionsFile), recordmanager::positionsLayout()},
+      {std::string(suite::kHistoryFile), recordmanager::historyLayout()}};
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!lockSuiteDirectory(line, lock, "Backup", lockWait)) return false;
     bool atRest = true;

@@ -113,7 +113,7 @@ class BackupRestoreTest : public ::testing::Test {
       makeVersion("old");
       makeVersion("new");
     }
-    m.dir.writeFile(kScreenFile, dottedScreenImage());
+    m.dir.writeFile(std::string(suite::kFilesScreenFile), dottedScreenImage());
     for (auto name : kDataFiles) m.dir.writeFile(std::string(name), old(name));
     floppy = m.dir.path() + "/floppy";
     m.drives.mount('A', floppy);

@@ -30,7 +30,7 @@ void offerFileOperations(console::Console& console) {
       case 'R':
         restoreDataFiles(line, files, console.machine().drives, place);
         break;
-      case kEscape:
+      case platform::kEscape:
         return;
       default:
         console.alertBeep(console::kMessageFrequency);

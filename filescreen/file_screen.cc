@@ -4,6 +4,7 @@
 #include "console/display_detection.h"
 #include "filescreen/drive_queries.h"
 #include "filescreen/file_operations.h"
+#include "suite/suite_files.h"
 
 namespace pf::filescreen {
 namespace {
@@ -13,14 +14,6 @@ constexpr int kDirectoryRow = 18;
 constexpr int kInfoColumn = 43;
 constexpr std::size_t kDirectoryWidth = 35;  // columns 43-77
 constexpr int kLongestDriveList = 7;
-
-// Blanks the whole message line, column 80 too, in black on black and
-// hands over to the menu program.
-[[noreturn]] void endFileScreen(console::Console& console) {
-  console.setTextColor(0, 0);
-  console.clearMessageLine(console::MessageLineSpan::kWholeRow);
-  console.startProgram(kMenuProgram);
-}
 
 }  // namespace
 
@@ -38,7 +31,7 @@ std::string driveListText(int driveCount) {
 void runFileScreen(platform::Machine& machine, platform::InterruptService& dos) {
   console::Console console(machine, std::string(console::kNoticeText));
   console.setDisplaySegment(console::detectDisplay(machine.display.equipmentByte()).displaySegment);
-  console.showScreen(kScreenFile);
+  console.showScreen(suite::kFilesScreenFile);
 
   std::string driveLetter;  // not shown
   std::int16_t driveCount = 0;
@@ -52,7 +45,7 @@ void runFileScreen(platform::Machine& machine, platform::InterruptService& dos) 
   console.writeText(directory.substr(0, kDirectoryWidth), false);
 
   offerFileOperations(console);
-  endFileScreen(console);
+  console.returnToMenu(console::LeftMessage::kBlanked);
 }
 
 }  // namespace pf::filescreen

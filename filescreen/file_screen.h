@@ -8,9 +8,6 @@
 
 namespace pf::filescreen {
 
-inline constexpr char kScreenFile[] = "KVRFILES.SCR";
-inline constexpr char kMenuProgram[] = "PFMENU";
-
 // The list of logical drives shown for `driveCount`: "A:" for 1 up to
 // "A: B: C: D: E: F: G:" for 7, and "UNABLE TO DETERMINE" for any other
 // count.

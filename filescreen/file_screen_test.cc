@@ -6,6 +6,7 @@
 
 #include "filescreen/scripted_dos.h"
 #include "filescreen/test_run.h"
+#include "suite/suite_files.h"
 
 namespace pf::filescreen {
 namespace {
@@ -16,7 +17,7 @@ using platform::ShownColours;
 class FileScreenTest : public ::testing::Test {
  protected:
   explicit FileScreenTest(bool colour = true) : m(colour), dos(m.drives) {
-    m.dir.writeFile(kScreenFile, dottedScreenImage());
+    m.dir.writeFile(std::string(suite::kFilesScreenFile), dottedScreenImage());
   }
   // One run that leaves the file operations at once.
   platform::ProgramEnded run() {
@@ -86,7 +87,7 @@ TEST_F(FileScreenTest, EndsWithRow25BlankInBlackAndStartsTheMenu) {
 }
 
 TEST_F(FileScreenTest, AMissingScreenImageEndsTheProgramThere) {
-  std::filesystem::remove(kScreenFile);
+  std::filesystem::remove(suite::kFilesScreenFile);
   const platform::ProgramEnded ended = run();
   EXPECT_EQ(ended.successor, "");
   EXPECT_NE(ended.exitStatus, 0);

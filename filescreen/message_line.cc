@@ -34,14 +34,14 @@ bool MessageLine::confirm(std::string_view question) {
     const std::string key = console_.waitKey();
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (key.size() == 1 && c == 'Y') return true;
-    if (key.size() == 1 && (c == 'N' || c == kEscape)) return false;
+    if (key.size() == 1 && (c == 'N' || c == platform::kEscape)) return false;
   }
 }
 
 bool MessageLine::askForDisk() {
   show("Place data disk in drive, press any key when ready (Esc cancels)", kErrorColours);
   console_.alertBeep(kDiskPromptFrequency);
-  return console_.waitKey() != std::string(1, kEscape);
+  return !platform::isKey(console_.waitKey(), platform::kEscape);
 }
 
 std::optional<std::string> MessageLine::edit(std::string_view prompt, std::string_view initial,
@@ -56,9 +56,9 @@ std::optional<std::string> MessageLine::edit(std::string_view prompt, std::strin
     const std::string key = console_.waitKey(console::KeyCursor::kShowWhileWaiting);
     if (key.size() != 1) continue;  // extended keys have no part here
     const char c = key[0];
-    if (c == kEnter) return text;
-    if (c == kEscape) return std::nullopt;
-    if (c == kBackspace) {
+    if (c == platform::kEnter) return text;
+    if (c == platform::kEscape) return std::nullopt;
+    if (c == platform::kBackspace) {
       if (!text.empty()) text.pop_back();
     } else if (c >= 0x20 && c < 0x7F) {
       if (untouched) text.clear();

@@ -23,10 +23,6 @@ inline constexpr Colours kResultColours{10, 0};  // light green on black
 inline constexpr Colours kErrorColours{12, 0};   // light red on black
 inline constexpr int kDiskPromptFrequency = 400;
 
-inline constexpr char kEnter = '\r';
-inline constexpr char kEscape = '\x1b';
-inline constexpr char kBackspace = '\b';
-
 // Prompts, questions, results and errors of the file operations on the
 // message line. Every text replaces the whole line (columns 1-79) and is
 // cut to the room there.

@@ -5,13 +5,15 @@
 
 #include "console/console.h"
 #include "console/display_detection.h"
+#include "platform/pc_keys.h"
+#include "suite/suite_files.h"
 
 namespace pf::menu {
 namespace {
 
-constexpr char kEnter = '\r';
-constexpr char kEscape = '\x1b';
-constexpr char kUp = 'H', kDown = 'P', kHome = 'G', kEnd = 'O';
+using platform::kEnter;
+using platform::kEscape;
+namespace scan = platform::scan;
 
 // The entries inside the screen's box (rows 6-15, columns 5-76): every
 // second row from row 7, a bar of 68 columns from column 7.
@@ -69,8 +71,8 @@ class Menu {
 void Menu::showScreen() {
   console_.setDisplaySegment(
       console::detectDisplay(machine_.display.equipmentByte()).displaySegment);
-  if (missingFiles(machine_.files, {kScreenFile}).empty()) {
-    console_.showScreen(kScreenFile);
+  if (missingFiles(machine_.files, {suite::kMenuScreenFile}).empty()) {
+    console_.showScreen(suite::kMenuScreenFile);
     return;
   }
   // Without its image the menu still works: blank rows in the image's
@@ -136,19 +138,19 @@ std::optional<std::size_t> Menu::entryForKey(const std::string& key) const {
 }
 
 bool Menu::moveHighlight(const std::string& key) {
-  if (key.size() != 2 || key[0] != '\0') return false;
+  if (key.size() != 2 || key[0] != '\0') return false;  // not an extended key
   const std::size_t last = menuEntries().size() - 1;
   switch (key[1]) {
-    case kUp:
+    case scan::kUp:
       highlight(highlighted_ == 0 ? last : highlighted_ - 1);
       return true;
-    case kDown:
+    case scan::kDown:
       highlight(highlighted_ == last ? 0 : highlighted_ + 1);
       return true;
-    case kHome:
+    case scan::kHome:
       highlight(0);
       return true;
-    case kEnd:
+    case scan::kEnd:
       highlight(last);
       return true;
     default:
@@ -183,7 +185,8 @@ void Menu::run(std::string_view notice) {
   showScreen();
   for (std::size_t index = 0; index < menuEntries().size(); ++index) drawEntry(index);
   const std::vector<std::string> missing =
-      missingFiles(machine_.files, {"CONFIG.DAT", "PORT.DAT", "HISTORY.DAT", kScreenFile});
+      missingFiles(machine_.files, {suite::kConfigurationFile, suite::kPositionsFile,
+                                    suite::kHistoryFile, suite::kMenuScreenFile});
   if (!notice.empty()) {
     showError(notice);
   } else if (!missing.empty()) {
@@ -197,8 +200,8 @@ void Menu::run(std::string_view notice) {
       showingError_ = false;
       showMessage(kPrompt, kPromptForeground);
     }
-    if (key == std::string(1, kEscape)) end("");
-    if (key == std::string(1, kEnter)) {
+    if (platform::isKey(key, kEscape)) end("");
+    if (platform::isKey(key, kEnter)) {
       choose(highlighted_);
     } else if (const auto index = entryForKey(key)) {
       choose(*index);
@@ -214,9 +217,10 @@ const std::vector<Entry>& menuEntries() {
   static const std::vector<Entry> entries{
       {"Export price history",
        "prnexport",
-       {"CONFIG.DAT", "PORT.DAT", "HISTORY.DAT", "STOCK11.SCR"}},
-      {"File information and backup", "filescreen", {"KVRFILES.SCR"}},
-      {"Price charts", "pfchart", {"CONFIG.DAT"}},
+       {suite::kConfigurationFile, suite::kPositionsFile, suite::kHistoryFile,
+        suite::kSelectionScreenFile}},
+      {"File information and backup", "filescreen", {suite::kFilesScreenFile}},
+      {"Price charts", "pfchart", {suite::kConfigurationFile}},
       {"Manage the portfolio, prices, set-up", "pfmain", {}},
       {"Leave the suite", "", {}},
   };

@@ -10,7 +10,6 @@
 
 namespace pf::menu {
 
-inline constexpr char kScreenFile[] = "PFMENU.SCR";
 inline constexpr std::string_view kMenuNotice =
     "Portfolio Series - Stock and Bond Management        Esc leaves the suite";
 

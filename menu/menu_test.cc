@@ -15,7 +15,9 @@ using platform::extendedKey;
 using platform::ProgramEnded;
 using platform::ShownColours;
 
-const std::string kUp = extendedKey('H'), kDown = extendedKey('P'), kEnd = extendedKey('O');
+const std::string kUp = extendedKey(platform::scan::kUp),
+                  kDown = extendedKey(platform::scan::kDown),
+                  kEnd = extendedKey(platform::scan::kEnd);
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -64,7 +66,7 @@ TEST_F(MenuTest, KeysChooseEntries) {
         Case{{"1"}, "prnexport"}, Case{{"2"}, "filescreen"}, Case{{"3"}, "pfchart"},
         Case{{"4"}, "pfmain"}, Case{{"5"}, ""}, Case{{"e"}, "prnexport"}, Case{{"F"}, "filescreen"},
         Case{{"p"}, "pfchart"}, Case{{"m"}, "pfmain"}, Case{{"L"}, ""}, Case{{esc}, ""},
-        Case{{"x", "9", extendedKey(';'), "\r"}, "prnexport"}}) {
+        Case{{"x", "9", extendedKey(platform::scan::kF1), "\r"}, "prnexport"}}) {
     const ProgramEnded ended = run(c.keys);
     EXPECT_EQ(ended.successor, c.started) << ::testing::PrintToString(c.keys);
     EXPECT_EQ(ended.exitStatus, 0);

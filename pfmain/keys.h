@@ -8,27 +8,25 @@
 
 namespace pf::pfmain {
 
-// The keys pfmain's screens act on, as the keyboard gives them: one
-// character, or character 0 and the scan code of an extended key.
-inline constexpr std::string_view kEnterKey = "\r";
-inline constexpr std::string_view kTabKey = "\t";
-inline constexpr std::string_view kBackspaceKey = "\b";
+// The keys pfmain's screens act on, as key texts (platform/pc_keys.h).
+inline const std::string kEnterKey(1, platform::kEnter);
+inline const std::string kTabKey(1, platform::kTab);
+inline const std::string kBackspaceKey(1, platform::kBackspace);
 using platform::kEscKey;
-
-inline std::string scanKey(char scanCode) { return std::string{'\0', scanCode}; }
-inline const std::string kUpKey = scanKey('H');
-inline const std::string kDownKey = scanKey('P');
-inline const std::string kLeftKey = scanKey('K');
-inline const std::string kRightKey = scanKey('M');
-inline const std::string kPageUpKey = scanKey('I');
-inline const std::string kPageDownKey = scanKey('Q');
-inline const std::string kHomeKey = scanKey('G');
-inline const std::string kEndKey = scanKey('O');
-inline const std::string kInsertKey = scanKey('R');
-inline const std::string kDeleteKey = scanKey('S');
-inline const std::string kShiftTabKey = scanKey('\x0F');
-inline const std::string kF2Key = scanKey('<');  // saves, on every screen that edits
-inline const std::string kF5Key = scanKey('?');
+inline const std::string kUpKey = platform::extendedKey(platform::scan::kUp);
+inline const std::string kDownKey = platform::extendedKey(platform::scan::kDown);
+inline const std::string kLeftKey = platform::extendedKey(platform::scan::kLeft);
+inline const std::string kRightKey = platform::extendedKey(platform::scan::kRight);
+inline const std::string kPageUpKey = platform::extendedKey(platform::scan::kPgUp);
+inline const std::string kPageDownKey = platform::extendedKey(platform::scan::kPgDn);
+inline const std::string kHomeKey = platform::extendedKey(platform::scan::kHome);
+inline const std::string kEndKey = platform::extendedKey(platform::scan::kEnd);
+inline const std::string kInsertKey = platform::extendedKey(platform::scan::kInsert);
+inline const std::string kDeleteKey = platform::extendedKey(platform::scan::kDelete);
+inline const std::string kShiftTabKey = platform::extendedKey(platform::scan::kShiftTab);
+// F2 saves on every screen that edits; F5 makes a suite's missing files.
+inline const std::string kF2Key = platform::extendedKey(static_cast<char>(platform::scan::kF1 + 1));
+inline const std::string kF5Key = platform::extendedKey(static_cast<char>(platform::scan::kF1 + 4));
 
 // The character of a key that types one: printable ASCII, else 0.
 inline char typedCharacter(std::string_view key) {

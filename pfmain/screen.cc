@@ -123,10 +123,6 @@ std::string Screen::nextKey(int cursorRow, int cursorColumn) {
   return key;
 }
 
-void Screen::returnToMenu() {
-  console_.setTextColor(0, 0);
-  console_.clearMessageLine(console::MessageLineSpan::kWholeRow);
-  console_.startProgram(kMenuProgram);
-}
+void Screen::returnToMenu() { console_.returnToMenu(console::LeftMessage::kBlanked); }
 
 }  // namespace pf::pfmain

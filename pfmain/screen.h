@@ -11,7 +11,6 @@
 namespace pf::pfmain {
 
 using suite::kMainScreenFile;
-inline constexpr char kMenuProgram[] = "PFMENU";
 
 // Where PFMAIN.SCR leaves room for the program (rows and columns from 1):
 // the section's title on row 3, the work area on rows 5-20 from column 3
@@ -74,7 +73,7 @@ class Screen {
   // at (cursorRow, cursorColumn). Ctrl-C ends the program there.
   std::string nextKey(int cursorRow = 0, int cursorColumn = 0);
 
-  // Blanks row 25 whole and starts PFMENU.
+  // Blanks row 25 whole and starts PFMENU (console::returnToMenu).
   [[noreturn]] void returnToMenu();
 
  private:

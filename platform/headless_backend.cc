@@ -27,6 +27,4 @@ void HeadlessBackend::endProgram(int exitStatus, std::span<const std::string> la
   throw ProgramEnded{"", exitStatus, {lastWords.begin(), lastWords.end()}};
 }
 
-std::string extendedKey(char scanCode) { return std::string{'\0', scanCode}; }
-
 }  // namespace pf::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pc_keys.h"
 
 namespace pf::platform {
 
@@ -40,7 +41,7 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(bool colour = true) : colour_(colour) {}
 
   // Queues keys: each string is one key text ("\r", "\x1b", an extended
-  // key made with extendedKey()).
+  // key made with extendedKey() of platform/pc_keys.h).
   void typeKeys(std::initializer_list<std::string> keys);
   void typeKey(std::string key) { keys_.push_back(std::move(key)); }
   std::size_t keysLeft() const { return keys_.size(); }
@@ -69,9 +70,6 @@ class HeadlessBackend : public Backend {
   std::string keptLastWords_;
   int emptyPolls_ = 0;
 };
-
-// The key text of an extended key with `scanCode` ('H' for Up, ...).
-std::string extendedKey(char scanCode);
 
 }  // namespace pf::platform
 

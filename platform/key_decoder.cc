@@ -3,48 +3,47 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace pf::platform {
 namespace {
 
-std::string extended(char scanCode) { return std::string{'\0', scanCode}; }
-
 // The scan code of a terminal key code; 0 when the PC has no such key.
 char scanCodeOf(int keyCode) {
   if (keyCode >= KEY_F(1) && keyCode <= KEY_F(10)) {
-    return static_cast<char>(';' + (keyCode - KEY_F(1)));  // F1 is 3Bh
+    return static_cast<char>(scan::kF1 + (keyCode - KEY_F(1)));
   }
   switch (keyCode) {
     case KEY_UP:
-      return 'H';
+      return scan::kUp;
     case KEY_DOWN:
-      return 'P';
+      return scan::kDown;
     case KEY_LEFT:
-      return 'K';
+      return scan::kLeft;
     case KEY_RIGHT:
-      return 'M';
+      return scan::kRight;
     case KEY_PPAGE:
     case KEY_A3:
-      return 'I';
+      return scan::kPgUp;
     case KEY_NPAGE:
     case KEY_C3:
-      return 'Q';
+      return scan::kPgDn;
     case KEY_HOME:
     case KEY_A1:
-      return 'G';
+      return scan::kHome;
     case KEY_END:
     case KEY_C1:
-      return 'O';
+      return scan::kEnd;
     case KEY_IC:
-      return 'R';
+      return scan::kInsert;
     case KEY_DC:
-      return 'S';
+      return scan::kDelete;
     case KEY_BTAB:
-      return '\x0F';  // Shift-Tab
+      return scan::kShiftTab;
     case KEY_F(11):
-      return '\x85';
+      return scan::kF11;
     case KEY_F(12):
-      return '\x86';
+      return scan::kF12;
     default:
       return 0;
   }
@@ -54,19 +53,19 @@ char scanCodeOf(int keyCode) {
 
 std::string decodeTerminalKey(TerminalKey key) {
   if (key.isKeyCode) {
-    if (key.value == KEY_ENTER) return "\r";
-    if (key.value == KEY_BACKSPACE) return "\b";
+    if (key.value == KEY_ENTER) return std::string(1, kEnter);
+    if (key.value == KEY_BACKSPACE) return std::string(1, kBackspace);
     const char scanCode = scanCodeOf(key.value);
-    return scanCode ? extended(scanCode) : std::string();
+    return scanCode ? extendedKey(scanCode) : std::string();
   }
   switch (key.value) {
     case '\n':
     case '\r':
-      return "\r";
+      return std::string(1, kEnter);
     case 0x7F:
-      return "\b";
+      return std::string(1, kBackspace);
     case 0:
-      return extended('\x03');  // Ctrl-2 / Ctrl-@
+      return extendedKey(scan::kCtrl2);
     default:
       break;
   }

@@ -1,6 +1,7 @@
 #include "pricing/convert_price.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pricing/fraction_table.h"
 
@@ -60,11 +61,11 @@ void reportRejection(console::Console& console, std::string_view price) {
 // Reads the fraction whose slash stands just before `p`, once the scan
 // has met that slash, and completes `result`: a fraction of three
 // characters (n/d) or of five (n/dd, nn/dd), rejected when neither is in
-// the table.
-void readFraction(const PaddedPrice& padded, int p, ConvertedPrice& result) {
+// the table. Returns the length of the fraction's decimal text.
+std::size_t readFraction(const PaddedPrice& padded, int p, ConvertedPrice& result) {
   if (auto decimal = padded.fractionAt(p - 2, 3); !decimal.empty()) {
     append(result, decimal);
-    return;
+    return decimal.size();
   }
   if (auto decimal = padded.fractionAt(p - 3, 5); !decimal.empty()) {
     // The digits before the five characters, without a numerator's first
@@ -74,9 +75,10 @@ void readFraction(const PaddedPrice& padded, int p, ConvertedPrice& result) {
       if (isDigit(padded.at(q))) result.characters[result.length++] = padded.at(q);
     }
     append(result, decimal);
-    return;
+    return decimal.size();
   }
   result.fractionRejected = true;
+  return 0;
 }
 
 // The decimal that positions 1 to 7 of `price` spell, without the blanks
@@ -111,37 +113,40 @@ ConvertedPrice readPrice(std::string_view price) {
   }
   const PaddedPrice padded(price);
   bool fraction = false;
+  std::size_t fractionDecimals = 0;
+  std::optional<std::size_t> digitsBeforePoint;  // when the scan met the first point
   for (int p = 1; p <= kPositions; ++p) {
     const char c = padded.at(p);
     if (fraction) {
-      readFraction(padded, p, result);
+      fractionDecimals = readFraction(padded, p, result);
       break;
     }
     if (isDigit(c)) {
       if (padded.at(p + 1) != '/') result.characters[result.length++] = c;
     } else if (c == '/') {
       fraction = true;
-    } else if (c == '.') {
-      result.pointRejected = true;
-      result.cursorShown = true;
-      break;
     } else {
+      if (c == '.' && !digitsBeforePoint) digitsBeforePoint = result.length;
       result.cursorShown = true;
     }
   }
+  // A point between whole digits is dropped with the other characters,
+  // which would make the price ten or more times too large.
+  result.pointRejected = !result.fractionRejected && digitsBeforePoint &&
+                         result.length - fractionDecimals > *digitsBeforePoint;
   result.priceRejected = result.fractionRejected || result.pointRejected || result.length == 0;
   return result;
 }
 
 void showConversion(console::Console& console, std::string_view price,
                     const ConvertedPrice& reading) {
-  // In the order the scan meets them: the fraction or the point, then the
-  // positions that show the cursor (showing it once stands for all of
+  // In the order the scan meets them: the fraction (or the point), then
+  // the positions that show the cursor (showing it once stands for all of
   // them: nothing between them looks at the cursor), then the missing
-  // digits, which a rejected point has reported already.
+  // digits. A rejected point has digits, so it is reported once.
   if (reading.fractionRejected || reading.pointRejected) reportRejection(console, price);
   if (reading.cursorShown) console.moveCursor(std::nullopt, std::nullopt, true);
-  if (reading.length == 0 && !reading.pointRejected) reportRejection(console, price);
+  if (reading.length == 0) reportRejection(console, price);
 }
 
 ConvertedPrice convertPrice(console::Console& console, std::string_view price) {

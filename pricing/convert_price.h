@@ -13,7 +13,7 @@ struct ConvertedPrice : DecimalText {
   bool priceRejected = false;
   bool cursorShown = false;       // a position held neither a digit nor a slash
   bool fractionRejected = false;  // the slash's fraction is not in the table
-  bool pointRejected = false;     // a point stood where no decimal can have it
+  bool pointRejected = false;     // whole digits stood after a point of no decimal
 };
 
 // The positions of a price that are read: a history record's price field.
@@ -30,11 +30,12 @@ inline constexpr std::size_t kPricePositions = 7;
 // "1 11/16", "101"): the digits before the fraction, then the fraction's
 // decimal text from the FractionTable ("12.375", "1.6875", "101"). The
 // scan ends right after the first slash, and every character other than a
-// digit is dropped, except a point: a point the scan meets in a text that
-// is no decimal ("1.2.3", "$12.50", "12.5 1/2") rejects the price
-// (pointRejected), because dropping it would make the price ten or more
-// times too large. Positions before the start of the text count as
-// blanks, so "3/16" at the very start reads as " 3/16".
+// digit is dropped. A point in such a text that has whole digits after it
+// ("1.2.3", "$12.50", ".5 1/2") rejects the price (pointRejected), because
+// dropping it would make the price ten or more times too large; one that
+// only stands before the fraction ("12.3/8") or after it ("1/2.") is
+// dropped as a blank would be. Positions before the start of the text
+// count as blanks, so "3/16" at the very start reads as " 3/16".
 //
 // A fraction not in the table (fractionRejected), or a text without any
 // digit, is rejected (priceRejected). Nothing is shown or sounded: this

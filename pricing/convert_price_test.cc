@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,64 +17,55 @@ class ConvertPriceTest : public ::testing::Test {
   pf::testing::TestMachine tm;
   ConvertedPrice convert(std::string_view price) { return convertPrice(tm.console, price); }
   std::size_t beeps() const { return tm.backend.tones().size(); }
+
+  // Each price converts to its decimal text, silently.
+  void expectRead(std::span<const std::pair<const char*, const char*>> cases) {
+    const std::size_t before = beeps();
+    for (const auto& [price, decimal] : cases) {
+      const auto result = convert(price);
+      EXPECT_EQ(result.text(), decimal) << '"' << price << '"';
+      EXPECT_FALSE(result.priceRejected) << price;
+    }
+    EXPECT_EQ(beeps(), before);
+  }
 };
 
 TEST_F(ConvertPriceTest, ReadsWholeNumbersAndFractions) {
   const std::pair<const char*, const char*> cases[] = {
-      {"12 3/8 ", "12.375"},
-      {"1 11/16", "1.6875"},
-      {"12 1/2 ", "12.500"},
-      {"5 1/32 ", "5.0313"},
-      {"5 5/32 ", "5.1563"},
-      {" 3/8   ", ".375"},
-      {"0 1/2  ", "0.500"},
-      {"101    ", "101"},
-      {"1 2 3  ", "123"},
-      {"1/2xyz ", ".500"},
-      {"12 3/8", "12.375"},
-      {"3/16   ", ".1875"},
-      {" 63/64 ", ".9844"},
-      {"1234567", "1234567"},
-      {"123456/", "12345"},
-      // Decimals are their digits and point as they stand; a point the
-      // scan never reaches is not looked at.
-      {"12.50  ", "12.50"},
-      {" 185.56", "185.56"},
-      {".75    ", ".75"},
-      {"0.5", "0.5"},
-      {"3.     ", "3."},
-      {"1234.5678", "1234.56"},
-      {"1/2.5  ", ".500"},
+      {"12 3/8 ", "12.375"}, {"1 11/16", "1.6875"},  {"12 1/2 ", "12.500"}, {"5 1/32 ", "5.0313"},
+      {"5 5/32 ", "5.1563"}, {" 3/8   ", ".375"},    {"0 1/2  ", "0.500"},  {"101    ", "101"},
+      {"1 2 3  ", "123"},    {"1/2xyz ", ".500"},    {"12 3/8", "12.375"},  {"3/16   ", ".1875"},
+      {" 63/64 ", ".9844"},  {"1234567", "1234567"}, {"123456/", "12345"},
   };
-  for (const auto& [price, decimal] : cases) {
-    const auto result = convert(price);
-    EXPECT_EQ(result.text(), decimal) << '"' << price << '"';
-    EXPECT_FALSE(result.priceRejected) << price;
-  }
-  EXPECT_EQ(beeps(), 0u);
+  expectRead(cases);
 }
 
 TEST_F(ConvertPriceTest, RejectsUnreadablePricesOnceOrTwice) {
   const std::pair<const char*, std::size_t> cases[] = {
-      {"12 2/8 ", 1},
-      {"12 3/10", 1},
-      {"12 3/17", 1},
-      {" 3/17  ", 2},
-      {"       ", 1},
-      {"/2     ", 2},
-      {"", 1},
-      {"12 3/", 1},
-      // A point the scan meets in a text that is no decimal.
-      {"1.2.3  ", 1},
-      {"$12.50 ", 1},
-      {"1 2.5  ", 1},
-      {" .     ", 1},
-      {"1.5 1/2", 1},
+      {"12 2/8 ", 1}, {"12 3/10", 1}, {"12 3/17", 1}, {" 3/17  ", 2},
+      {"       ", 1}, {"/2     ", 2}, {"", 1},        {"12 3/", 1},
   };
   for (const auto& [price, reports] : cases) {
     const std::size_t before = beeps();
     EXPECT_TRUE(convert(price).priceRejected) << '"' << price << '"';
     EXPECT_EQ(beeps() - before, reports) << '"' << price << '"';
+  }
+}
+
+// A decimal is its digits and point as they stand. A point in any other
+// text is dropped as a blank would be where no whole digit follows it, and
+// rejects the price where one does.
+TEST_F(ConvertPriceTest, ReadsDecimalsAsTheyStand) {
+  const std::pair<const char*, const char*> read[] = {
+      {"12.50  ", "12.50"}, {" 185.56", "185.56"}, {".75    ", ".75"},
+      {"0.5", "0.5"},       {"3.     ", "3."},     {"1234.5678", "1234.56"},
+      {"1/2.5  ", ".500"},  {"12.3/8 ", "12.375"}, {"1.11/16", "1.6875"},
+  };
+  expectRead(read);
+  for (const char* price : {"1.2.3  ", "$12.50 ", "1 2.5  ", ".5 1/2 ", "x.5    "}) {
+    const std::size_t before = beeps();
+    EXPECT_TRUE(convert(price).priceRejected) << '"' << price << '"';
+    EXPECT_EQ(beeps() - before, 1u) << '"' << price << '"';
   }
 }
 

@@ -124,14 +124,14 @@ class Harness {
   platform::ShownColours colours(int r, int c) const { return tm.display.shown(r, c); }
 };
 
-inline const std::string kUp = platform::extendedKey('H');
-inline const std::string kDown = platform::extendedKey('P');
-inline const std::string kLeft = platform::extendedKey('K');
-inline const std::string kRight = platform::extendedKey('M');
-inline const std::string kPgDn = platform::extendedKey('Q');
-inline const std::string kPgUp = platform::extendedKey('I');
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
+inline const std::string kUp = platform::extendedKey(platform::scan::kUp);
+inline const std::string kDown = platform::extendedKey(platform::scan::kDown);
+inline const std::string kLeft = platform::extendedKey(platform::scan::kLeft);
+inline const std::string kRight = platform::extendedKey(platform::scan::kRight);
+inline const std::string kPgDn = platform::extendedKey(platform::scan::kPgDn);
+inline const std::string kPgUp = platform::extendedKey(platform::scan::kPgUp);
+inline const std::string kEnter(1, platform::kEnter);
+inline const std::string kEsc(platform::kEscKey);
 
 }  // namespace pf::prnexport::testing
 

@@ -34,7 +34,7 @@ void exitPath(ProgramState& state) {
   state.positions.close();
   closeOpenFiles(state);
   state.console.setTextColor(15, 0);
-  state.console.startProgram("PFMENU");
+  state.console.returnToMenu(console::LeftMessage::kKept);
 }
 
 namespace {

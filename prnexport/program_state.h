@@ -14,6 +14,7 @@
 #include "prnexport/record_layouts.h"
 #include "recordmanager/record_calls.h"
 #include "recordmanager/record_service.h"
+#include "suite/suite_files.h"
 
 namespace pf::prnexport {
 
@@ -26,9 +27,9 @@ using SymbolList = std::vector<std::string>;
 using ListIndex = std::ptrdiff_t;
 
 inline constexpr const char* kAllSymbols = "**ALL**";
-inline constexpr const char* kSelectionScreen = "STOCK11.SCR";
-inline constexpr const char* kHistoryFile = "HISTORY.DAT";
-inline constexpr const char* kPositionsFile = "PORT.DAT";
+using suite::kHistoryFile;
+using suite::kPositionsFile;
+inline constexpr std::string_view kSelectionScreen = suite::kSelectionScreenFile;
 
 // An export file on its way: written under a temporary name, then made
 // durable and renamed to `path`.
@@ -58,7 +59,7 @@ struct ProgramState {
 
   SymbolList symbolList;
   ListIndex selectedIndex = 2;
-  std::string screenFile = kSelectionScreen;
+  std::string screenFile{kSelectionScreen};
 
   std::optional<platform::FileHandle> configFile;
   // The export file being written, from its creation until it is whole.

@@ -7,11 +7,12 @@
 
 namespace pf::prnexport {
 
-void reportReadFailure(ProgramState& state, const char* operation, const char* file,
+void reportReadFailure(ProgramState& state, const char* operation, std::string_view file,
                        recordmanager::Status status) {
-  state.console.showMessage(
-      12, 0, 5,
-      std::string("ERROR on ") + operation + " for " + file + ", RC = " + numberText(status), true);
+  state.console.showMessage(12, 0, 5,
+                            std::string("ERROR on ") + operation + " for " + std::string(file) +
+                                ", RC = " + numberText(status),
+                            true);
 }
 
 }  // namespace pf::prnexport

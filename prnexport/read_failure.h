@@ -1,6 +1,8 @@
 #ifndef PF_PRNEXPORT_READ_FAILURE_H_
 #define PF_PRNEXPORT_READ_FAILURE_H_
 
+#include <string_view>
+
 #include "recordmanager/status.h"
 
 namespace pf::prnexport {
@@ -17,7 +19,7 @@ inline bool nothingFound(recordmanager::Status status) {
 // `operation` " for " `file` ", RC = " and the status, in 12 on 0 at
 // column 5, with a beep, a wait for a key and the line cleared
 // ("ERROR on GET NEXT for HISTORY.DAT, RC =  22 ").
-void reportReadFailure(ProgramState& state, const char* operation, const char* file,
+void reportReadFailure(ProgramState& state, const char* operation, std::string_view file,
                        recordmanager::Status status);
 
 }  // namespace pf::prnexport

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "prnexport/program_state.h"
-
 namespace pf::prnexport {
 
 namespace {
@@ -18,16 +16,15 @@ void writeAt(ProgramState& state, int row, int column, const std::string& text, 
   state.console.writeText(text, lineEnd);
 }
 
-void writeSlot(ProgramState& state, const SelectionGrid& grid, int index) {
-  const int k = index - grid.pageFirst;
-  const int row = SelectionGrid::kTopRow + 2 * (k % 4);
-  const int column = SelectionGrid::kLeftColumn + 10 * (k / 4);
+void writeSlot(ProgramState& state, const SelectionGrid& grid, ListIndex index) {
+  const int row = grid.rowOf(index);
+  const int column = grid.columnOf(index);
   if (index > state.symbolCount()) {
     state.console.setTextColor(14, 15);
     writeAt(state, row, column, kBlankSlot, false);
     return;
   }
-  const bool first = index == grid.pageFirst;
+  const bool first = index == grid.pageFirst();
   state.console.setTextColor(first ? 15 : 14, first ? 1 : 15);
   writeAt(state, row, column, state.symbolList[index - 1], false);
 }
@@ -45,15 +42,15 @@ void writeMoreHint(ProgramState& state, const char* keyText) {
 }
 
 void paintHints(ProgramState& state, const SelectionGrid& grid) {
-  if (grid.pageNumber >= 2) {
+  if (grid.pageNumber() >= 2) {
     blankHintRow(state, 19);
     writeMoreHint(state, "PgUp for ");
   }
-  if (grid.pageLast >= state.symbolCount()) return;
-  if (grid.pageNumber == 1) {
+  if (grid.pageLast() >= state.symbolCount()) return;
+  if (grid.pageNumber() == 1) {
     blankHintRow(state, 19);
     writeMoreHint(state, "PgDn for ");
-  } else if (grid.pageNumber == 2) {
+  } else if (grid.pageNumber() == 2) {
     state.console.setTextColor(14, 12);
     writeAt(state, 19, kHintColumn, "   PgUp or PgDn  ", true);
     state.console.setTextColor(30, 12);
@@ -65,7 +62,7 @@ void paintHints(ProgramState& state, const SelectionGrid& grid) {
 
 void writeSelectedEntry(ProgramState& state, const SelectionGrid& grid, bool highlighted) {
   state.console.setTextColor(highlighted ? 15 : 14, highlighted ? 1 : 15);
-  writeAt(state, grid.cursorRow, grid.cursorColumn, state.symbolList[state.selectedIndex - 1],
+  writeAt(state, grid.cursorRow(), grid.cursorColumn(), state.symbolList[grid.selectedIndex() - 1],
           false);
 }
 
@@ -75,11 +72,9 @@ void clearMessageRow(ProgramState& state) {
   state.console.clearMessageLine(console::MessageLineSpan::kWholeRow);
 }
 
-void paintPage(ProgramState& state, SelectionGrid& grid) {
-  for (int i = grid.pageFirst; i <= grid.pageLast; ++i) writeSlot(state, grid, i);
+void paintPage(ProgramState& state, const SelectionGrid& grid) {
+  for (ListIndex i = grid.pageFirst(); i <= grid.pageLast(); ++i) writeSlot(state, grid, i);
   paintHints(state, grid);
-  grid.cursorRow = SelectionGrid::kTopRow;
-  grid.cursorColumn = SelectionGrid::kLeftColumn;
   if (state.holdMessageLine) {
     state.console.setTextColor(std::nullopt, 0);
     return;

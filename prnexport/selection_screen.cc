@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/pc_keys.h"
 #include "prnexport/program_end.h"
 #include "prnexport/program_state.h"
 #include "prnexport/read_failure.h"
@@ -12,8 +13,7 @@ namespace pf::prnexport {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
+namespace scan = platform::scan;
 
 [[noreturn]] void noPositions(ProgramState& state) {
   state.console.showMessage(12, 0, 5,
@@ -25,59 +25,53 @@ std::string waitForKey(ProgramState& state) {
   return state.console.waitKey(console::KeyCursor::kHideAfter);
 }
 
+// The page `step` pages on: the hint row's old text blanked, then the page.
 void changePage(ProgramState& state, SelectionGrid& grid, int step) {
-  grid.pageNumber += step;
   state.console.setTextColor(std::nullopt, 15);
   state.console.moveCursor(20, 55, false);
   state.console.writeText(std::string(17, ' '), true);
-  grid.pageFirst += step * SelectionGrid::kSlotsPerPage;
-  grid.pageLast += step * SelectionGrid::kSlotsPerPage;
-  state.selectedIndex = grid.pageFirst;
+  grid.turnPage(step);
   paintPage(state, grid);
 }
 
-// Moves the cursor by `indexStep` entries and the given rows and columns.
-void move(ProgramState& state, SelectionGrid& grid, int indexStep, int rowStep, int columnStep) {
-  state.selectedIndex += indexStep;
-  grid.cursorRow += rowStep;
-  grid.cursorColumn += columnStep;
-}
-
-// Acts on a key's last character; returns whether the page changed.
-// Refused keys beep; other keys change nothing.
+// Acts on a key's last character, compared with the scan codes of the
+// arrow and page keys (so that a capital K is Left); returns whether the
+// page changed. Refused keys beep; other keys change nothing.
 bool actOn(ProgramState& state, SelectionGrid& grid, char key) {
-  const ListIndex index = state.selectedIndex;
+  const ListIndex index = grid.selectedIndex();
   bool refused = false;
   switch (key) {
-    case 'K':
-      refused = grid.cursorColumn == SelectionGrid::kLeftColumn;
-      if (!refused) move(state, grid, -4, 0, -10);
+    case scan::kLeft:
+      refused = grid.cursorColumn() == SelectionGrid::kLeftColumn;
+      if (!refused) grid.move(-4);
       break;
-    case 'M':
-      refused = index + 4 > state.symbolCount() || grid.cursorColumn == SelectionGrid::kRightColumn;
-      if (!refused) move(state, grid, 4, 0, 10);
+    case scan::kRight:
+      refused =
+          index + 4 > state.symbolCount() || grid.cursorColumn() == SelectionGrid::kRightColumn;
+      if (!refused) grid.move(4);
       break;
-    case 'H':
-      refused = grid.cursorRow == SelectionGrid::kTopRow;
-      if (!refused) move(state, grid, -1, -2, 0);
+    case scan::kUp:
+      refused = grid.cursorRow() == SelectionGrid::kTopRow;
+      if (!refused) grid.move(-1);
       break;
-    case 'P':
-      refused = index + 1 > state.symbolCount() || grid.cursorRow == SelectionGrid::kBottomRow;
-      if (!refused) move(state, grid, 1, 2, 0);
+    case scan::kDown:
+      refused = index + 1 > state.symbolCount() || grid.cursorRow() == SelectionGrid::kBottomRow;
+      if (!refused) grid.move(1);
       break;
-    case 'Q':
-      refused = grid.pageNumber == SelectionGrid::kLastPage || grid.pageLast >= state.symbolCount();
+    case scan::kPgDn:
+      refused =
+          grid.pageNumber() == SelectionGrid::kLastPage || grid.pageLast() >= state.symbolCount();
       if (!refused) changePage(state, grid, 1);
       break;
-    case 'I':
-      refused = grid.pageNumber == 1;
+    case scan::kPgUp:
+      refused = grid.pageNumber() == 1;
       if (!refused) changePage(state, grid, -1);
       break;
     default:
       break;
   }
   if (refused) state.console.alertBeep(console::kMessageFrequency);
-  return !refused && (key == 'Q' || key == 'I');
+  return !refused && (key == scan::kPgDn || key == scan::kPgUp);
 }
 
 // The key loop; returns on Enter.
@@ -90,8 +84,8 @@ void runGrid(ProgramState& state, SelectionGrid& grid) {
       clearMessageRow(state);
     }
     writeSelectedEntry(state, grid, false);
-    if (key.front() == kEnter) return;
-    if (key.front() == kEscape) exitPath(state);
+    if (key.front() == platform::kEnter) return;
+    if (key.front() == platform::kEscape) exitPath(state);
     if (!actOn(state, grid, key.back())) writeSelectedEntry(state, grid, true);
   }
 }
@@ -120,8 +114,8 @@ void selectSymbol(ProgramState& state) {
     exitPath(state);
   }
   if (state.symbolCount() == 1) noPositions(state);
-  SelectionGrid grid;
   state.selectedIndex = 1;
+  SelectionGrid grid(state.selectedIndex);
   paintPage(state, grid);
   runGrid(state, grid);
 }

@@ -155,9 +155,14 @@ TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfte
   // Every import is in the file; the last export saw it all.
   EXPECT_EQ(*counts.rbegin(), kDays);
   for (const auto& [symbol, lines] : exportedLines(dir.path() + "/charts")) EXPECT_EQ(lines, kDays);
+  // Each import said what it added, and nothing else.
   std::ifstream log("imports.log");
   std::string logText((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_EQ(logText, "");
+  std::string summaries;
+  for (int i = 1; i < kShares; ++i)
+    summaries += "\"HISTORY.DAT\": " + std::to_string(kSymbols * (kDays / kShares)) +
+                 " added, 0 replaced, 0 prices rounded to fit\n";
+  EXPECT_EQ(logText, summaries);
 }
 
 TEST(RecordConcurrencyTest, TwoImportsIntoOneNewFileKeepEveryRecordOfBoth) {

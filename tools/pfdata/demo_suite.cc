@@ -19,12 +19,6 @@ using recordmanager::kPositionFields;
 using recordmanager::placeOf;
 using recordmanager::RecordLayout;
 
-std::string demoConfig(const std::string& chartsDir) {
-  suite::ConfigurationItems items = suite::newSuiteItems("PORTFOLIO SUITE DEMO", chartsDir);
-  items[1] = "DEMO USER";
-  return suite::configurationText(items);
-}
-
 namespace {
 
 std::vector<std::string> positionRecords() {
@@ -42,12 +36,19 @@ std::vector<std::string> positionRecords() {
 
 }  // namespace
 
-bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
-                   std::string& error) {
+namespace {
+
+// Makes a suite in `dir` called `title`, of `user`, with these records;
+// `command` names the command in the refusal.
+bool makeSuite(const std::string& dir, const std::string& screensDir, const std::string& title,
+               const std::string& user, const std::vector<std::string>& positions,
+               const std::vector<std::string>& history, const char* command, std::string& warnings,
+               std::string& error) {
   std::error_code failed;
   const fs::path root = fs::absolute(dir, failed).lexically_normal();
   if (std::string why = suite::suiteFileIn(root.string()); !why.empty()) {
-    error = why + "; demo makes a new suite and leaves an existing one alone: nothing was written";
+    error = why + "; " + command +
+            " makes a new suite and leaves an existing one alone: nothing was written";
     return false;
   }
   const fs::path charts = root / "charts";
@@ -56,7 +57,9 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
     error = "cannot create " + platform::quotedPath(charts.string()) + ": " + failed.message();
     return false;
   }
-  std::string config = demoConfig(charts.string());
+  suite::ConfigurationItems items = suite::newSuiteItems(title, charts.string());
+  items[1] = user;
+  const std::string config = suite::configurationText(items);
   if (config.empty()) {
     error =
         "the path " + platform::quotedPath(charts.string()) + " cannot be written in CONFIG.DAT";
@@ -69,13 +72,26 @@ bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::s
     return false;
   }
   if (!suite::createRecordFile((root / suite::kPositionsFile).string(),
-                               recordmanager::positionsLayout(), positionRecords(), error) ||
+                               recordmanager::positionsLayout(), positions, error) ||
       !suite::createRecordFile((root / suite::kHistoryFile).string(),
-                               recordmanager::historyLayout(), demoHistory(), error)) {
+                               recordmanager::historyLayout(), history, error)) {
     return false;
   }
   suite::copyMissingScreenImages(screensDir, root.string(), warnings);
   return true;
+}
+
+}  // namespace
+
+bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
+                   std::string& error) {
+  return makeSuite(dir, screensDir, "PORTFOLIO SUITE DEMO", "DEMO USER", positionRecords(),
+                   demoHistory(), "demo", warnings, error);
+}
+
+bool makeEmptySuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
+                    std::string& error) {
+  return makeSuite(dir, screensDir, "PORTFOLIO SUITE", "USER", {}, {}, "init", warnings, error);
 }
 
 }  // namespace pf::pfdata

@@ -20,10 +20,12 @@ namespace pf::pfdata {
 bool makeDemoSuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
                    std::string& error);
 
-// The CONFIG.DAT text for exports into the host directory `chartsDir`
-// (absolute): suite name, user, version, drive C and the path with
-// backslashes, one item a line. Empty when the path cannot be an item.
-std::string demoConfig(const std::string& chartsDir);
+// Makes a new, empty suite in `dir` as makeDemoSuite does, with the same
+// refusal: CONFIG.DAT (called PORTFOLIO SUITE, exporting to dir/charts),
+// that directory, PORT.DAT and HISTORY.DAT without records, and the
+// screen images.
+bool makeEmptySuite(const std::string& dir, const std::string& screensDir, std::string& warnings,
+                    std::string& error);
 
 }  // namespace pf::pfdata
 

@@ -11,6 +11,7 @@
 #include "recordmanager/legacy/testing/samples.h"
 #include "tests/test_util.h"
 #include "tools/pfdata/record_dump.h"
+#include "tools/pfdata/record_import.h"
 
 namespace pf::pfdata {
 namespace {
@@ -116,6 +117,50 @@ TEST(OriginalConvertTest, HistoryGetsCalendarOrderAndIsAllOrNothing) {
             "record 1 (symbol \"\u2190]0;\\\"\u2022 \"): date \"\u2190[2J\u00A21m555\" is not a "
             "calendar date");
   EXPECT_FALSE(dir.exists("OTHER.DAT"));
+}
+
+// A DOS file holding two records of each of two days: an import into it
+// is refused and changes nothing; converted, all are kept, and an import
+// of one day leaves its one record in place of both, the other day's two
+// staying.
+TEST(OriginalConvertTest, DuplicatesAreKeptUntilAnImportReplacesThem) {
+  pf::testing::ScopedTempDir dir;
+  LegacyFileBuilder builder(63);
+  builder.key({{0, 7, 1, 0, 0}}).key({{7, 10, 1, 0, 0}}).key({{0, 7, 1, 0, 0}, {7, 10, 1, 0, 0}});
+  for (const char* day : {"12-31-19891", "12-31-19892", "01-02-19903", "01-02-19904"}) {
+    std::string record = std::string("IBM    ") + day;
+    record.resize(63, ' ');
+    builder.record(record);
+  }
+  dir.writeFile("HISTORY.DAT", builder.build());
+  const std::string original = dir.readFile("HISTORY.DAT");
+  const std::string csv =
+      "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\nIBM,12-31-1989,102,,,102,101,\n";
+  std::string error;
+  EXPECT_FALSE(importCsv("HISTORY.DAT", recordmanager::historyLayout(), csv, error));
+  EXPECT_NE(error.find("is not a record file of ours"), std::string::npos) << error;
+  EXPECT_EQ(dir.readFile("HISTORY.DAT"), original);
+
+  ASSERT_TRUE(convertOriginal("HISTORY.DAT", "NEW.DAT", error)) << error;
+  const auto dumped = [&] {
+    return pf::testing::capturedOutput(
+        [&](std::FILE* out) { EXPECT_TRUE(dumpCsv("NEW.DAT", out, error)) << error; });
+  };
+  EXPECT_EQ(dumped(),
+            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
+            "IBM,12-31-1989,1,,,,,\r\n"
+            "IBM,12-31-1989,2,,,,,\r\n"
+            "IBM,01-02-1990,3,,,,,\r\n"
+            "IBM,01-02-1990,4,,,,,\r\n");
+  ImportResult result;
+  ASSERT_TRUE(importCsv("NEW.DAT", recordmanager::historyLayout(), csv, "", result, error))
+      << error;
+  EXPECT_EQ(result.replaced, 1u);
+  EXPECT_EQ(dumped(),
+            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
+            "IBM,12-31-1989,102,,,102,101,\r\n"
+            "IBM,01-02-1990,3,,,,,\r\n"
+            "IBM,01-02-1990,4,,,,,\r\n");
 }
 
 TEST(OriginalConvertTest, OnlyTheSuitesLayoutsAndReadableFiles) {

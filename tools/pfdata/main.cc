@@ -1,28 +1,41 @@
-// pfdata: builds the suite's record files from CSV, lists them as CSV,
-// lists and converts original record files, and makes a demo suite. Every
+// pfdata: builds the suite's record files from CSV and quote files, puts
+// and deletes a day's prices and a position, lists them as CSV, lists and
+// converts original record files, and makes a demo suite. Every
 // command is taken apart and dispatched here, with its usage and help.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "platform/quoted_value.h"
 #include "recordmanager/record_layout.h"
 #include "suite/new_suite.h"
 #include "suite/restore_set.h"
+#include "suite/suite_files.h"
+#include "tools/pfdata/day_commands.h"
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
+#include "tools/pfdata/portfolio_symbols.h"
 #include "tools/pfdata/record_dump.h"
 #include "tools/pfdata/record_import.h"
 
 namespace {
 
+// The record files of the suite in the current directory, which `price`
+// and `delete` change.
+const std::string kHistoryFile(pf::suite::kHistoryFile);
+const std::string kPositionsFile(pf::suite::kPositionsFile);
+
 constexpr const char* kUsage =
-    "usage: pfdata import history|positions FILE CSV\n"
+    "usage: pfdata import history|positions FILE CSV|-\n"
+    "       pfdata import history FILE CSV|- --symbol SYM\n"
+    "       pfdata price SYMBOL [DATE] CLOSE [HIGH LOW [VOLUME]]\n"
+    "       pfdata delete history SYMBOL [DATE] | delete position SYMBOL\n"
     "       pfdata dump FILE\n"
-    "       pfdata demo DIR\n"
+    "       pfdata init DIR | demo DIR\n"
     "       pfdata --help | --version\n"
     "       pfdata dump ORIGINAL [--key N]\n"
     "       pfdata convert ORIGINAL NEW\n";
@@ -30,19 +43,47 @@ constexpr const char* kUsage =
 constexpr const char* kHelp =
     "pfdata keeps the portfolio suite's record files HISTORY.DAT and PORT.DAT.\n"
     "\n"
-    "  import history|positions FILE CSV\n"
-    "      Adds the records of CSV (RFC 4180, UTF-8) to the record file FILE,\n"
-    "      creating FILE when it is missing. The first line names the fields in\n"
-    "      record order:\n"
+    "  import history|positions FILE CSV|-\n"
+    "      Puts the records of CSV (RFC 4180, UTF-8; - reads standard input) into\n"
+    "      the record file FILE, creating FILE when it is missing. A record whose\n"
+    "      key is stored replaces it (history: symbol and date; positions: symbol),\n"
+    "      so importing a CSV twice leaves FILE as after once. The first line\n"
+    "      names the fields in record order:\n"
     "        history:   symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\n"
     "        positions: symbol,kind,longText,shortText\n"
     "      Values are at most their field's width (symbol 7, date 10, quotes 7,\n"
-    "      amount 11; kind 1, longText 40, shortText 12) in code page 437 and\n"
-    "      dates are mm-dd-yyyy. On any error nothing is added.\n"
+    "      amount 11; kind 1, longText 40, shortText 12) in code page 437; dates\n"
+    "      are mm-dd-yyyy or yyyy-mm-dd. quoteA, quoteD and quoteE are prices\n"
+    "      (12, 12.375, 12 3/8), quoteB and quoteC prices or blank; a decimal\n"
+    "      too long for its 7 characters is rounded to fit. On any error nothing\n"
+    "      is imported; else one line says how many records were added and\n"
+    "      replaced and how many prices rounded. History of a symbol that has no\n"
+    "      position in the PORT.DAT beside FILE is named in a warning.\n"
+    "  import history FILE CSV|- --symbol SYM\n"
+    "      The same for a quote file of the symbol SYM, whose header names its\n"
+    "      columns in any order and case: Date and Close (or Close/Last, Last,\n"
+    "      Price), and Open, High, Low, Volume (or Vol) when it has them; other\n"
+    "      columns, such as Adj Close, are left out. Close goes to quoteA, Open to\n"
+    "      quoteB, High and Low to quoteD and quoteE (the Close without them),\n"
+    "      Volume to amount.\n"
+    "  price SYMBOL [DATE] CLOSE [HIGH LOW [VOLUME]]\n"
+    "      Puts one day's record of SYMBOL into HISTORY.DAT of the current\n"
+    "      directory, in place of the one stored for that day, as a quote file's\n"
+    "      line would be. DATE (mm-dd-yyyy or yyyy-mm-dd) is today without it.\n"
+    "      A price with a fraction is one argument: pfdata price IBM \"12 3/8\".\n"
+    "  delete history SYMBOL [DATE]\n"
+    "  delete position SYMBOL\n"
+    "      Removes SYMBOL's history (of DATE alone when given) from HISTORY.DAT,\n"
+    "      or its position from PORT.DAT, of the current directory, and says how\n"
+    "      many records went; finding none is an error (status 1).\n"
     "  dump FILE\n"
     "      Writes the records of FILE as CSV to standard output, in the order the\n"
     "      programs read them (history by symbol and date, positions by kind\n"
     "      and symbol).\n"
+    "  init DIR\n"
+    "      Makes a new, empty suite in DIR: CONFIG.DAT exporting to DIR/charts,\n"
+    "      that directory, PORT.DAT and HISTORY.DAT without records, and the\n"
+    "      screen images, as demo does and with the same refusal.\n"
     "  demo DIR\n"
     "      Makes a demo suite in DIR: CONFIG.DAT exporting to DIR/charts, PORT.DAT,\n"
     "      HISTORY.DAT and the screen images found beside this program or, installed,\n"
@@ -74,13 +115,72 @@ std::string programDirectory() {
   return failed ? std::string(".") : self.parent_path().string();
 }
 
-int import(const std::string& kind, const std::string& file, const std::string& csvPath) {
+// `import history|positions FILE CSV [--symbol SYM]`.
+int import(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  std::string symbol;
+  bool symbolGiven = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--symbol") == 0 && i + 1 < argc && !symbolGiven) {
+      symbol = argv[++i];
+      symbolGiven = true;
+    } else {
+      arguments.push_back(argv[i]);
+    }
+  }
+  if (arguments.size() != 3) return usageError("wrong number of arguments for \"import\"");
+  const std::string& kind = arguments[0];
   if (kind != "history" && kind != "positions")
     return usageError("import needs history or positions, not " + pf::platform::quotedValue(kind));
+  if (symbolGiven && kind != "history") return usageError("--symbol SYM is for history only");
+  if (symbolGiven && symbol.empty()) return usageError("--symbol needs a symbol");
   std::string error;
+  pf::pfdata::ImportResult result;
   auto layout =
       kind == "history" ? pf::recordmanager::historyLayout() : pf::recordmanager::positionsLayout();
-  return pf::pfdata::importCsvFile(file, layout, csvPath, error) ? 0 : failure(error);
+  if (!pf::pfdata::importCsvFile(arguments[1], layout, arguments[2], symbol, result, error))
+    return failure(error);
+  std::printf("%s\n", pf::pfdata::importSummary(arguments[1], result).c_str());
+  std::fflush(stdout);
+  std::fputs(pf::pfdata::positionWarnings(arguments[1], result.symbols).c_str(), stderr);
+  return 0;
+}
+
+std::vector<std::string> argumentsFrom(int first, int argc, char** argv) {
+  return first < argc ? std::vector<std::string>(argv + first, argv + argc)
+                      : std::vector<std::string>();
+}
+
+int price(int argc, char** argv) {
+  pf::pfdata::ImportResult result;
+  bool usage = false;
+  std::string error;
+  if (!pf::pfdata::putDayPrice(kHistoryFile, argumentsFrom(2, argc, argv), pf::pfdata::todayDate(),
+                               result, usage, error)) {
+    return usage ? usageError(error) : failure(error);
+  }
+  std::printf("%s\n", pf::pfdata::importSummary(kHistoryFile, result).c_str());
+  std::fflush(stdout);
+  std::fputs(pf::pfdata::positionWarnings(kHistoryFile, result.symbols).c_str(), stderr);
+  return 0;
+}
+
+int deleteCommand(int argc, char** argv) {
+  const std::vector<std::string> arguments = argumentsFrom(2, argc, argv);
+  std::size_t removed = 0;
+  bool usage = false;
+  std::string error;
+  if (!pf::pfdata::deleteRecords(kHistoryFile, kPositionsFile, arguments, removed, usage, error))
+    return usage ? usageError(error) : failure(error);
+  const std::string file = arguments[0] == "history" ? kHistoryFile : kPositionsFile;
+  if (removed == 0) {
+    return failure("nothing to delete: no " + arguments[0] + " of " +
+                   pf::platform::quotedValue(arguments[1]) +
+                   (arguments.size() == 3 ? " on " + pf::platform::quotedValue(arguments[2]) : "") +
+                   " in " + file + "; 0 removed");
+  }
+  std::printf("%s: %zu removed\n", pf::platform::quotedPath(file).c_str(), removed);
+  return 0;
 }
 
 int dumpOriginal(const std::string& path, int keyNumber) {
@@ -129,10 +229,12 @@ int convert(const std::string& originalPath, const std::string& newPath) {
              : failure(error + "; nothing was converted");
 }
 
-int demo(const std::string& dir) {
+// `demo DIR` or `init DIR`.
+int newSuite(const std::string& command, const std::string& dir) {
   std::string warnings, error;
-  bool made = pf::pfdata::makeDemoSuite(dir, pf::suite::screenImageDirectory(programDirectory()),
-                                        warnings, error);
+  const std::string screens = pf::suite::screenImageDirectory(programDirectory());
+  bool made = command == "demo" ? pf::pfdata::makeDemoSuite(dir, screens, warnings, error)
+                                : pf::pfdata::makeEmptySuite(dir, screens, warnings, error);
   std::fputs(warnings.c_str(), stderr);
   return made ? 0 : failure(error);
 }
@@ -151,10 +253,12 @@ int main(int argc, char** argv) {
   }
   pf::suite::finishInterruptedRestoreAtStart("pfdata");  // before anything is written
   if (command == "dump") return dump(argc, argv);
-  if (command == "import" && argc == 5) return import(argv[2], argv[3], argv[4]);
+  if (command == "import") return import(argc, argv);
+  if (command == "price") return price(argc, argv);
+  if (command == "delete") return deleteCommand(argc, argv);
   if (command == "convert" && argc == 4) return convert(argv[2], argv[3]);
-  if (command == "demo" && argc == 3) return demo(argv[2]);
-  if (command == "import" || command == "convert" || command == "demo") {
+  if ((command == "demo" || command == "init") && argc == 3) return newSuite(command, argv[2]);
+  if (command == "convert" || command == "demo" || command == "init") {
     return usageError("wrong number of arguments for " + pf::platform::quotedValue(command));
   }
   return usageError(command.empty() ? "no command given"

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "recordmanager/key_definition.h"
 #include "recordmanager/sqlite_record_file.h"
@@ -65,36 +68,50 @@ TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {header + good + "TOOLONGX,03-15-1989,1,,,,,\n",
+      {header + good + "TOOLONGX,03-15-1989,1,,,1,1,\n",
        "line 3, field symbol: \"TOOLONGX\" is 8 characters"},
-      {header + good + "IBM,03-16-1989,1,,,,\n", "line 3: 7 fields, 8 expected"},
-      {header + good + "IBM,3-16-1989,1,,,,,\n",
-       "line 3, field date: \"3-16-1989\" is not a date in mm-dd-yyyy"},
-      {header + good + "IBM,02-30-1989,1,,,,,\n",
+      {header + good + "IBM,03-16-1989,1,,,1,1\n", "line 3: 7 fields, 8 expected"},
+      {header + good + "IBM,3-16-1989,1,,,1,1,\n",
+       "line 3, field date: \"3-16-1989\" is not a date in mm-dd-yyyy or yyyy-mm-dd form"},
+      {header + good + "IBM,1989/03/16,1,,,1,1,\n",
+       "line 3, field date: \"1989/03/16\" is not a date in mm-dd-yyyy or yyyy-mm-dd form"},
+      {header + good + "IBM,02-30-1989,1,,,1,1,\n",
        "line 3, field date: \"02-30-1989\" is not a calendar date"},
-      {header + good + "IBM,03-16-1989,1 €,,,,,\n",
-       "line 3, field quoteA: \"€\" has no code page 437 form"},
-      {header + good + "IBM,03-16-1989,\xC1\x81,,,,,\n",
-       "line 3, field quoteA: \"\\xC1\\x81\" holds invalid UTF-8 (bytes C1 81) at character 1"},
-      {header + good + "IBM,03-16-1989,1,\xC0\x80,,,,\n",
-       "line 3, field quoteB: \"\\xC0\\x80\" holds invalid UTF-8 (bytes C0 80)"},
-      {header + good + "IBM,03-16-1989,1,,\xED\xA0\x80,,,\n",
-       "field quoteC: \"\\xED\\xA0\\x80\" holds invalid UTF-8 (bytes ED A0 80)"},
-      {header + good + "IBM,03-16-1989,1,,,\xF4\x90\x80\x80,,\n",
-       "field quoteD: \"\\xF4\\x90\\x80\\x80\" holds invalid UTF-8 (bytes F4 90 80 80)"},
-      {header + good + "IBM,03-16-1989,1,,,,\x1B[2J,\n",
-       "field quoteE: \"\\x1B[2J\" holds a control character (U+001B) at character 1"},
+      {header + good + "IBM,1989-02-30,1,,,1,1,\n",
+       "line 3, field date: \"1989-02-30\" is not a calendar date"},
+      {header + good + "IBM,03-16-1989,abc,,,1,1,\n",
+       "line 3, field quoteA: \"abc\" is not a price; write it as 12, 12.375 or 12 3/8"},
+      {header + good + "IBM,03-16-1989,1,12 2/8,,1,1,\n",
+       "line 3, field quoteB: \"12 2/8\" has a fraction not in lowest terms"},
+      {header + good + "IBM,03-16-1989,1,,,,1,\n",
+       "line 3, field quoteD: \"\" is blank, and a price is needed here"},
+      {header + good + "IBM,03-16-1989,1,,,1,12345678,\n",
+       "line 3, field quoteE: \"12345678\" is too long for a price field of 7 characters"},
+      {header + good + "I€,03-16-1989,1,,,1,1,\n",
+       "line 3, field symbol: \"€\" has no code page 437 form"},
+      {header + good + "\xC1\x81,03-16-1989,1,,,1,1,\n",
+       "line 3, field symbol: \"\\xC1\\x81\" holds invalid UTF-8 (bytes C1 81) at character 1"},
+      {header + good + "IBM,03-16-1989,1,,,1,1,\xC0\x80\n",
+       "line 3, field amount: \"\\xC0\\x80\" holds invalid UTF-8 (bytes C0 80)"},
+      {header + good + "IBM,03-16-1989,1,,,1,1,\xED\xA0\x80\n",
+       "field amount: \"\\xED\\xA0\\x80\" holds invalid UTF-8 (bytes ED A0 80)"},
+      {header + good + "IBM,03-16-1989,1,,,1,1,\xF4\x90\x80\x80\n",
+       "field amount: \"\\xF4\\x90\\x80\\x80\" holds invalid UTF-8 (bytes F4 90 80 80)"},
+      {header + good + "IBM,03-16-1989,1,,,1,1,\x1B[2J\n",
+       "field amount: \"\\x1B[2J\" holds a control character (U+001B) at character 1"},
       {header + good + "IBM,03-16-1989,1,,,,," + std::string(10 << 20, ',') + "\n",
        "line 3, field 16372: the line is longer than 16384 bytes"},
       {header + good + "IBM,03-16-1989,\"" + std::string(10 << 20, 'x') + "\",,,,,\n",
        "line 3, field quoteA: the line is longer than 16384 bytes"},
-      {header + good + "IBM,03-16-1989,1,,,,," + std::string(5000, '9') + "\n",
+      {header + good + "IBM,03-16-1989,1,,,1,1," + std::string(5000, '9') + "\n",
        "line 3, field amount: \"9999999999999999999999999999999999999999\"... (5000 bytes) is 5000 "
        "characters long"},
       {header + good + "\"IBM,03-16-1989\n",
        "line 3, field symbol: a quoted field has no closing quote"},
       {header + good + "\"IBM\"x,03-16-1989\n", "line 3, field symbol: a quoted field is followed"},
       {"symbol,date\n" + good, "line 1: the header must be symbol,date,quoteA"},
+      {"Date,Close\n03-15-1989,12\n",
+       "line 1: a quote file (\"Date,Close\") needs its symbol: give it with --symbol SYM"},
       {"", "the CSV is empty"},
   };
   pf::testing::ScopedTempDir dir;
@@ -116,13 +133,132 @@ TEST(PfdataTest, BadCsvIsRefusedWholeNamingLineAndField) {
   EXPECT_NE(error.find("holds HistoryRecords"), std::string::npos) << error;
 }
 
+// Records put along their key: a second import of the same CSV changes
+// no record, a stored day or position is replaced, and within one CSV the
+// later line of a key wins.
+TEST(PfdataTest, ImportingTwiceLeavesTheFileAsAfterOnce) {
+  pf::testing::ScopedTempDir dir;
+  const std::string history =
+      "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\n"
+      "IBM,03-15-1989,12 3/8,,,12.5,12,1500\n"
+      "IBM,1989-03-16,12.625,,,13,12.25,\n"
+      "AAPL,03-15-1989,1234.5678,,,1,1,\n";
+  ImportResult result;
+  std::string error;
+  ASSERT_TRUE(importCsv("HISTORY.DAT", historyLayout(), history, "", result, error)) << error;
+  EXPECT_EQ(importSummary("HISTORY.DAT", result),
+            "\"HISTORY.DAT\": 3 added, 0 replaced, 1 price rounded to fit");
+  EXPECT_EQ(result.symbols, (std::set<std::string>{"AAPL   ", "IBM    "}));
+  const std::string once = dumped("HISTORY.DAT");
+  EXPECT_EQ(once,
+            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
+            "AAPL,03-15-1989,1234.57,,,1,1,\r\n"
+            "IBM,03-15-1989,12 3/8,,,12.5,12,1500\r\n"
+            "IBM,03-16-1989,12.625,,,13,12.25,\r\n");
+  ASSERT_TRUE(importCsv("HISTORY.DAT", historyLayout(), history, "", result, error)) << error;
+  EXPECT_EQ(importSummary("HISTORY.DAT", result),
+            "\"HISTORY.DAT\": 0 added, 3 replaced, 1 price rounded to fit");
+  EXPECT_EQ(dumped("HISTORY.DAT"), once);
+
+  ASSERT_TRUE(importCsv("HISTORY.DAT", historyLayout(),
+                        "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\n"
+                        "IBM,03-16-1989,1,,,1,1,\n"
+                        "IBM,03-17-1989,2,,,2,2,\n"
+                        "IBM,03-16-1989,3,,,3,3,\n",
+                        "", result, error))
+      << error;
+  EXPECT_EQ(result.added, 1u);
+  EXPECT_EQ(result.replaced, 2u);  // the stored day, then the line before
+  EXPECT_EQ(dumped("HISTORY.DAT"),
+            "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n"
+            "AAPL,03-15-1989,1234.57,,,1,1,\r\n"
+            "IBM,03-15-1989,12 3/8,,,12.5,12,1500\r\n"
+            "IBM,03-16-1989,3,,,3,3,\r\n"
+            "IBM,03-17-1989,2,,,2,2,\r\n");
+
+  const std::string positions = "symbol,kind,longText,shortText\nIBM,S,Big Blue,100\n";
+  ASSERT_TRUE(importCsv("PORT.DAT", positionsLayout(), positions, error)) << error;
+  ASSERT_TRUE(importCsv("PORT.DAT", positionsLayout(), positions, error)) << error;
+  ASSERT_TRUE(importCsv("PORT.DAT", positionsLayout(),
+                        "symbol,kind,longText,shortText\nIBM,Z,Big Blue (sold),\n", error))
+      << error;
+  EXPECT_EQ(dumped("PORT.DAT"), "symbol,kind,longText,shortText\r\nIBM,Z,Big Blue (sold),\r\n");
+}
+
+TEST(PfdataTest, QuoteFilesMapByHeaderNameOntoHistory) {
+  struct Case {
+    std::string csv;
+    std::string dump;  // the records' lines; empty when refused
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"Date,Open,High,Low,Close,Adj Close,Volume\r\n"
+       "2024-01-02,185.559998,186.860001,182.350006,185.639999,184.9,82488700\r\n",
+       "AAPL,01-02-2024,185.640,185.560,,186.860,182.350,82488700\r\n", ""},
+      {"close,DATE\n12 3/8,01-03-2024\n", "AAPL,01-03-2024,12 3/8,,,12 3/8,12 3/8,\r\n", ""},
+      {"Date,Close/Last,Volume,Open,High,Low\n2024-01-04,10,,9,11,8\n",
+       "AAPL,01-04-2024,10,9,,11,8,\r\n", ""},
+      {"Date,Close,Volume\n2024-01-02,10,many\n", "",
+       "line 2, field Volume: \"many\" is not a number"},
+      {"Date,Open,Close\n2024-01-02,null,10\n", "", "line 2, field Open: \"null\" is not a price"},
+      {"Date,Close\n2024-01-02,\n", "", "line 2, field Close: \"\" is blank"},
+      {"Date,High,Low\n2024-01-02,1,1\n", "", "line 1: a quote file needs a Close column"},
+      {"Date,Close,Last\n", "", "line 1: columns \"Close\" and \"Last\" would both fill quoteA"},
+      {"Date,Close\n2024-01-02,1,2\n", "", "line 2: 3 fields, 2 expected"},
+      {"Date,Close,\x1B[2J\n2024-01-02,1,\"x\n", "",
+       "line 2, field \"\\x1B[2J\": a quoted field has no closing quote"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    pf::testing::ScopedTempDir dir;
+    ImportResult result;
+    std::string error;
+    EXPECT_EQ(importCsv("HISTORY.DAT", historyLayout(), c.csv, "AAPL", result, error),
+              c.error.empty());
+    if (c.error.empty()) {
+      EXPECT_EQ(dumped("HISTORY.DAT"),
+                "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount\r\n" + c.dump);
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+  pf::testing::ScopedTempDir dir;
+  ImportResult result;
+  std::string error;
+  EXPECT_FALSE(
+      importCsv("HISTORY.DAT", historyLayout(), "Date,Close\n", "TOOLONGX", result, error));
+  EXPECT_NE(error.find("--symbol \"TOOLONGX\" is 8 characters"), std::string::npos) << error;
+  EXPECT_FALSE(importCsv("PORT.DAT", positionsLayout(), "Date,Close\n", "IBM", result, error));
+  EXPECT_NE(error.find("only history"), std::string::npos) << error;
+}
+
+TEST(PfdataTest, DashImportsStandardInput) {
+  pf::testing::ScopedTempDir dir;
+  dir.writeFile("q.csv", "Date,Close\n2024-01-02,10\n");
+  const int saved = ::dup(STDIN_FILENO);
+  const int csv = ::open("q.csv", O_RDONLY);
+  ASSERT_GE(::dup2(csv, STDIN_FILENO), 0);
+  ImportResult result;
+  std::string error;
+  const bool imported = importCsvFile("HISTORY.DAT", historyLayout(), "-", "IBM", result, error);
+  const bool refused = !importCsvFile("HISTORY.DAT", historyLayout(), "-", "", result, error);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  ::close(csv);
+  EXPECT_TRUE(imported);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(error.substr(0, 36), "standard input: the CSV is empty; it");
+  EXPECT_EQ(result.added, 1u);
+}
+
 TEST(PfdataTest, ACsvThatIsADirectoryOrNeverEndsIsRefusedAtOnce) {
   pf::testing::ScopedTempDir dir;
   std::filesystem::create_directory("csv");
   std::string error;
-  EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "csv", error));
+  ImportResult result;
+  EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "csv", "", result, error));
   EXPECT_EQ(error, "\"csv\" is a directory, not a CSV file; nothing was imported");
-  EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "/dev/zero", error));
+  EXPECT_FALSE(importCsvFile("HISTORY.DAT", historyLayout(), "/dev/zero", "", result, error));
   EXPECT_EQ(error.substr(0, 48), "\"/dev/zero\": line 1, field symbol: the line is l");
   EXPECT_FALSE(std::filesystem::exists("HISTORY.DAT"));
   std::FILE* out = std::tmpfile();

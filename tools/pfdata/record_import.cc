@@ -15,6 +15,8 @@
 #include "platform/quoted_value.h"
 #include "platform/utf8.h"
 #include "recordmanager/open_record_writer.h"
+#include "tools/pfdata/price_field.h"
+#include "tools/pfdata/quote_columns.h"
 
 namespace pf::pfdata {
 
@@ -101,22 +103,61 @@ std::string expectedHeader(const RecordLayout& layout) {
   return header;
 }
 
-bool valueProblem(const recordmanager::FieldDefinition& field, std::string_view value,
-                  std::string& bytes, std::string& why) {
-  if (!fieldBytes(value, field.width, bytes, why)) return true;
-  if (field.type != FieldType::kDate || recordmanager::isCalendarDate(bytes)) return false;
-  bool shaped = bytes.size() == 10 && bytes[2] == '-' && bytes[5] == '-';
-  why = quotedValue(value) +
-        (shaped ? " is not a calendar date" : " is not a date in mm-dd-yyyy form");
-  return true;
+bool isHistory(const RecordLayout& layout) {
+  return layout.recordType == recordmanager::historyLayout().recordType;
 }
+
+bool allDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// "1500", "1500.5": the numbers a volume is written as.
+bool isNumber(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return allDigits(text);
+  return text.size() > 1 && allDigits(text.substr(0, point)) && allDigits(text.substr(point + 1));
+}
+
+constexpr std::string_view kPriceFields[] = {"quoteA", "quoteB", "quoteC", "quoteD", "quoteE"};
 
 }  // namespace
 
-CsvRecords::CsvRecords(const RecordLayout& layout, CsvReader& reader)
-    : layout_(layout), reader_(reader) {
+bool storedDate(std::string_view value, std::string& bytes, std::string& why) {
+  if (!fieldBytes(value, 10, bytes, why)) return false;
+  // yyyy-mm-dd is stored as mm-dd-yyyy.
+  if (bytes.size() == 10 && bytes[4] == '-' && bytes[7] == '-' &&
+      allDigits(bytes.substr(0, 4) + bytes.substr(5, 2) + bytes.substr(8, 2))) {
+    bytes = bytes.substr(5, 2) + "-" + bytes.substr(8, 2) + "-" + bytes.substr(0, 4);
+  }
+  if (recordmanager::isCalendarDate(bytes)) return true;
+  const bool shaped = bytes[2] == '-' && bytes[5] == '-';
+  why = quotedValue(value) +
+        (shaped ? " is not a calendar date" : " is not a date in mm-dd-yyyy or yyyy-mm-dd form");
+  return false;
+}
+
+CsvRecords::CsvRecords(const RecordLayout& layout, CsvReader& reader, std::string quoteSymbol)
+    : layout_(layout), reader_(reader), quoteSymbol_(std::move(quoteSymbol)) {
   std::vector<std::string> names;
-  for (const auto& field : layout_.fields) names.push_back(field.name);
+  const bool history = isHistory(layout_);
+  for (const auto& field : layout_.fields) {
+    names.push_back(field.name);
+    Source source{static_cast<int>(sources_.size()), field.name, Check::kText};
+    if (field.type == FieldType::kDate) source.check = Check::kDate;
+    const bool price = history && std::find(std::begin(kPriceFields), std::end(kPriceFields),
+                                            field.name) != std::end(kPriceFields);
+    if (price)
+      source.check =
+          field.name == "quoteB" || field.name == "quoteC" ? Check::kOptionalPrice : Check::kPrice;
+    sources_.push_back(std::move(source));
+  }
+  columns_ = sources_.size();
   reader_.setFieldNames(std::move(names));
 }
 
@@ -126,26 +167,114 @@ bool CsvRecords::readHeader(std::string& error) {
       error = "the CSV is empty; its first line must be the header " + expectedHeader(layout_);
     return false;
   }
+  if (!quoteSymbol_.empty()) return quoteHeader(error);
   std::string header;
   for (const std::string& name : values_) header += (header.empty() ? "" : ",") + name;
   if (header == expectedHeader(layout_)) return true;
+  std::vector<std::string> quoteFields;
+  std::string ignored;
+  if (isHistory(layout_) && quoteColumns(values_, quoteFields, ignored)) {
+    error = "line 1: a quote file (" + quotedValue(header) +
+            ") needs its symbol: give it with --symbol SYM";
+    return false;
+  }
   error = "line 1: the header must be " + expectedHeader(layout_) + ", not " + quotedValue(header);
   return false;
+}
+
+bool CsvRecords::quoteHeader(std::string& error) {
+  std::string symbol;
+  if (!isHistory(layout_)) {
+    error = "only history is imported from a quote file";
+    return false;
+  }
+  if (trimmed(quoteSymbol_).empty() || !fieldBytes(quoteSymbol_, 7, symbol, error)) {
+    error = "--symbol " + (error.empty() ? quotedValue(quoteSymbol_) + " is blank" : error);
+    return false;
+  }
+  std::vector<std::string> fields;
+  if (!quoteColumns(values_, fields, error)) {
+    error = "line 1: " + error;
+    return false;
+  }
+  // Messages name a column by its name in the header: as it stands when
+  // it is one of the known names, quoted and escaped when it is not.
+  std::vector<std::string> names;
+  for (Source& source : sources_) source.column = -1;
+  for (std::size_t column = 0; column < fields.size(); ++column) {
+    names.push_back(fields[column].empty() ? quotedValue(values_[column])
+                                           : std::string(trimmed(values_[column])));
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+      if (layout_.fields[i].name == fields[column]) {
+        sources_[i].column = static_cast<int>(column);
+        sources_[i].name = names.back();
+      }
+    }
+  }
+  // Without High and Low, the range of a day is its close.
+  const auto quoteA = std::find_if(layout_.fields.begin(), layout_.fields.end(),
+                                   [](const auto& field) { return field.name == "quoteA"; });
+  const Source close = sources_[quoteA - layout_.fields.begin()];
+  for (Source& source : sources_) {
+    if (source.column < 0 && source.check == Check::kPrice) {
+      source.column = close.column;
+      source.name = close.name;
+      source.counted = false;
+    }
+  }
+  sources_.back().check = Check::kNumber;  // amount, from the volume
+  columns_ = fields.size();
+  reader_.setFieldNames(std::move(names));
+  return true;
+}
+
+bool CsvRecords::fieldValue(const Source& source, std::size_t width, std::string_view value,
+                            std::string& bytes, std::string& why) {
+  switch (source.check) {
+    case Check::kOptionalPrice:
+      if (trimmed(value).empty()) return fieldBytes("", width, bytes, why);
+      [[fallthrough]];
+    case Check::kPrice: {
+      std::string text;
+      bool rounded = false;
+      if (!priceFieldText(value, text, rounded, why)) {
+        why = quotedValue(value) + " " + why;
+        return false;
+      }
+      rounded_ += rounded && source.counted ? 1 : 0;
+      return fieldBytes(text, width, bytes, why);
+    }
+    case Check::kNumber:
+      if (!isNumber(trimmed(value))) {
+        why = quotedValue(value) + " is not a number";
+        return false;
+      }
+      return fieldBytes(trimmed(value), width, bytes, why);
+    case Check::kDate:
+      return storedDate(value, bytes, why);
+    case Check::kText:
+      break;
+  }
+  return fieldBytes(value, width, bytes, why);
 }
 
 bool CsvRecords::next(std::string& record, std::string& error) {
   if (!reader_.next(values_, error)) return false;
   const std::string line = "line " + std::to_string(reader_.line());
-  if (values_.size() != layout_.fields.size()) {
-    error = line + ": " + std::to_string(values_.size()) + " fields, " +
-            std::to_string(layout_.fields.size()) + " expected";
+  if (values_.size() != columns_) {
+    error = line + ": " + std::to_string(values_.size()) + " fields, " + std::to_string(columns_) +
+            " expected";
     return false;
   }
   record.clear();
   std::string bytes, why;
-  for (std::size_t i = 0; i < values_.size(); ++i) {
-    if (valueProblem(layout_.fields[i], values_[i], bytes, why)) {
-      error = line + ", field " + layout_.fields[i].name + ": " + why;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    const Source& source = sources_[i];
+    const std::string_view value = source.column >= 0 ? std::string_view(values_[source.column])
+                                   : i == 0           ? std::string_view(quoteSymbol_)
+                                                      : std::string_view();
+    if (!fieldValue(source, layout_.fields[i].width, value, bytes, why)) {
+      error = line + ", field " + source.name + ": " + why;
       return false;
     }
     record += bytes;
@@ -154,46 +283,70 @@ bool CsvRecords::next(std::string& record, std::string& error) {
 }
 
 bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& reader,
-               std::string& error) {
-  CsvRecords records(layout, reader);
+               const std::string& quoteSymbol, ImportResult& result, std::string& error) {
+  CsvRecords records(layout, reader, quoteSymbol);
+  const int key =
+      isHistory(layout) ? recordmanager::kHistoryDayKey : recordmanager::kPositionSymbolKey;
   std::unique_ptr<recordmanager::RecordWriter> writer;
+  std::set<std::string> symbols;
   std::string record;
+  const bool history = isHistory(layout);
   bool done = records.readHeader(error) &&
               (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
-  while (done && records.next(record, error)) done = writer->add(record, error);
+  while (done && records.next(record, error)) {
+    done = writer->put(record, key, error);
+    if (history) symbols.insert(record.substr(0, 7));
+  }
   // Returning before commit() leaves the file as it was.
-  if (done && error.empty() && writer->commit(error)) return true;
+  if (done && error.empty() && writer->commit(error)) {
+    const recordmanager::WriteCounts counts = writer->counts();
+    result = {counts.added, counts.replaced, records.rounded(), std::move(symbols)};
+    return true;
+  }
   if (!writer || !writer->added()) error += kNothingImported;
   return false;
 }
 
 bool importCsv(const std::string& path, const RecordLayout& layout, std::string_view csv,
-               std::string& error) {
+               const std::string& quoteSymbol, ImportResult& result, std::string& error) {
   CsvReader reader(CsvReader::textSource(csv));
-  return importCsv(path, layout, reader, error);
+  return importCsv(path, layout, reader, quoteSymbol, result, error);
+}
+
+bool importCsv(const std::string& path, const RecordLayout& layout, std::string_view csv,
+               std::string& error) {
+  ImportResult ignored;
+  return importCsv(path, layout, csv, {}, ignored, error);
 }
 
 bool importCsvFile(const std::string& path, const RecordLayout& layout, const std::string& csvPath,
-                   std::string& error) {
-  int fd = ::open(csvPath.c_str(), O_RDONLY | O_CLOEXEC);
+                   const std::string& quoteSymbol, ImportResult& result, std::string& error) {
+  const bool standardInput = csvPath == "-";
+  const std::string name = standardInput ? "standard input" : platform::quotedPath(csvPath);
+  int fd = standardInput ? STDIN_FILENO : ::open(csvPath.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info;
   if (fd < 0 || ::fstat(fd, &info) != 0) {
-    error = "cannot read " + platform::quotedPath(csvPath) + ": " + std::strerror(errno) +
-            kNothingImported;
-    if (fd >= 0) ::close(fd);
+    error = "cannot read " + name + ": " + std::strerror(errno) + kNothingImported;
+    if (fd >= 0 && !standardInput) ::close(fd);
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    error = platform::quotedPath(csvPath) + " is a directory, not a CSV file" + kNothingImported;
+    if (!standardInput) ::close(fd);
+    error = name + " is a directory, not a CSV file" + kNothingImported;
     return false;
   }
   CsvReader reader(
       [fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
-  bool imported = importCsv(path, layout, reader, error);
-  ::close(fd);
-  if (!imported) error = platform::quotedPath(csvPath) + ": " + error;
+  bool imported = importCsv(path, layout, reader, quoteSymbol, result, error);
+  if (!standardInput) ::close(fd);
+  if (!imported) error = name + ": " + error;
   return imported;
+}
+
+std::string importSummary(const std::string& path, const ImportResult& result) {
+  return platform::quotedPath(path) + ": " + std::to_string(result.added) + " added, " +
+         std::to_string(result.replaced) + " replaced, " + std::to_string(result.rounded) +
+         (result.rounded == 1 ? " price" : " prices") + " rounded to fit";
 }
 
 }  // namespace pf::pfdata

@@ -49,7 +49,7 @@ void viewScreen(const std::string& path) {
   console.writeText("Esc ends the view; other keys show their codes here.", false);
   for (;;) {
     const std::string key = console.waitKey();
-    if (key == "\x1b") console.endProgram(0);
+    if (key == platform::kEscKey) console.endProgram(0);
     console.setTextColor(15, 0);
     console.clearMessageLine();
     console.moveCursor(console::kMessageRow, kHintColumn);
