@@ -19,13 +19,7 @@ constexpr int kPageRow = 19;
 constexpr std::string_view kLegend =
     "Arrows/Tab/Enter move  PgUp/PgDn  F2 saves the changed rows (*)  Esc back";
 constexpr std::string_view kPrompt =
-    "Prices as 12.5 or 12 3/8; close, high and low are needed in a changed row";
-
-// mm-dd-yyyy as yyyymmdd, which orders as the calendar does.
-std::string calendarOrder(std::string_view date) {
-  return std::string(date.substr(6, 4)) + std::string(date.substr(0, 2)) +
-         std::string(date.substr(3, 2));
-}
+    "Prices as 12.5 or 12 3/8; a row needs a close, and a blank high or low is it";
 
 struct GridRow {
   PriceRow prices;
@@ -65,12 +59,12 @@ class DayPricesSection {
   TextField date_;
   std::string storedDate_;  // the date the rows were filled for
   bool onDate_ = false;
-  int value_ = kClose;  // the value under the cursor on the grid
+  int value_ = 0;  // the slot under the cursor on the grid
 };
 
 void DayPricesSection::fill() {
   std::vector<std::string> symbols;
-  for (const GridRow& row : rows_) symbols.push_back(row.prices.day.symbol);
+  for (const GridRow& row : rows_) symbols.push_back(row.prices.day().symbol);
   std::vector<PriceDay> days;
   std::vector<bool> stored;
   const std::string problem = session_.reader.latestDays(symbols, storedDate_, days, stored);
@@ -79,12 +73,9 @@ void DayPricesSection::fill() {
     row.stored = stored[index];
     if (row.changed) continue;
     PriceDay day = days[index];
-    // A latest day before this one: its close is this day's previous
-    // close. (A date of a DOS file that is not mm-dd-yyyy is no such day.)
-    if (!row.stored && day.date.size() == kDateWidth &&
-        calendarOrder(day.date) < calendarOrder(storedDate_)) {
-      day.values[kPrevious] = day.values[kClose];
-    }
+    // A new day starts from the latest one's values; quoteC, which no
+    // program reads, is not carried over.
+    if (!row.stored) day.values[kQuoteC].clear();
     day.date = storedDate_;
     row.prices = PriceRow(day);
   }
@@ -106,7 +97,7 @@ void DayPricesSection::drawRow(std::size_t index) {
   }
   const GridRow& grid = rows_[index];
   const bool here = !onDate_ && index == list_.selected();
-  grid.prices.draw(screen_, row, grid.prices.day.symbol,
+  grid.prices.draw(screen_, row, grid.prices.day().symbol,
                    grid.changed ? '*' : (grid.stored ? 'S' : ' '),
                    here ? kHighlightColours : kLabelColours, here ? value_ : -1);
 }
@@ -143,7 +134,7 @@ void DayPricesSection::moveTo(std::size_t index, int value) {
   const std::size_t page = list_.pageFirst();
   list_.select(index);
   value_ = value;
-  rows_[list_.selected()].prices.fields[value_].enter();
+  rows_[list_.selected()].prices.field(value_).enter();
   if (list_.pageFirst() != page) {
     drawPage();
   } else {
@@ -191,7 +182,7 @@ void DayPricesSection::save() {
 
 bool DayPricesSection::onGrid(const std::string& key) {
   const std::size_t index = list_.selected();
-  const int last = kPriceValues - 1;
+  const int last = kPriceSlots - 1;
   if (key == kUpKey && index == 0) {
     onDate_ = true;
     date_.enter();
@@ -221,7 +212,7 @@ bool DayPricesSection::onGrid(const std::string& key) {
     return true;
   }
   GridRow& row = rows_[index];
-  if (!row.prices.fields[value_].edit(key)) return false;
+  if (!row.prices.field(value_).edit(key)) return false;
   row.changed = true;
   const std::string problem = row.prices.check(value_);
   drawRow(index);
@@ -240,7 +231,7 @@ void DayPricesSection::run() {
   drawPriceHeader(screen_, kHeaderRow, "Symbol");
   takeDate();
   onDate_ = rows_.empty();
-  if (!rows_.empty()) rows_[0].prices.fields[value_].enter();
+  if (!rows_.empty()) rows_[0].prices.field(value_).enter();
   drawDate();
   drawPage();
   if (!problem.empty()) {
@@ -257,9 +248,9 @@ void DayPricesSection::run() {
                             date_.draw(screen_, kDateRow, kDateColumn, kDateWidth, kEditColours));
     } else {
       const GridRow& row = rows_[list_.selected()];
-      const int column = row.prices.fields[value_].draw(
-          screen_, kFirstGridRow + static_cast<int>(list_.rowOnPage()), kPriceColumns[value_],
-          kPriceWidths[value_], kEditColours);
+      const int column = row.prices.field(value_).draw(
+          screen_, kFirstGridRow + static_cast<int>(list_.rowOnPage()), kSlotColumns[value_],
+          PriceRow::width(value_), kEditColours);
       key = screen_.nextKey(kFirstGridRow + static_cast<int>(list_.rowOnPage()), column);
     }
     if (key == kEscKey) {

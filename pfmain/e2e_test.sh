@@ -74,13 +74,13 @@ e2e_keys -l abc
 expect_message 'T10Y close: abc: not a price'
 e2e_keys BSpace BSpace BSpace
 e2e_keys -l 99.5
-e2e_keys Tab Tab Tab
+e2e_keys Tab Tab
 e2e_keys -l 100
 e2e_keys Tab
 e2e_keys -l 99.25
 e2e_keys Tab Tab
 e2e_keys -l 142.25
-e2e_keys Tab Tab Tab
+e2e_keys Tab Tab
 e2e_keys -l 143.5
 e2e_keys Tab
 e2e_keys -l 141
@@ -88,7 +88,7 @@ e2e_keys Tab
 e2e_keys -l 12000
 e2e_keys Tab
 e2e_keys -l 415.5
-e2e_keys Tab Tab Tab
+e2e_keys Tab Tab
 e2e_keys -l 416
 e2e_keys Tab
 e2e_keys -l 410.75

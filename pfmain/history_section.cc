@@ -152,8 +152,8 @@ void HistorySection::change() {
   PriceRow row(was);
   TextField date(kDateWidth, was.date);
   const int screenRow = kFirstListRow + static_cast<int>(list_.rowOnPage());
-  int cursor = kClose;  // -1 for the date
-  row.fields[cursor].enter();
+  int cursor = 0;  // the slot under the cursor, -1 for the date
+  row.field(cursor).enter();
   screen_.setPrompt(kEditPrompt);
   for (;;) {
     row.draw(screen_, screenRow, "", ' ', kLabelColours, cursor);
@@ -161,19 +161,19 @@ void HistorySection::change() {
               cursor < 0 ? kEditColours : kFieldColours);
     const int column =
         cursor < 0 ? date.draw(screen_, screenRow, kPriceSymbolColumn, kDateWidth, kEditColours)
-                   : row.fields[cursor].draw(screen_, screenRow, kPriceColumns[cursor],
-                                             kPriceWidths[cursor], kEditColours);
+                   : row.field(cursor).draw(screen_, screenRow, kSlotColumns[cursor],
+                                            PriceRow::width(cursor), kEditColours);
     const std::string key = screen_.nextKey(screenRow, column);
-    TextField& field = cursor < 0 ? date : row.fields[cursor];
+    TextField& field = cursor < 0 ? date : row.field(cursor);
     if (key == kEscKey) break;
-    if (key == kF2Key || (key == kEnterKey && cursor == kPriceValues - 1)) {
+    if (key == kF2Key || (key == kEnterKey && cursor == kPriceSlots - 1)) {
       if (save(row, date, was, cursor)) break;
     } else if (key == kTabKey || key == kRightKey || key == kEnterKey) {
-      cursor = cursor == kPriceValues - 1 ? -1 : cursor + 1;
-      (cursor < 0 ? date : row.fields[cursor]).enter();
+      cursor = cursor == kPriceSlots - 1 ? -1 : cursor + 1;
+      (cursor < 0 ? date : row.field(cursor)).enter();
     } else if (key == kShiftTabKey || key == kLeftKey) {
-      cursor = cursor < 0 ? kPriceValues - 1 : cursor - 1;
-      (cursor < 0 ? date : row.fields[cursor]).enter();
+      cursor = cursor < 0 ? kPriceSlots - 1 : cursor - 1;
+      (cursor < 0 ? date : row.field(cursor)).enter();
     } else if (field.edit(key) && cursor >= 0) {
       if (std::string problem = row.check(cursor); !problem.empty()) screen_.showError(problem);
     }

@@ -225,9 +225,8 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   EXPECT_EQ(m.text(8, 3, 4), "IBM ");
   EXPECT_EQ(m.text(9, 3, 4), "MSFT");
   EXPECT_EQ(m.text(10, 3, 4), "    ");
-  // Prefilled from 12-12: the previous close is that day's close.
-  EXPECT_EQ(m.text(8, 33, 7), "141.5  ");
-  EXPECT_EQ(m.text(8, 42, 15), "142      140   ");
+  // Filled from IBM's latest day, 12-12: close, high, low, volume.
+  EXPECT_EQ(m.text(8, 33, 22), "142      140      6000");
   EXPECT_EQ(messages.back(),
             "    IBM close: 12 3/7: fraction not in lowest terms or not halves to 64ths");
 
@@ -243,7 +242,7 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   // T10Y's high, longer than its field, is rounded to fit.
   run({{"3"},
        typed("99.5"),
-       {kTab, kTab, kTab},
+       {kTab, kTab},
        typed("100.12345"),
        {kTab},
        typed("99 1/2"),
@@ -257,16 +256,17 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
   EXPECT_EQ(m.text(8, 13, 1), "S");
   const std::vector<PriceDay> ibm = history("IBM");
   ASSERT_EQ(ibm.size(), 3u);
-  EXPECT_EQ(ibm.back(),
-            (PriceDay{"IBM", "12-13-2025", {"142.25", "", "141.5", "142", "140", "6000"}}));
+  EXPECT_EQ(ibm.back(), (PriceDay{"IBM", "12-13-2025", {"142.25", "", "", "142", "140", "6000"}}));
   EXPECT_EQ(
       history("T10Y"),
       (std::vector<PriceDay>{{"T10Y", "12-13-2025", {"99.5", "", "", "100.123", "99 1/2", ""}}}));
 
-  // The same day again replaces; a changed row needs close, high and low.
-  run({{"3", kDownKey, kDownKey}, typed("416"), {kF2Key}});
+  // The same day again replaces; a blank high or low takes the close.
+  const std::vector<std::string> erase(7, kBack);
+  run({{"3", kDownKey, kDownKey}, typed("416"), {kTab, kTab}, erase, {kTab}, erase, {kF2Key}});
   EXPECT_NE(m.row(25).find("0 added, 1 replaced"), std::string::npos) << m.row(25);
-  EXPECT_EQ(history("MSFT").back().values[kClose], "416");
+  EXPECT_EQ(history("MSFT").back(),
+            (PriceDay{"MSFT", "12-13-2025", {"416", "", "", "416", "416", ""}}));
   // A row typed in before the date is changed is saved for the new date.
   run({{"3", kDownKey, kDownKey},
        typed("417"),
@@ -274,9 +274,10 @@ TEST_F(PfmainTest, ADaysPricesAreCheckedAsTypedAndSavedTogether) {
        typed("2025-12-15"),
        {kEnter, kF2Key}});
   EXPECT_EQ(history("MSFT").back(),
-            (PriceDay{"MSFT", "12-15-2025", {"417", "", "410", "411", "409", ""}}));
-  run({{"3", kTab, kTab, kTab}, std::vector<std::string>(7, kBack), {kF2Key}});
-  EXPECT_NE(m.row(25).find("T10Y high: a price is needed"), std::string::npos) << m.row(25);
+            (PriceDay{"MSFT", "12-15-2025", {"417", "", "", "416", "416", ""}}));
+  // A row needs its close.
+  run({{"3"}, erase, {kF2Key}});
+  EXPECT_NE(m.row(25).find("T10Y close: a price is needed"), std::string::npos) << m.row(25);
 }
 
 TEST_F(PfmainTest, AHistoryIsPagedChangedAndDeleted) {

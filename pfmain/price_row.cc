@@ -3,50 +3,59 @@
 #include "pfmain/entry_checks.h"
 
 namespace pf::pfmain {
+namespace {
+
+constexpr std::array<std::string_view, kPriceSlots> kHeadings{"Close", "Open", "High", "Low",
+                                                              "Volume"};
+constexpr std::array<std::string_view, kPriceSlots> kNames{"close", "open", "high", "low",
+                                                           "volume"};
+
+}  // namespace
 
 void drawPriceHeader(Screen& screen, int row, std::string_view first) {
-  static constexpr std::array<std::string_view, kPriceValues> kHeadings{"Close", "Open", "Prev cl",
-                                                                        "High",  "Low",  "Volume"};
   screen.write(row, kPriceSymbolColumn, first, kLabelColours);
-  for (int value = 0; value < kPriceValues; ++value) {
-    screen.write(row, kPriceColumns[value], kHeadings[value], kLabelColours);
+  for (int slot = 0; slot < kPriceSlots; ++slot) {
+    screen.write(row, kSlotColumns[slot], kHeadings[slot], kLabelColours);
   }
 }
 
-PriceRow::PriceRow(const PriceDay& day) : day(day) {
-  for (int value = 0; value < kPriceValues; ++value) {
-    fields[value] =
+PriceRow::PriceRow(const PriceDay& day) : day_(day) {
+  for (int slot = 0; slot < kPriceSlots; ++slot) {
+    const PriceValue value = kSlotValues[slot];
+    fields_[slot] =
         TextField(value == kVolume ? kPriceWidths[value] : kTypedPriceWidth, day.values[value]);
   }
 }
 
 PriceDay PriceRow::typed() const {
-  PriceDay result = day;
-  for (int value = 0; value < kPriceValues; ++value) {
-    const std::string& text = fields[value].value();
+  PriceDay result = day_;
+  for (int slot = 0; slot < kPriceSlots; ++slot) {
+    const PriceValue value = kSlotValues[slot];
+    const std::string& text = fields_[slot].value();
     result.values[value] = value == kVolume ? std::string(trimmed(text)) : storedPrice(text);
+  }
+  for (const PriceValue value : {kHigh, kLow}) {
+    if (result.values[value].empty()) result.values[value] = result.values[kClose];
   }
   return result;
 }
 
-std::string PriceRow::check(int value) {
-  const std::string& text = fields[value].value();
-  const std::string problem = value == kVolume ? amountProblem(text) : priceProblem(text);
-  bad[value] = !problem.empty();
-  return problem.empty() ? "" : day.symbol + " " + std::string(kPriceNames[value]) + ": " + problem;
+std::string PriceRow::check(int slot) {
+  const std::string& text = fields_[slot].value();
+  const std::string problem =
+      kSlotValues[slot] == kVolume ? amountProblem(text) : priceProblem(text);
+  bad_[slot] = !problem.empty();
+  return problem.empty() ? "" : day_.symbol + " " + std::string(kNames[slot]) + ": " + problem;
 }
 
-std::string PriceRow::checkAll(int& value) {
-  for (value = 0; value < kPriceValues; ++value) {
-    if (std::string problem = check(value); !problem.empty()) return problem;
+std::string PriceRow::checkAll(int& slot) {
+  for (slot = 0; slot < kPriceSlots; ++slot) {
+    if (std::string problem = check(slot); !problem.empty()) return problem;
   }
-  for (const int needed : {kClose, kHigh, kLow}) {
-    if (trimmed(fields[needed].value()).empty()) {
-      value = needed;
-      bad[needed] = true;
-      return day.symbol + " " + std::string(kPriceNames[needed]) +
-             ": a price is needed (the export reads close, high and low)";
-    }
+  slot = 0;
+  if (trimmed(fields_[slot].value()).empty()) {
+    bad_[slot] = true;
+    return day_.symbol + " close: a price is needed";
   }
   return {};
 }
@@ -57,11 +66,11 @@ void PriceRow::draw(Screen& screen, int row, std::string_view first, char mark, 
   screen.writePadded(row, kPriceSymbolColumn, first, kPriceMarkColumn - kPriceSymbolColumn,
                      colours);
   screen.write(row, kPriceMarkColumn, std::string(1, mark), kKeyColours);
-  for (int value = 0; value < kPriceValues; ++value) {
-    const Colours field = value == cursor ? kEditColours
-                          : bad[value]    ? kBadFieldColours
-                                          : kFieldColours;
-    fields[value].draw(screen, row, kPriceColumns[value], kPriceWidths[value], field);
+  for (int slot = 0; slot < kPriceSlots; ++slot) {
+    const Colours field = slot == cursor ? kEditColours
+                          : bad_[slot]   ? kBadFieldColours
+                                         : kFieldColours;
+    fields_[slot].draw(screen, row, kSlotColumns[slot], width(slot), field);
   }
 }
 

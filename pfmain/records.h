@@ -39,9 +39,10 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
-// The values of a history record in the order pfmain shows them, with
-// the record's field of each.
-enum PriceValue { kClose, kOpen, kPrevious, kHigh, kLow, kVolume, kPriceValues };
+// The values of a history record, with the record's field of each:
+// the close, the open, quoteC (which no program reads), the high, the
+// low and the volume.
+enum PriceValue { kClose, kOpen, kQuoteC, kHigh, kLow, kVolume, kPriceValues };
 inline constexpr std::array<std::string_view, kPriceValues> kPriceFields{
     "quoteA", "quoteB", "quoteC", "quoteD", "quoteE", "amount"};
 inline constexpr std::array<std::size_t, kPriceValues> kPriceWidths{7, 7, 7, 7, 7, 11};
