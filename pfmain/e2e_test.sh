@@ -136,7 +136,7 @@ IBM,S,Intl Business Machines,
 MSFT,S,Microsoft,'
 [ "$positions" = "$expected_positions" ] || e2e_fail "PORT.DAT holds:
 $positions"
-[ "$(sed -n 5p "$suite/CONFIG.DAT" | tr -d '\r')" = "$(echo "$suite/charts" | tr / '\\')" ] ||
+[ "$(sed -n 5p "$suite/CONFIG.DAT" | tr -d '\r')" = "$suite/charts" ] ||
   e2e_fail "CONFIG.DAT's export directory: $(cat -A "$suite/CONFIG.DAT")"
 [ -d "$suite/charts" ] || e2e_fail "the charts directory was not made"
 for image in STOCK11.SCR KVRFILES.SCR PFMENU.SCR PFMAIN.SCR; do

@@ -126,10 +126,8 @@ TEST_F(PfmainTest, SetsASuiteUpFromNothing) {
   EXPECT_EQ(ended.successor, "PFMENU");
   EXPECT_NE(message("CONFIG.DAT saved"), "") << ::testing::PrintToString(messages);
   EXPECT_NE(message("all here"), "");
-  std::string dos = m.dir.path();
-  for (char& c : dos) c = c == '/' ? '\\' : c;
   EXPECT_EQ(m.dir.readFile("CONFIG.DAT"),
-            "PORTFOLIO SUITE\r\nUSER\r\n1.0\r\nC\r\n" + dos + "\\charts\r\n");
+            "PORTFOLIO SUITE\r\nUSER\r\n1.0\r\nC\r\n" + m.dir.path() + "/charts\r\n");
   EXPECT_TRUE(std::filesystem::is_directory("charts"));
   for (std::string_view name : suite::kRecordFiles) {
     EXPECT_EQ(recordmanager::testing::storedRecordCount(std::string(name)), 0) << name;
