@@ -65,7 +65,7 @@ e2e_type clear
 e2e_type "'$program'; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
 e2e_wait_for 'Press L, B, R or Esc' 10 || e2e_fail "the operations prompt did not appear again"
 e2e_keys Escape
-e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
+e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"
@@ -126,7 +126,7 @@ wait "$importer" || e2e_fail "the import failed"
 e2e_wait_for '3 data files restored from A:\\ and verified' 30 || e2e_fail "the restore did not finish"
 same_as_backup || e2e_fail "the import undid the restore"
 e2e_keys Space Escape
-e2e_wait_for '4   Leave the suite' 10 || e2e_fail "no menu after the restore"
+e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "no menu after the restore"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end after the restore"
 
@@ -157,7 +157,7 @@ if strace -o /dev/null -e trace=rename -e inject=rename:delay_exit=100000:when=1
   e2e_type "stty sane; tput rmcup; clear; echo READY"
   e2e_wait_for '^READY' 10 || e2e_fail "the shell did not come back after the kill"
   e2e_type "cd '$data'; '$images/PFMENU'; echo \"ENDED-\$?\""
-  e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not start after the kill"
+  e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not start after the kill"
   same_as_backup || e2e_fail "the menu's start did not finish the restore"
   e2e_keys Escape
   e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end of the menu"

@@ -25,7 +25,7 @@ run_in_pane() {
 }
 # Waits for the menu and checks it is the process $1 when given.
 expect_menu() {
-  e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not appear ($2)"
+  e2e_wait_for '5   Leave the suite' 10 || e2e_fail "the menu did not appear ($2)"
   e2e_wait_for 'Choose with the arrows' 5 || e2e_fail "no prompt on row 25 ($2)"
   if [ -n "$1" ]; then
     [ "$(e2e_child_pid PFMENU)" = "$1" ] || e2e_fail "the menu is not the same process ($2)"
@@ -76,7 +76,7 @@ check_chart() {
 }
 round_trip 3 '\.PRN  \(1 of' check_chart pfchart
 
-e2e_keys Down Down Down Enter
+e2e_keys Down Down Down Down Enter
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after leaving"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after leaving"
 [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "cursor still hidden after leaving"
@@ -100,7 +100,7 @@ e2e_wait_for 'prnexport: program not found, neither next to PFMENU nor on PATH' 
 e2e_keys 2
 e2e_wait_for 'filescreen: program cannot be started: Exec format error' 10 ||
   e2e_fail "no message about filescreen that cannot be started"
-e2e_screen | grep -q '4   Leave the suite' || e2e_fail "the menu is gone"
+e2e_screen | grep -q '5   Leave the suite' || e2e_fail "the menu is gone"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 

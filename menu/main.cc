@@ -1,4 +1,4 @@
-// PFMENU: the suite's menu. Starts prnexport, filescreen and pfchart, which
+// PFMENU: the suite's menu. Starts prnexport, filescreen, pfchart and pfmain, which
 // start it again when they end, so that the suite runs as a loop.
 #include <unistd.h>
 
@@ -23,9 +23,9 @@ constexpr char kHelp[] =
     "\n"
     "The menu of the Portfolio Series, run in the directory of the suite's\n"
     "data files (CONFIG.DAT, PORT.DAT, HISTORY.DAT) and screen images. Its\n"
-    "entries start prnexport, filescreen and pfchart, which come back to it\n"
-    "when they end. Choose with the arrows and Enter, a number or a first\n"
-    "letter; Esc leaves the suite.\n";
+    "entries start prnexport, filescreen, pfchart and pfmain (which sets a\n"
+    "new suite up), which come back to it when they end. Choose with the\n"
+    "arrows and Enter, a number or a first letter; Esc leaves the suite.\n";
 
 // Carries a failed start's notice to the menu started again in its place.
 constexpr char kNoticeVariable[] = "PFMENU_NOTICE";

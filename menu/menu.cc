@@ -221,6 +221,7 @@ const std::vector<Entry>& menuEntries() {
         suite::kSelectionScreenFile}},
       {"File information and backup", "filescreen", {suite::kFilesScreenFile}},
       {"Price charts", "pfchart", {suite::kConfigurationFile}},
+      {"Manage the portfolio, prices, set-up", "pfmain", {}},
       {"Leave the suite", "", {}},
   };
   return entries;

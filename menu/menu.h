@@ -24,7 +24,9 @@ struct Entry {
 
 // The entries in the order shown: 1 export price history (prnexport),
 // 2 file information and backup (filescreen), 3 price charts (pfchart),
-// 4 leave the suite. Their first letters differ.
+// 4 the portfolio, its prices and the suite's set-up (pfmain, which needs
+// none of the suite's files: it makes them), 5 leave the suite. Their
+// first letters differ.
 const std::vector<Entry>& menuEntries();
 
 // Of `names`, those that are not files of the current directory, in the

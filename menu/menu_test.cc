@@ -59,13 +59,14 @@ TEST_F(MenuTest, KeysChooseEntries) {
     std::string started;  // "" for leaving
   };
   const std::string esc = "\x1b";
-  for (const Case& c : {Case{{"\r"}, "prnexport"}, Case{{kDown, "\r"}, "filescreen"},
-                        Case{{kDown, kDown, "\r"}, "pfchart"}, Case{{kUp, "\r"}, ""},
-                        Case{{kEnd, kUp, "\r"}, "pfchart"}, Case{{kEnd, kDown, "\r"}, "prnexport"},
-                        Case{{"1"}, "prnexport"}, Case{{"2"}, "filescreen"}, Case{{"3"}, "pfchart"},
-                        Case{{"4"}, ""}, Case{{"e"}, "prnexport"}, Case{{"F"}, "filescreen"},
-                        Case{{"p"}, "pfchart"}, Case{{"L"}, ""}, Case{{esc}, ""},
-                        Case{{"x", "9", extendedKey(platform::scan::kF1), "\r"}, "prnexport"}}) {
+  for (const Case& c :
+       {Case{{"\r"}, "prnexport"}, Case{{kDown, "\r"}, "filescreen"},
+        Case{{kDown, kDown, "\r"}, "pfchart"}, Case{{kUp, "\r"}, ""},
+        Case{{kEnd, kUp, "\r"}, "pfmain"}, Case{{kEnd, kDown, "\r"}, "prnexport"},
+        Case{{"1"}, "prnexport"}, Case{{"2"}, "filescreen"}, Case{{"3"}, "pfchart"},
+        Case{{"4"}, "pfmain"}, Case{{"5"}, ""}, Case{{"e"}, "prnexport"}, Case{{"F"}, "filescreen"},
+        Case{{"p"}, "pfchart"}, Case{{"m"}, "pfmain"}, Case{{"L"}, ""}, Case{{esc}, ""},
+        Case{{"x", "9", extendedKey(platform::scan::kF1), "\r"}, "prnexport"}}) {
     const ProgramEnded ended = run(c.keys);
     EXPECT_EQ(ended.successor, c.started) << ::testing::PrintToString(c.keys);
     EXPECT_EQ(ended.exitStatus, 0);
@@ -79,7 +80,8 @@ TEST_F(MenuTest, ShowsEntriesNoticeAndPromptAndEndsWithRow25Blank) {
   run({kDown, "\x1b"});
   EXPECT_EQ(m.text(7, 7, 44), "  1   Export price history                  ");
   EXPECT_EQ(m.text(9, 51, 10), "filescreen");
-  EXPECT_EQ(m.text(13, 7, 21), "  4   Leave the suite");
+  EXPECT_EQ(m.text(13, 51, 6), "pfmain");
+  EXPECT_EQ(m.text(15, 7, 21), "  5   Leave the suite");
   EXPECT_EQ(m.text(23, 3, static_cast<int>(kMenuNotice.size())), std::string(kMenuNotice));
   EXPECT_EQ(m.display.shown(7, 7 + 2), (ShownColours{14, 1, false}));
   EXPECT_EQ(m.display.shown(7, 7 + 6), (ShownColours{15, 1, false}));

@@ -20,11 +20,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Runs a command with a time limit, so that a hang is named (status 124).
 run() { timeout 60 "$@" </dev/null; }
 
-programs=(prnexport filescreen PFMENU pfdata scrtool)
+programs=(prnexport filescreen PFMENU pfmain pfdata scrtool)
 [ -x "$build/bin/pfchart" ] && programs+=(pfchart)
-screen_programs=(prnexport filescreen PFMENU)
-images=(STOCK11.SCR KVRFILES.SCR PFMENU.SCR)
-pages=(prnexport.1 filescreen.1 PFMENU.1 pfdata.1 scrtool.1 pfchart.1 pfsuite.7)
+screen_programs=(prnexport filescreen PFMENU pfmain)
+images=(STOCK11.SCR KVRFILES.SCR PFMENU.SCR PFMAIN.SCR)
+pages=(prnexport.1 filescreen.1 PFMENU.1 pfmain.1 pfdata.1 scrtool.1 pfchart.1 pfsuite.7)
 # The sections a page of each man section must have.
 program_sections=(NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT "EXIT STATUS" EXAMPLES)
 overview_sections=(NAME DESCRIPTION FILES "SEE ALSO")

@@ -46,7 +46,7 @@ records=$("$pfdata" dump "$suite/HISTORY.DAT" | awk -F, -v s="$first" '$1 == s' 
 # Esc hands over to the menu, PFMENU, built beside the program; Esc there
 # leaves the suite.
 e2e_keys Escape
-e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
+e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"

@@ -4,11 +4,13 @@
 # round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh prnexport filescreen PFMENU pfchart pfdata scrtool screens >/dev/null
+scripts/build.sh prnexport filescreen PFMENU pfmain pfchart pfdata scrtool screens >/dev/null
 if [ ! -f demo/HISTORY.DAT ]; then
   build/bin/pfdata demo "$PWD/demo"
 fi
-# A demo suite made before the menu existed gets its screen image.
-[ -f demo/PFMENU.SCR ] || cp build/bin/PFMENU.SCR demo/
+# A demo suite made before the menu or pfmain existed gets their images.
+for image in PFMENU.SCR PFMAIN.SCR; do
+  [ -f "demo/$image" ] || cp "build/bin/$image" demo/
+done
 cd demo
 exec ../build/bin/PFMENU

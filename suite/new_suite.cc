@@ -58,14 +58,13 @@ std::string itemText(const std::string& item, bool& writable) {
 }  // namespace
 
 std::string suiteFileIn(const std::string& dir) {
-  for (const auto* names : {&kDataFiles, &kScreenImages}) {
-    for (std::string_view name : *names) {
-      const fs::path path = fs::path(dir) / name;
-      if (somethingAt(path)) return platform::quotedPath(path.string()) + " already exists";
-      if (errno != ENOENT && errno != ENOTDIR)
-        return "cannot look for " + platform::quotedPath(path.string()) + ": " +
-               std::strerror(errno);
-    }
+  std::vector<std::string_view> names(kDataFiles.begin(), kDataFiles.end());
+  names.insert(names.end(), kScreenImages.begin(), kScreenImages.end());
+  for (std::string_view name : names) {
+    const fs::path path = fs::path(dir) / name;
+    if (somethingAt(path)) return platform::quotedPath(path.string()) + " already exists";
+    if (errno != ENOENT && errno != ENOTDIR)
+      return "cannot look for " + platform::quotedPath(path.string()) + ": " + std::strerror(errno);
   }
   return {};
 }

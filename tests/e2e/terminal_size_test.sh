@@ -11,7 +11,7 @@
 set -u
 bin=$1
 source "$(dirname "$0")/tmux_helpers.sh"
-for program in PFMENU prnexport filescreen pfchart pfdata; do
+for program in PFMENU prnexport filescreen pfchart pfmain pfdata; do
   [ -x "$bin/$program" ] || { echo "FAIL: $bin/$program is not built"; exit 1; }
 done
 e2e_start
@@ -52,7 +52,7 @@ check_menu_at() {
 
 e2e_tmux resize-window -t e2e -x 120 -y 40
 run_in_pane "'$bin/PFMENU'"
-e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not appear"
+e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not appear"
 check_menu_at 40 7 20
 e2e_screen | sed -n 30p | grep -Eq '^ {20}║ Portfolio Series' || e2e_fail "notice not at (30, 23)"
 # The highlighted entry keeps its colours: blue on bright white.
@@ -60,13 +60,13 @@ e2e_screen -e -S 13 -E 13 | grep -q $'\e\\[[0-9;]*107m' || e2e_fail "entry 1 not
 
 e2e_tmux resize-window -t e2e -x 100 -y 30
 check_menu_at 30 2 10
-e2e_keys Down Down Down Enter
+e2e_keys End Enter
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after leaving the menu"
 
 # Light backgrounds in reverse video, on request.
 e2e_type clear
 run_in_pane "PFSUITE_BRIGHT_BACKGROUND=reverse '$bin/PFMENU'"
-e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not appear with reverse"
+e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not appear with reverse"
 highlighted=$(e2e_screen -e -S 8 -E 8)
 echo "$highlighted" | grep -Eq $'\e\\[([0-9;]*;)?7m' || e2e_fail "entry 1 not in reverse video"
 echo "$highlighted" | grep -q $'\e\\[[0-9;]*107m' && e2e_fail "entry 1 still on bright white"
@@ -78,7 +78,7 @@ e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc"
 e2e_type "t() { TERM=\$2 \"$bin/\$1\" 2>\"$E2E_DIR/\$1-\$2\"; echo \"\$1-\$2-\$?\"; }; clear"
 e2e_type "echo BEFORE"
 for term in dumb nonesuch; do
-  for program in PFMENU prnexport filescreen pfchart; do
+  for program in PFMENU prnexport filescreen pfchart pfmain; do
     e2e_type "t $program $term"
     e2e_wait_for "^$program-$term-[0-9]+" 10 || e2e_fail "$program with TERM=$term did not end"
     e2e_screen | grep -q "^$program-$term-1\$" || e2e_fail "$program with TERM=$term: not status 1"

@@ -1,0 +1,31 @@
+#ifndef PF_PFMAIN_SESSION_H_
+#define PF_PFMAIN_SESSION_H_
+
+#include "pfmain/pfmain.h"
+#include "pfmain/records.h"
+#include "pfmain/screen.h"
+
+namespace pf::pfmain {
+
+// What every section of pfmain works with.
+struct Session {
+  Session(platform::Machine& machine, console::Console& console,
+          recordmanager::RecordService& records, const Settings& settings)
+      : machine(machine), screen(console), service(&records), reader(service), settings(settings) {}
+
+  platform::Machine& machine;
+  Screen screen;
+  recordmanager::RecordService* service;
+  RecordReader reader;
+  const Settings& settings;
+};
+
+// The sections. Each shows its screen, works until Esc and returns.
+void runSuiteSection(Session& session);
+void runPositionsSection(Session& session);
+void runDayPricesSection(Session& session);
+void runHistorySection(Session& session);
+
+}  // namespace pf::pfmain
+
+#endif  // PF_PFMAIN_SESSION_H_
