@@ -1,8 +1,6 @@
 #include "pricing/price_entry.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 
 #include "pricing/convert_price.h"
 #include "pricing/fraction_table.h"
@@ -81,17 +79,23 @@ int smallNumber(std::string_view digits) {
 }
 
 // The fraction as the table holds it: "3/8", " 3/16", "11/16".
+// REQUIRES: 0 < numerator < denominator <= 64.
 std::string tableText(int numerator, int denominator) {
-  char text[16];
-  std::snprintf(text, sizeof text, denominator <= 8 ? "%d/%d" : "%2d/%d", numerator, denominator);
+  std::string text;
+  if (denominator > 8) text += numerator < 10 ? ' ' : static_cast<char>('0' + numerator / 10);
+  text += static_cast<char>('0' + numerator % 10);
+  text += '/';
+  if (denominator >= 10) text += static_cast<char>('0' + denominator / 10);
+  text += static_cast<char>('0' + denominator % 10);
   return text;
 }
 
 // Whether readPrice gives `decimal` for `stored` as its field holds it.
 bool readsAs(const std::string& stored, std::string_view decimal) {
-  std::string field = stored;
-  field.resize(kPricePositions, ' ');
-  const ConvertedPrice reading = readPrice(field);
+  char field[kPricePositions];
+  std::fill(std::begin(field), std::end(field), ' ');
+  std::copy(stored.begin(), stored.end(), field);
+  const ConvertedPrice reading = readPrice({field, kPricePositions});
   return !reading.priceRejected && reading.text() == decimal;
 }
 
@@ -115,16 +119,16 @@ PriceEntry fractionEntry(std::string_view text) {
   if (numerator >= denominator) return refused(kFractionOfOneOrMore);
   const std::string fraction = tableText(numerator, denominator);
   const std::string decimal = std::string(whole) + std::string(lookUpFraction(fraction));
-  const std::string trimmedFraction(withoutBlanksAround(fraction));
-  const std::array<std::string, 2> candidates{
-      whole.empty() ? trimmedFraction : std::string(whole) + " " + trimmedFraction,
-      std::string(whole) + trimmedFraction};
-  for (const std::string& stored : candidates) {
-    if (stored.size() <= kPricePositions && readsAs(stored, decimal)) {
-      PriceEntry entry;
-      entry.stored = stored;
-      return entry;
-    }
+  const std::string_view trimmedFraction = withoutBlanksAround(fraction);
+  // With a blank between the whole number and the fraction where it fits,
+  // else without; each only when the export reads it back as typed.
+  PriceEntry entry;
+  for (bool blank : {true, false}) {
+    entry.stored.assign(whole);
+    if (blank && !whole.empty()) entry.stored += ' ';
+    entry.stored += trimmedFraction;
+    if (entry.stored.size() <= kPricePositions && readsAs(entry.stored, decimal)) return entry;
+    if (whole.empty()) break;
   }
   return refused(kTooLong);
 }

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/directory_lock.h"
@@ -464,8 +466,52 @@ const KeyDefinition* SqliteRecordWriter::storedKey(int keyNumber, std::string& e
   return key;
 }
 
+bool SqliteRecordWriter::deferPut(int keyNumber, const std::string& encoded) {
+  // Only a new file made of puts along one key, so far: nothing was there
+  // before, and a record can only replace one put earlier along that key.
+  if (temporaryPath_.empty() || deferredKey_ == kNoneDeferred ||
+      (deferredKey_ >= 0 && deferredKey_ != keyNumber))
+    return false;
+  deferredKey_ = keyNumber;
+  if (putHashes_.size() < kMostPutHashes) {
+    putHashes_.push_back(std::hash<std::string>{}(encoded));
+  } else {
+    mayRepeat_ = true;
+  }
+  return true;
+}
+
+bool SqliteRecordWriter::resolveDeferredPuts(std::string& error) {
+  const int keyNumber = deferredKey_;
+  deferredKey_ = kNoneDeferred;
+  if (keyNumber < 0) return true;
+  std::sort(putHashes_.begin(), putHashes_.end());
+  mayRepeat_ =
+      mayRepeat_ || std::adjacent_find(putHashes_.begin(), putHashes_.end()) != putHashes_.end();
+  putHashes_ = {};
+  if (!mayRepeat_) return true;
+  // Of the records with one key value, the last put stays.
+  const std::string column = keyColumn(layout_.storageKey(keyNumber));
+  if (execute(db_.get(),
+              "DELETE FROM record WHERE EXISTS (SELECT 1 FROM record AS later WHERE"
+              " later." +
+                  column + " = record." + column + " AND later.id > record.id)") != SQLITE_OK) {
+    error = sqliteError(db_.get(), "cannot write " + platform::quotedPath(path_));
+    return false;
+  }
+  const auto replaced = static_cast<std::size_t>(sqlite3_changes(db_.get()));
+  counts_.added -= replaced;
+  counts_.replaced += replaced;
+  return true;
+}
+
 bool SqliteRecordWriter::apply(Change change, int keyNumber, std::string_view bytes,
                                std::string& error) {
+  // Any other change comes after the puts made so far have replaced what
+  // they would have, and ends the deferring.
+  if (change != Change::kPut || (deferredKey_ >= 0 && keyNumber != deferredKey_)) {
+    if (!resolveDeferredPuts(error)) return false;
+  }
   switch (change) {
     case Change::kAdd:
       if (!insert(bytes, error)) return false;
@@ -475,6 +521,11 @@ bool SqliteRecordWriter::apply(Change change, int keyNumber, std::string_view by
       const KeyDefinition& key = *layout_.key(keyNumber);
       extractKey(key, bytes, key_);
       const std::string encoded = encodeKey(key, key_);
+      if (deferPut(keyNumber, encoded)) {
+        if (!insert(bytes, error)) return false;
+        ++counts_.added;
+        return true;
+      }
       std::size_t removed = 0;
       if (!removeRange(keyNumber, encoded, encoded, removed, error) || !insert(bytes, error))
         return false;
@@ -623,6 +674,7 @@ bool SqliteRecordWriter::addStaged(std::string& error) {
 
 bool SqliteRecordWriter::commit(std::string& error) {
   if (staged_ >= 0) return commitInPlace(error);
+  if (!resolveDeferredPuts(error)) return false;
   insert_.reset();
   removes_.clear();
   sqlite3* db = db_.get();

@@ -97,6 +97,13 @@ class SqliteRecordWriter : public RecordWriter {
   // A change to the file: add() a record, put() one, or remove() by a key.
   enum class Change : char { kAdd = 'A', kPut = 'P', kRemove = 'R' };
   const KeyDefinition* storedKey(int keyNumber, std::string& error) const;
+  // In a new file, puts along one key are inserted at once and their
+  // replacing is done by resolveDeferredPuts(), once, before any other
+  // change or the commit, and only when two may have had one key value:
+  // a delete per record would cost as much as the insert. Whether this
+  // put is so deferred.
+  bool deferPut(int keyNumber, const std::string& encoded);
+  bool resolveDeferredPuts(std::string& error);
   // Makes the change in the open transaction, counting it.
   bool apply(Change change, int keyNumber, std::string_view bytes, std::string& error);
   // Removes the records whose key `keyNumber` in sort form is `low` (when
@@ -133,6 +140,13 @@ class SqliteRecordWriter : public RecordWriter {
   std::string stageBuffer_;              // staged records not yet written
   bool committed_ = false;
   WriteCounts counts_;
+  // The key of the deferred puts; -1 before the first put, kNoneDeferred
+  // once anything else was changed.
+  static constexpr int kNoneDeferred = -2;
+  static constexpr std::size_t kMostPutHashes = 1 << 22;  // 32 MB
+  int deferredKey_ = -1;
+  std::vector<std::size_t> putHashes_;  // of the deferred puts' key values
+  bool mayRepeat_ = false;              // more puts than hashes kept
 };
 
 }  // namespace pf::recordmanager

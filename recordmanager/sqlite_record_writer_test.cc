@@ -538,5 +538,36 @@ TEST(SqliteRecordWriterTest, PuttingTheSameRecordsAgainChangesNothing) {
   EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
 }
 
+// In a new file, puts alone are replaced once, at the commit or before
+// the first other change: the same outcome, whatever came between.
+TEST(SqliteRecordWriterTest, ANewFilesPutsReplaceAlikeWhateverComesBetween) {
+  struct Case {
+    std::string changes;  // a: add, p: put, r: remove, one record each, key "IBM", quoteA = index
+    std::vector<std::string> rows;
+    std::size_t added, replaced;
+  };
+  for (const Case& c :
+       {Case{"pp", {"IBM 01-02-1991 1"}, 1, 1}, Case{"ap", {"IBM 01-02-1991 1"}, 1, 1},
+        Case{"pa", {"IBM 01-02-1991 0", "IBM 01-02-1991 1"}, 2, 0},
+        Case{"ppap", {"IBM 01-02-1991 3"}, 2, 2}, Case{"prp", {"IBM 01-02-1991 2"}, 2, 0}}) {
+    pf::testing::ScopedTempDir dir;
+    std::string error;
+    auto writer = SqliteRecordWriter::open("HISTORY.DAT", historyLayout(), error);
+    ASSERT_TRUE(writer) << error;
+    for (std::size_t i = 0; i < c.changes.size(); ++i) {
+      const std::string record =
+          makeRecord(historyLayout(), {"IBM", "01-02-1991", std::to_string(i)});
+      const bool done = c.changes[i] == 'a'   ? writer->add(record, error)
+                        : c.changes[i] == 'p' ? writer->put(record, kHistoryDayKey, error)
+                                              : writer->remove(kHistoryDayKey, "IBM    ", error);
+      ASSERT_TRUE(done) << error;
+    }
+    ASSERT_TRUE(writer->commit(error)) << error;
+    EXPECT_EQ(historyRows("HISTORY.DAT"), c.rows) << c.changes;
+    EXPECT_EQ(writer->counts().added, c.added) << c.changes;
+    EXPECT_EQ(writer->counts().replaced, c.replaced) << c.changes;
+  }
+}
+
 }  // namespace
 }  // namespace pf::recordmanager

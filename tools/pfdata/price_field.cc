@@ -1,5 +1,8 @@
 #include "tools/pfdata/price_field.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "pricing/price_entry.h"
 
 namespace pf::pfdata {
@@ -21,6 +24,23 @@ bool priceFieldText(std::string_view value, std::string& text, bool& rounded, st
     why = "has a " + std::string(entry.refusal);
   }
   return false;
+}
+
+bool PriceFields::text(std::string_view value, std::string& text, bool& rounded, std::string& why) {
+  if (value.empty() || value.size() > kLongestKept)
+    return priceFieldText(value, text, rounded, why);
+  Slot& slot = slots_[std::hash<std::string_view>{}(value) % kSlots];
+  if (slot.length == value.size() && std::string_view(slot.value.data(), slot.length) == value) {
+    text = slot.text;
+    rounded = slot.rounded;
+    return true;
+  }
+  if (!priceFieldText(value, text, rounded, why)) return false;
+  slot.length = static_cast<std::uint8_t>(value.size());
+  std::copy(value.begin(), value.end(), slot.value.begin());
+  slot.text = text;
+  slot.rounded = rounded;
+  return true;
 }
 
 }  // namespace pf::pfdata

@@ -1,8 +1,11 @@
 #ifndef PF_TOOLS_PFDATA_PRICE_FIELD_H_
 #define PF_TOOLS_PFDATA_PRICE_FIELD_H_
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pf::pfdata {
 
@@ -15,6 +18,25 @@ namespace pf::pfdata {
 // (a phrase that follows the quoted value) for a blank value and every
 // price that checkPriceEntry refuses.
 bool priceFieldText(std::string_view value, std::string& text, bool& rounded, std::string& why);
+
+// priceFieldText with a memory of the short values it has accepted: an
+// import meets the same few hundred prices over and over, and checking
+// one costs far more than finding it again.
+class PriceFields {
+ public:
+  bool text(std::string_view value, std::string& text, bool& rounded, std::string& why);
+
+ private:
+  static constexpr std::size_t kLongestKept = 15;
+  static constexpr std::size_t kSlots = 4096;
+  struct Slot {
+    std::uint8_t length = 0;  // of the value; 0 while empty
+    std::array<char, kLongestKept> value{};
+    bool rounded = false;
+    std::string text;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
 
 }  // namespace pf::pfdata
 

@@ -237,7 +237,7 @@ bool CsvRecords::fieldValue(const Source& source, std::size_t width, std::string
     case Check::kPrice: {
       std::string text;
       bool rounded = false;
-      if (!priceFieldText(value, text, rounded, why)) {
+      if (!priceFields_.text(value, text, rounded, why)) {
         why = quotedValue(value) + " " + why;
         return false;
       }
@@ -260,10 +260,9 @@ bool CsvRecords::fieldValue(const Source& source, std::size_t width, std::string
 
 bool CsvRecords::next(std::string& record, std::string& error) {
   if (!reader_.next(values_, error)) return false;
-  const std::string line = "line " + std::to_string(reader_.line());
   if (values_.size() != columns_) {
-    error = line + ": " + std::to_string(values_.size()) + " fields, " + std::to_string(columns_) +
-            " expected";
+    error = "line " + std::to_string(reader_.line()) + ": " + std::to_string(values_.size()) +
+            " fields, " + std::to_string(columns_) + " expected";
     return false;
   }
   record.clear();
@@ -274,7 +273,7 @@ bool CsvRecords::next(std::string& record, std::string& error) {
                                    : i == 0           ? std::string_view(quoteSymbol_)
                                                       : std::string_view();
     if (!fieldValue(source, layout_.fields[i].width, value, bytes, why)) {
-      error = line + ", field " + source.name + ": " + why;
+      error = "line " + std::to_string(reader_.line()) + ", field " + source.name + ": " + why;
       return false;
     }
     record += bytes;

@@ -9,6 +9,7 @@
 
 #include "recordmanager/record_layout.h"
 #include "tools/pfdata/csv_reader.h"
+#include "tools/pfdata/price_field.h"
 
 namespace pf::pfdata {
 
@@ -73,6 +74,7 @@ class CsvRecords {
   std::size_t columns_ = 0;
   std::vector<std::string> values_;
   std::size_t rounded_ = 0;
+  PriceFields priceFields_;
 };
 
 // Puts the records of the CSV that `reader` reads into the record file
