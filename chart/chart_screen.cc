@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/prn_date.h"
 #include "platform/cp437.h"
@@ -56,12 +57,14 @@ std::string shownName(const std::string& name) {
   return platform::utf8ToCp437(name).value_or(name);
 }
 
+constexpr int kLegendColumn = 2;
+
 void drawTitle(console::Console& console, const ChartTitle& title, const ChartView* view) {
   writeAt(console, kTitleRow, 1, std::string(platform::kColumns, ' '), 15, 1);
   std::string right;
   if (view) {
     const int days = view->daysPerColumn();
-    right = dateText(view->firstDay()) + " to " + dateText(view->lastDay()) + "  " +
+    right = dateText(view->firstDay()) + " to " + dateText(view->lastShownDay()) + "  " +
             std::to_string(days) + (days == 1 ? " day" : " days") + " a column ";
   }
   std::string place;
@@ -97,6 +100,7 @@ void drawPriceAxis(console::Console& console, const PriceScale& scale, std::vect
   int lastRow = -10;
   for (double tick : scale.ticks()) {
     const int row = kPriceTopRow + rowOfPixel(scale.pixelOf(tick), kPriceRows);
+    if (!hasValue(scale.position(tick))) continue;
     if (lastRow - row < 2 && lastRow >= 0) continue;
     lastRow = row;
     tickRows.push_back(row);
@@ -122,8 +126,9 @@ void drawPlot(console::Console& console, const PixelCanvas& canvas, int topRow, 
 
 void drawAmountAxis(console::Console& console, double largest) {
   if (!(largest > 0)) return;
-  writeAt(console, kAmountTopRow, 1, rightAligned(compactNumber(largest, kLabelWidth), kLabelWidth),
-          kAxisColour, kChartBackground);
+  writeAt(console, kAmountTopRow, 1,
+          rightAligned(readableAmount(largest, kLabelWidth), kLabelWidth), kAxisColour,
+          kChartBackground);
   putCell(console, kAmountTopRow, kAxisColumn, {kTickLeft, kAxisColour, kChartBackground});
 }
 
@@ -136,47 +141,118 @@ void drawDateAxis(console::Console& console, const std::vector<DateLabel>& label
   }
 }
 
-// The values of the last line in view, or of nothing.
-void drawValues(console::Console& console, const PrnSeries& series, const ChartView* view) {
-  writeAt(console, kValuesRow, 1, std::string(platform::kColumns, ' '), 7, 0);
+// A percent change in at most kValueWidth characters: "+12.5%".
+std::string percentText(double value) {
+  if (!hasValue(value)) return "-";
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.1f%%", value);
+  if (std::strlen(text) <= kValueWidth) return text;
+  return (value > 0 ? "+" : "") + compactNumber(value, kValueWidth - 2) + "%";
+}
+
+void drawLegend(console::Console& console, const ChartTitle& title, const ChartView* view,
+                const ChartOptions& options) {
+  writeAt(console, kLegendRow, 1, std::string(platform::kColumns, ' '), kAxisColour,
+          kChartBackground);
   if (!view) return;
-  const auto& points = series.points;
-  auto it = std::upper_bound(points.begin(), points.end(), view->lastDay(),
-                             [](int day, const PrnPoint& p) { return day < p.day; });
-  if (it == points.begin() || (it - 1)->day < view->firstDay()) return;
-  const PrnPoint& last = *(it - 1);
-  const std::string text = " " + dateText(last.day) + "   prices " + valueOrDash(last.first) + " " +
-                           valueOrDash(last.second) + "   stored " + valueOrDash(last.stored) +
-                           "   amount " + valueOrDash(last.amount);
-  writeAt(console, kValuesRow, 1, text, 7, 0);
+  const std::string scale = options.logarithmic ? "log" : "";
+  const int end = platform::kColumns - static_cast<int>(scale.size()) - 1;
+  int column = kLegendColumn;
+  for (const LegendEntry& entry :
+       legendOf(options, shownName(title.fileName), shownName(title.secondName))) {
+    const int width = 2 + static_cast<int>(entry.text.size());
+    if (column + width - 1 > end) break;
+    putCell(console, kLegendRow, column, {kFullBlock, entry.colour, kChartBackground});
+    writeAt(console, kLegendRow, column + 2, entry.text, kAxisColour, kChartBackground);
+    column += width + 2;
+  }
+  writeAt(console, kLegendRow, end + 2, scale, kAxisColour, kChartBackground);
+}
+
+// The column of the cursor, marked below the axis.
+void drawCursor(console::Console& console, const ChartView& view) {
+  putCell(console, kDateAxisRow, kPlotColumn + view.cursor(),
+          {0x1E, kCursorColour, kChartBackground});
+}
+
+// Draws the line through `values` (one a column, NaN for none) in
+// `colour` on `canvas`.
+void drawLine(PixelCanvas& canvas, const ChartFrame& frame, const PriceScale& scale,
+              double ChartColumn::*value, int colour) {
+  int previous = PixelCanvas::kEmpty;
+  for (int x = 0; x < canvas.width(); ++x) {
+    const double price = frame.columns[x].*value;
+    const double at = hasValue(price) ? scale.position(scale.shown(price)) : price;
+    if (!hasValue(at)) {
+      previous = PixelCanvas::kEmpty;
+      continue;
+    }
+    const int y = scale.pixelOfPrice(price);
+    if (previous == PixelCanvas::kEmpty || previous == y) {
+      canvas.set(x, y, colour);
+    } else {
+      canvas.fill(x, previous < y ? previous + 1 : previous - 1, y, colour);
+    }
+    previous = y;
+  }
 }
 
 }  // namespace
 
-PixelCanvas priceCanvas(const ChartFrame& frame) {
-  PixelCanvas canvas(static_cast<int>(frame.columns.size()), kPriceRows);
+std::vector<LegendEntry> legendOf(const ChartOptions& options, std::string_view name,
+                                  std::string_view secondName) {
+  std::vector<LegendEntry> legend{{"range", kRangeColour}};
+  legend.push_back({options.second ? std::string(name) : "price", kLineColour});
+  if (options.averages) {
+    legend.push_back({std::to_string(kShortAverage) + "-day", kShortAverageColour});
+    legend.push_back({std::to_string(kLongAverage) + "-day", kLongAverageColour});
+  }
+  if (options.second) legend.push_back({std::string(secondName), kSecondColour});
+  legend.push_back({"amount", kAmountColour});
+  return legend;
+}
+
+std::string cursorValues(const ChartFrame& frame, const ChartView& view,
+                         const ChartOptions& options, std::string_view secondName) {
+  const ChartColumn& column = frame.columns[view.cursor()];
+  std::string row =
+      " " + dateText(column.day != kNoDay ? column.day : view.dayOfColumn(view.cursor()));
+  if (column.day == kNoDay) return row + "  no lines";
+  const auto add = [&](std::string item) {
+    if (row.size() + 2 + item.size() <= static_cast<std::size_t>(platform::kColumns)) {
+      row += "  " + item;
+    }
+  };
+  std::string price = "price " + valueOrDash(column.stored);
+  if (options.second) price += " " + percentText(frame.prices.shown(column.stored));
+  add(price);
+  if (options.second) {
+    add(std::string(secondName.substr(0, 12)) + " " + valueOrDash(column.second) + " " +
+        percentText(frame.secondPrices.shown(column.second)));
+  }
+  add("low " + valueOrDash(column.low));
+  add("high " + valueOrDash(column.high));
+  add("amount " + (hasValue(column.amount) ? readableAmount(column.amount, kValueWidth) : "-"));
+  if (options.averages) {
+    add(std::to_string(kShortAverage) + "-day " + valueOrDash(column.average50));
+    add(std::to_string(kLongAverage) + "-day " + valueOrDash(column.average200));
+  }
+  return row;
+}
+
+PixelCanvas priceCanvas(const ChartFrame& frame, int rows) {
+  PixelCanvas canvas(static_cast<int>(frame.columns.size()), rows);
   const PriceScale& scale = frame.prices;
   for (int x = 0; x < canvas.width(); ++x) {
     const ChartColumn& column = frame.columns[x];
     if (hasValue(column.low)) {
-      canvas.fill(x, scale.pixelOf(column.low), scale.pixelOf(column.high), kRangeColour);
+      canvas.fill(x, scale.pixelOfPrice(column.low), scale.pixelOfPrice(column.high), kRangeColour);
     }
   }
-  int previous = PixelCanvas::kEmpty;
-  for (int x = 0; x < canvas.width(); ++x) {
-    const double stored = frame.columns[x].stored;
-    if (!hasValue(stored)) {
-      previous = PixelCanvas::kEmpty;
-      continue;
-    }
-    const int y = scale.pixelOf(stored);
-    if (previous == PixelCanvas::kEmpty || previous == y) {
-      canvas.set(x, y, kLineColour);
-    } else {
-      canvas.fill(x, previous < y ? previous + 1 : previous - 1, y, kLineColour);
-    }
-    previous = y;
-  }
+  drawLine(canvas, frame, scale, &ChartColumn::average200, kLongAverageColour);
+  drawLine(canvas, frame, scale, &ChartColumn::average50, kShortAverageColour);
+  drawLine(canvas, frame, frame.secondPrices, &ChartColumn::second, kSecondColour);
+  drawLine(canvas, frame, scale, &ChartColumn::stored, kLineColour);
   return canvas;
 }
 
@@ -198,22 +274,27 @@ void writeAt(console::Console& console, int row, int column, std::string_view te
 }
 
 void drawChartScreen(console::Console& console, const ChartTitle& title, const PrnSeries& series,
-                     const ChartView* view) {
+                     const ChartView* view, const ChartOptions& options) {
   console.moveCursor(std::nullopt, std::nullopt, false);
   drawTitle(console, title, view);
   clearChartArea(console);
+  writeAt(console, kValuesRow, 1, std::string(platform::kColumns, ' '), 7, 0);
   if (view) {
-    const ChartFrame frame = chartFrame(series, *view, 2 * kPriceRows, kPriceTicks);
+    const ChartFrame frame = chartFrame(series, *view, 2 * kPriceRows, kPriceTicks, options);
+    drawLegend(console, title, view, options);
     std::vector<int> tickRows;
     if (frame.anyPrice) drawPriceAxis(console, frame.prices, tickRows);
     drawPlot(console, priceCanvas(frame), kPriceTopRow, kPriceRows, tickRows);
     drawAmountAxis(console, frame.largestAmount);
     drawPlot(console, amountCanvas(frame), kAmountTopRow, kAmountRows, {});
     drawDateAxis(console, frame.dateLabels);
+    drawCursor(console, *view);
+    writeAt(console, kValuesRow, 1, cursorValues(frame, *view, options, title.secondName), 7, 0);
+  } else {
+    drawLegend(console, title, view, options);
   }
   writeAt(console, kNoticeRow, 1, std::string(platform::kColumns, ' '), 14, 1);
   writeAt(console, kNoticeRow, 3, kChartNotice, 14, 1);
-  drawValues(console, series, view);
 }
 
 }  // namespace pf::chart
