@@ -107,7 +107,8 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
   bool loaded = false;
   bool averages = false;
   bool logarithmic = false;
-  int secondIndex = -1;  // the file compared with, or none
+  int secondIndex = -1;   // the file C last took, or none
+  bool compared = false;  // whether it is drawn (it could be read)
   Loaded second;
   int from = start.from, to = start.to;
   // Draws the file again from its series, with the days a column kept.
@@ -138,9 +139,9 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
     ChartOptions options;
     options.averages = averages && shown.averages ? &*shown.averages : nullptr;
     options.logarithmic = logarithmic;
-    options.second = secondIndex >= 0 ? &second.series : nullptr;
+    options.second = compared ? &second.series : nullptr;
     ChartTitle title{count > 0 ? fileNameOf(files.paths[index]) : "No .PRN file", index + 1, count,
-                     secondIndex >= 0 ? fileNameOf(files.paths[secondIndex]) : ""};
+                     compared ? fileNameOf(files.paths[secondIndex]) : ""};
     drawChartScreen(console, title, shown.series, shown.view ? &*shown.view : nullptr, options);
     showMessage(console, note, noteColour);
 
@@ -176,7 +177,8 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
         do {
           ++secondIndex;
         } while (secondIndex == index);
-        if (secondIndex >= count) {
+        compared = secondIndex < count;
+        if (!compared) {
           secondIndex = -1;
           note.clear();
           continue;
@@ -188,7 +190,7 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
           note = (second.error.empty() ? name + " has no .PRN lines" : second.error) +
                  "; C for the next file";
           noteColour = 12;
-          secondIndex = -1;  // the next C goes on from the start
+          compared = false;  // the next C goes on to the next file
         } else {
           note = "Compared with " + name + " in percent; C for the next file";
         }

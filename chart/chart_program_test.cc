@@ -225,40 +225,46 @@ TEST_F(ChartTest, AveragesASecondFileAndTheLogarithmicAxis) {
     std::string labels;
     for (int row = kPriceTopRow; row < kPriceTopRow + kPriceRows; ++row) {
       const std::string label = machine.text(row, 1, 9);
-      if (label != std::string(9, ' ')) labels += label.substr(label.find_first_not_of(' ')) + " ";
+      if (label != std::string(9, ' ')) {
+        labels += label.substr(label.find_first_not_of(' ')) + "@" + std::to_string(row) + " ";
+      }
     }
     axes.push_back(labels);
   };
-  machine.backend.typeKeys({"a", "C", "L", "c", "A"});
-  EXPECT_THROW(runChart(machine.console, filesOf({"A.PRN", "B.PRN"})), platform::KeysExhausted);
-  ASSERT_EQ(rows.size(), 6u);
+  machine.dir.writeFile("E.PRN", "");
+  machine.backend.typeKeys({"a", "C", "C", "L", "c", "A"});
+  EXPECT_THROW(runChart(machine.console, filesOf({"A.PRN", "E.PRN", "B.PRN"})),
+               platform::KeysExhausted);
+  ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[0],
             " \xDB range  \xDB price  \xDB amount|"
             " 09-07-1990  price 30  low 30  high 31  amount 500|");
+  EXPECT_EQ(axes[0], "30@4 28@6 26@9 24@11 22@14 20@16 ");
   EXPECT_FALSE(colours[0]);
   // 50 days at 30, and of the last 200 days 150 at 20: 22.5.
   EXPECT_EQ(rows[1],
             " \xDB range  \xDB price  \xDB 50-day  \xDB 200-day  \xDB amount|"
             " 09-07-1990  price 30  low 30  high 31  amount 500  50-day 30  200-day 22.5|");
   EXPECT_TRUE(colours[2]);
+  // A file without lines is said and passed over by the next C.
+  EXPECT_NE(rows[2].find("|    \"E.PRN\" has no .PRN lines; C for the next file"),
+            std::string::npos);
   // B.PRN in percent from its first price in view, as A.PRN from its own.
-  EXPECT_EQ(rows[2],
+  EXPECT_EQ(rows[3],
             " \xDB range  \xDB A.PRN  \xDB 50-day  \xDB 200-day  \xDB B.PRN  "
             "\xDB amount|"
             " 09-07-1990  price 30 +50.0%  B.PRN 60 +20.0%  low 30  high 31  amount 500|"
             "    Compared with \"B.PRN\" in percent; C for the next file");
-  EXPECT_TRUE(colours[5]);
-  EXPECT_EQ(axes[0], "30 28 26 24 22 20 ");
-  EXPECT_EQ(axes[2], "50% 40% 30% 20% 10% 0% ");
-  EXPECT_NE(rows[3].find("log"), std::string::npos);
+  EXPECT_TRUE(colours[7]);
+  EXPECT_EQ(axes[3], "50%@4 40%@6 30%@9 20%@11 10%@14 0%@16 ");
+  EXPECT_NE(rows[4].find("log|"), std::string::npos);
   // C after the last file: A.PRN alone again, still with the averages.
-  EXPECT_EQ(rows[4].substr(0, 38), " \xDB range  \xDB price  \xDB 50-day  \xDB 200-day");
-  EXPECT_FALSE(colours[9]);
-  // The logarithmic axis: 20 and 30 are the digits between 20 and 31.
-  EXPECT_EQ(axes[5], "30 20 ");
-  EXPECT_EQ(rows[5], " \xDB range  \xDB price  \xDB amount" + std::string(50, ' ') +
-                         "log|"
-                         " 09-07-1990  price 30  low 30  high 31  amount 500|");
+  EXPECT_EQ(rows[5].substr(0, 38), " \xDB range  \xDB price  \xDB 50-day  \xDB 200-day");
+  EXPECT_FALSE(colours[11]);
+  // The logarithmic axis: the steps above 20 take less room.
+  EXPECT_EQ(axes[6], "30@4 28@6 26@8 24@11 22@13 20@16 ");
+  EXPECT_EQ(rows[6], " \xDB range  \xDB price  \xDB amount" + std::string(50, ' ') +
+                         "log| 09-07-1990  price 30  low 30  high 31  amount 500|");
 }
 
 // F and T make the cursor's column the first and last shown, R shows all

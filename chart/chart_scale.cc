@@ -60,7 +60,8 @@ std::vector<double> PriceScale::ticks() const {
   std::vector<double> values;
   if (logarithmic) {
     // Powers of ten, else 1, 2 and 5 times them, else every digit: the
-    // first that labels the axis three times.
+    // first that labels the axis three times; on a short axis, where none
+    // does, the even steps of a linear one.
     const double least = logMeasure(low, base), most = logMeasure(high, base);
     std::vector<double> best;
     for (const std::vector<double>& mantissas :
@@ -75,7 +76,7 @@ std::vector<double> PriceScale::ticks() const {
       }
       if (best.size() >= 3) break;
     }
-    if (best.size() >= 2) {
+    if (best.size() >= 3) {
       for (double v : best) values.push_back(base > 0 ? v - 100 : v);
       return values;
     }

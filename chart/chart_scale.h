@@ -11,8 +11,10 @@ namespace pf::chart {
 // equal ratios take equal heights. The values are prices, or with a
 // `base` above zero the percent change of a price from the base (a price
 // of 1.2 times the base is 20). Linear axes are labelled at the whole
-// multiples of `step`, logarithmic ones at 1, 2 and 5 times the powers of
-// ten (of 100 plus the percent on a percent axis).
+// multiples of `step`, logarithmic ones at the powers of ten, or 1, 2
+// and 5 times them, or every digit times them (of 100 plus the percent on
+// a percent axis), and where none of these gives three labels (a short
+// axis) at the multiples of `step` as well.
 struct PriceScale {
   double low = 0;
   double high = 1;

@@ -44,6 +44,10 @@ TEST(ChartScale, LogarithmicAndPercentAxes) {
   EXPECT_EQ(log.ticks(), (std::vector<double>{1, 10, 100}));
   EXPECT_EQ(priceScaleFor(2, 30, 28, 5, true).ticks(), (std::vector<double>{2, 5, 10, 20}));
   EXPECT_EQ(priceScaleFor(0.5, 0.8, 28, 5, true).label(0.6), "0.6");
+  // Too short for three of those: the linear steps, placed by ratio.
+  const PriceScale shortLog = priceScaleFor(20, 31, 28, 5, true);
+  EXPECT_EQ(shortLog.ticks(), (std::vector<double>{20, 22, 24, 26, 28, 30}));
+  EXPECT_EQ(shortLog.pixelOf(26), 16);
 
   const PriceScale percent = priceScaleFor(-50, 100, 28, 5, false, 20);
   EXPECT_EQ(percent.shown(30), 50);
