@@ -82,7 +82,7 @@ struct ChartTitle {
   std::string fileName;
   int fileNumber = 1;  // 1-based
   int fileCount = 1;
-  std::string secondName;  // the second file's, with ChartOptions::second
+  std::string secondName = {};  // the second file's, with ChartOptions::second
 };
 
 // Draws rows 1-24 for `series` seen through `view`; with no view (a file
