@@ -21,6 +21,7 @@
 #include "platform/pc_keys.h"
 #include "platform/program_loader.h"
 #include "platform/quoted_value.h"
+#include "platform/terminal_check.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_style.h"
 
@@ -108,7 +109,11 @@ struct TerminalBackend::State {
   bool active = false;  // the terminal is ours (not yet restored)
   bool colour = false;  // colours are in use
   int colours = 0;      // 8 or 16 colours drawn
+  BrightBackground brightBackground = BrightBackground::kColour;
+  ScreenPlacement placement = ScreenPlacement::kCentred;
   bool tooSmall = false;
+  int top = 0;   // the terminal row of the screen's row 1, from 0
+  int left = 0;  // the terminal column of the screen's column 1, from 0
   bool fullRedraw = true;
   bool linuxConsole = false;  // tones are sounded at their pitch
   const DisplayAdapter* lastDisplay = nullptr;
@@ -117,6 +122,7 @@ struct TerminalBackend::State {
   std::array<wchar_t, 256> glyphs{};
   std::array<DrawnCell, kCellCount> drawn{};
 
+  void placeScreen();
   void initialiseColours();
   short pairFor(const TerminalStyle& style) const;
   TerminalStyle styleFor(const ShownColours& shown) const;
@@ -126,6 +132,14 @@ struct TerminalBackend::State {
   void showTooSmallNotice();
   void restore();
 };
+
+// Sets where the screen goes for the terminal's present size.
+void TerminalBackend::State::placeScreen() {
+  tooSmall = LINES < kRows || COLS < kColumns;
+  const bool centred = placement == ScreenPlacement::kCentred && !tooSmall;
+  top = centred ? (LINES - kRows) / 2 : 0;
+  left = centred ? (COLS - kColumns) / 2 : 0;
+}
 
 void TerminalBackend::State::initialiseColours() {
   const char* noColour = std::getenv("NO_COLOR");
@@ -150,7 +164,9 @@ void TerminalBackend::State::initialiseColours() {
 }
 
 short TerminalBackend::State::pairFor(const TerminalStyle& style) const {
-  if (!colour) return 0;
+  // A cell in the terminal's own colours (a light background shown in
+  // reverse video) takes pair 0.
+  if (!colour || style.foreground < 0) return 0;
   const int pair = 1 + style.foreground + colours * style.background;
   // Only a terminal of 64 pairs misses one: white on white, which shows no
   // text either way.
@@ -158,7 +174,7 @@ short TerminalBackend::State::pairFor(const TerminalStyle& style) const {
 }
 
 TerminalStyle TerminalBackend::State::styleFor(const ShownColours& shown) const {
-  return colour ? colourStyleFor(shown, colours) : monochromeStyleFor(shown);
+  return colour ? colourStyleFor(shown, colours, brightBackground) : monochromeStyleFor(shown);
 }
 
 void TerminalBackend::State::putCell(int index, const DrawnCell& cell) {
@@ -170,7 +186,7 @@ void TerminalBackend::State::putCell(int index, const DrawnCell& cell) {
   const wchar_t text[2] = {cell.style.hidden ? L' ' : cell.glyph, L'\0'};
   cchar_t character;
   setcchar(&character, text, attributes, pairFor(cell.style), nullptr);
-  mvadd_wchnstr(index / kColumns, index % kColumns, &character, 1);
+  mvadd_wchnstr(top + index / kColumns, left + index % kColumns, &character, 1);
 }
 
 // Hands the terminal library every cell that differs from what it was last
@@ -188,7 +204,7 @@ void TerminalBackend::State::drawChanges(const DisplayAdapter& display) {
 
 void TerminalBackend::State::placeCursor(const Cursor& cursor) {
   if (cursor.visible != drawnCursor.visible) curs_set(cursor.visible ? 1 : 0);
-  move(cursor.row - 1, cursor.column - 1);
+  move(top + cursor.row - 1, left + cursor.column - 1);
   drawnCursor = cursor;
 }
 
@@ -219,13 +235,23 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {}
 
 TerminalBackend::~TerminalBackend() { state_->restore(); }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view programName) {
+std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view programName,
+                                                        ScreenPlacement placement) {
   const std::string name(programName);
   if (!::isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: standard output is not a terminal; run it on a terminal\n",
                  name.c_str());
     std::exit(2);
   }
+  const char* type = std::getenv("TERM");
+  if (const std::string problem = unusableTerminal(name, type); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::exit(1);
+  }
+  std::string colourProblem;
+  const BrightBackground brightBackground =
+      brightBackgroundChoice(std::getenv("PFSUITE_BRIGHT_BACKGROUND"), colourProblem);
+  if (!colourProblem.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), colourProblem.c_str());
   chooseLocale();
   terminal_guard::arm(STDOUT_FILENO);
   // The library watches resizes only where SIGWINCH has its default
@@ -234,13 +260,14 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
   State& state = *backend->state_;
   state.programName = name;
+  state.placement = placement;
+  state.brightBackground = brightBackground;
   state.screen = newterm(nullptr, stdout, stdin);
   if (state.screen == nullptr) {
     terminal_guard::disarm();
-    const char* type = std::getenv("TERM");
     std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)\n", name.c_str(),
                  quotedValue(type ? type : "").c_str());
-    std::exit(2);
+    std::exit(1);
   }
   state.active = true;
   state.linuxConsole = isLinuxConsole();
@@ -261,7 +288,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
     const wchar_t glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(byte)));
     state.glyphs[byte] = ::wcwidth(glyph) == 1 ? glyph : L'?';
   }
-  state.tooSmall = LINES < kRows || COLS < kColumns;
+  state.placeScreen();
   if (state.tooSmall) state.showTooSmallNotice();
   return backend;
 }
@@ -302,7 +329,7 @@ void TerminalBackend::keepLastWords(std::string_view text) { terminal_guard::set
 
 void TerminalBackend::handleResize() {
   State& state = *state_;
-  state.tooSmall = LINES < kRows || COLS < kColumns;
+  state.placeScreen();
   if (state.tooSmall) {
     state.showTooSmallNotice();
   } else {

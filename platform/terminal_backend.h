@@ -9,18 +9,30 @@
 
 namespace pf::platform {
 
+// Where the 80x25 screen goes on a larger terminal.
+enum class ScreenPlacement {
+  kCentred,        // in the middle, the rest of the terminal blank
+  kWholeTerminal,  // from the top left corner: the program uses the rest
+};
+
 // The back end on a real terminal, through ncursesw: display memory drawn
 // as code page 437 glyphs in the PC's colours, keys read as PC key texts,
 // tones as the terminal bell, and the terminal restored on every end.
-// A terminal smaller than 80x25 shows a notice instead of the screen, and
-// of the keys pressed meanwhile readKey hands on only the ways out (Esc,
-// Ctrl-C, Ctrl-Break: pc_keys.h), so that a program can be left without
-// enlarging the terminal.
+// A terminal larger than 80x25 shows the screen where `ScreenPlacement`
+// says, placed again after each resize. A terminal smaller than 80x25
+// shows a notice instead of the screen, and of the keys pressed meanwhile
+// readKey hands on only the ways out (Esc, Ctrl-C, Ctrl-Break: pc_keys.h),
+// so that a program can be left without enlarging the terminal.
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal for `programName`. When standard output is not
-  // a terminal, writes a one-line error to stderr and exits with status 2.
-  static std::unique_ptr<TerminalBackend> start(std::string_view programName);
+  // Takes over the terminal for `programName`. Writes one line to stderr
+  // and exits, before anything is sent to the terminal, when standard
+  // output is not a terminal (status 2), or when TERM is unset, names a
+  // terminal without a terminfo entry, or one that cannot place the
+  // cursor, such as TERM=dumb (status 1). Colours follow NO_COLOR and
+  // PFSUITE_BRIGHT_BACKGROUND (terminal_style.h).
+  static std::unique_ptr<TerminalBackend> start(
+      std::string_view programName, ScreenPlacement placement = ScreenPlacement::kCentred);
   ~TerminalBackend() override;
 
   bool colourCapable() const override;
@@ -34,8 +46,8 @@ class TerminalBackend : public Backend {
 
  private:
   TerminalBackend();
-  // Redraws after the terminal changed size, or shows the notice when it
-  // is now too small.
+  // Places the screen again and redraws it after the terminal changed
+  // size, or shows the notice when it is now too small.
   void handleResize();
   struct State;
   std::unique_ptr<State> state_;

@@ -45,10 +45,10 @@ class PtyRun {
     if (master_ >= 0) ::close(master_);
   }
 
-  // Reads until the output so far holds `text` or 5 s pass.
-  bool readUntil(std::string_view text) {
+  // Reads until the output from `from` on holds `text` or 5 s pass.
+  bool readUntil(std::string_view text, std::size_t from = 0) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (output.find(text) == std::string::npos) {
+    while (output.find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > limit || readSome(100) < 0) return false;
     }
     return true;
@@ -207,6 +207,77 @@ TEST(TerminalBackendTest, TooSmallTerminalStillHandsOnTheKeysThatLeave) {
     const int status = run.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << static_cast<int>(key[0]);
+  }
+}
+
+// On a larger terminal the screen is centred, and centred again after a
+// resize; a program that takes the whole terminal has it at the top left.
+TEST(TerminalBackendTest, ScreenIsCentredOnALargerTerminalAndAgainAfterAResize) {
+  struct Case {
+    ScreenPlacement placement;
+    std::string corners120x40;  // where the screen's corners (1, 1) and (25, 80) go
+    std::string corners100x30;
+  } cases[] = {
+      {ScreenPlacement::kCentred, "\x1b[8;21H╔\x1b[32;100H╝", "\x1b[3;11H╔\x1b[27;90H╝"},
+      {ScreenPlacement::kWholeTerminal, "╔\x1b[25;80H╝", "╔\x1b[25;80H╝"},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(40, 120, [&c] {
+      ::setenv("NO_COLOR", "1",
+               1);  // blank cells are then the terminal's own: only corners are sent
+      auto backend = TerminalBackend::start("t", c.placement);
+      DisplayAdapter display(!backend->colourCapable());
+      display.putCharacter(1, 1, 0xC9, 7, 0);
+      display.putCharacter(25, 80, 0xBC, 7, 0);
+      display.cursor.visible = false;
+      backend->present(display);
+      mark('A');
+      backend->endProgram(backend->readKey(true) == "x" ? 0 : 1, {});
+    });
+    ASSERT_TRUE(run.readUntil("<mark A>"));
+    const std::size_t resized = run.output.size();
+    EXPECT_NE(run.output.find(c.corners120x40), std::string::npos) << run.output;
+    run.resize(30, 100);
+    EXPECT_TRUE(run.readUntil(c.corners100x30, resized)) << run.output.substr(resized);
+    run.type("x");
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+// A terminal that cannot show a full screen ends the program with one line
+// saying what is needed, before a single byte is sent to the terminal.
+TEST(TerminalBackendTest, TerminalWithoutAFullScreenEndsWithOneLineAndStatusOne) {
+  const std::string advice = "; run it in a terminal such as xterm, or set TERM=xterm-256color\r\n";
+  struct Case {
+    const char* term;  // null: TERM unset
+    std::string line;
+  } cases[] = {
+      {"dumb", "t: this terminal (TERM=dumb) cannot show a full screen" + advice},
+      {"nonesuch",
+       "t: the terminal type TERM=nonesuch is not known here (no usable terminfo entry), so it "
+       "cannot show a full screen" +
+           advice},
+      {"\x1b]0;x\a",
+       "t: the terminal type TERM=\"\\x1B]0;x\\x07\" is not known here (no usable terminfo entry), "
+       "so it cannot show a full screen" +
+           advice},
+      {nullptr, "t: TERM is not set, so the terminal cannot show a full screen" + advice},
+  };
+  for (const auto& c : cases) {
+    PtyRun run(25, 80, [&c] {
+      if (c.term) {
+        ::setenv("TERM", c.term, 1);
+      } else {
+        ::unsetenv("TERM");
+      }
+      TerminalBackend::start("t");
+    });
+    const int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << c.line;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.line;
+    EXPECT_EQ(run.output, c.line);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/terminal_style.h"
 
 #include <array>
+#include <string_view>
+
+#include "platform/quoted_value.h"
 
 namespace pf::platform {
 
@@ -9,7 +12,21 @@ int terminalColourOf(int pcColour) {
   return kTerminalOrder[pcColour & 7] + (pcColour & 8);
 }
 
-TerminalStyle colourStyleFor(const ShownColours& shown, int terminalColours) {
+BrightBackground brightBackgroundChoice(const char* value, std::string& problem) {
+  const std::string_view choice = value ? value : "";
+  if (choice == "reverse") return BrightBackground::kReverse;
+  if (!choice.empty() && choice != "colour") {
+    problem = "PFSUITE_BRIGHT_BACKGROUND=" + quotedValue(choice) +
+              " is not a choice (reverse or colour); light backgrounds are shown in colour";
+  }
+  return BrightBackground::kColour;
+}
+
+TerminalStyle colourStyleFor(const ShownColours& shown, int terminalColours,
+                             BrightBackground brightBackground) {
+  if (brightBackground == BrightBackground::kReverse && shown.background >= 9) {
+    return monochromeStyleFor(shown);
+  }
   TerminalStyle style;
   style.blink = shown.blink;
   if (terminalColours >= 16) {

@@ -27,6 +27,45 @@ TEST(TerminalStyleTest, PcColoursBecomeTerminalColours) {
   }
 }
 
+// PFSUITE_BRIGHT_BACKGROUND=reverse: light text on a light background
+// (the selection grid's yellow on bright white) in the terminal's own
+// colours, reversed; darker backgrounds keep their colours.
+TEST(TerminalStyleTest, ReverseChoiceShowsLightBackgroundsInReverseVideo) {
+  const TerminalStyle reverseBold{-1, -1, true, false, true};
+  struct Case {
+    ShownColours shown;
+    int terminalColours;
+    TerminalStyle style;
+  } cases[] = {
+      {{14, 15, false}, 16, reverseBold},
+      {{14, 15, false}, 8, reverseBold},
+      {{1, 15, false}, 16, {-1, -1, false, false, true}},
+      {{14, 12, true}, 16, {-1, -1, true, true, true}},
+      {{15, 1, false}, 16, {15, 4}},
+      {{14, 8, false}, 16, {11, 8}},
+      {{14, 7, false}, 16, {11, 7}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(colourStyleFor(c.shown, c.terminalColours, BrightBackground::kReverse), c.style)
+        << c.shown.foreground << " on " << c.shown.background << " in " << c.terminalColours;
+  }
+  struct Choice {
+    const char* value;
+    BrightBackground choice;
+    bool problem;
+  } choices[] = {
+      {nullptr, BrightBackground::kColour, false},  {"", BrightBackground::kColour, false},
+      {"colour", BrightBackground::kColour, false}, {"reverse", BrightBackground::kReverse, false},
+      {"Reverse", BrightBackground::kColour, true}, {"\x1b[2J", BrightBackground::kColour, true},
+  };
+  for (const auto& c : choices) {
+    std::string problem;
+    EXPECT_EQ(brightBackgroundChoice(c.value, problem), c.choice) << (c.value ? c.value : "unset");
+    EXPECT_EQ(!problem.empty(), c.problem) << problem;
+    EXPECT_EQ(problem.find('\x1b'), std::string::npos) << problem;
+  }
+}
+
 TEST(TerminalStyleTest, MonochromeFollowsTheMonochromeDisplay) {
   auto style = [](bool bold, bool blink, bool reverse, bool underline, bool hidden) {
     return TerminalStyle{-1, -1, bold, blink, reverse, underline, hidden};

@@ -116,9 +116,9 @@ std::string configurationText(const ConfigurationItems& items) {
 }
 
 ConfigurationItems newSuiteItems(const std::string& title, const std::string& chartsDir) {
-  std::string dosPath = chartsDir;
-  for (char& c : dosPath) c = c == '/' ? '\\' : c;
-  return {title, "USER", "1.0", "C", dosPath};
+  // The stand-in DOS takes "/" as a separator, so the host path is the
+  // path on drive C, as the user would write it.
+  return {title, "USER", "1.0", "C", chartsDir};
 }
 
 bool writeConfiguration(const std::string& dir, const ConfigurationItems& items,

@@ -53,7 +53,7 @@ std::string configurationText(const ConfigurationItems& items);
 
 // The items of a new suite called `title` exporting into the host
 // directory `chartsDir` (absolute), on drive C, the host's root: the
-// title, "USER", "1.0", "C" and the path with backslashes.
+// title, "USER", "1.0", "C" and the path as it stands.
 ConfigurationItems newSuiteItems(const std::string& title, const std::string& chartsDir);
 
 // Writes CONFIG.DAT in the host directory `dir` with `items`, in place of

@@ -65,14 +65,14 @@ TEST(NewSuiteTest, WritesConfigurationInPlaceKeepingItsMode) {
   std::string error;
   ASSERT_TRUE(writeConfiguration(suite.path(), newSuiteItems("MINE", "/home/ann/charts"), error))
       << error;
-  EXPECT_EQ(suite.readFile("CONFIG.DAT"), "MINE\r\nUSER\r\n1.0\r\nC\r\n\\home\\ann\\charts\r\n");
+  EXPECT_EQ(suite.readFile("CONFIG.DAT"), "MINE\r\nUSER\r\n1.0\r\nC\r\n/home/ann/charts\r\n");
   struct stat info;
   ASSERT_EQ(::stat((suite.path() + "/CONFIG.DAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 
   EXPECT_FALSE(writeConfiguration(suite.path(), {"a\"b", "", "", "C", ""}, error));
   EXPECT_NE(error.find("CONFIG.DAT"), std::string::npos);
-  EXPECT_EQ(suite.readFile("CONFIG.DAT"), "MINE\r\nUSER\r\n1.0\r\nC\r\n\\home\\ann\\charts\r\n");
+  EXPECT_EQ(suite.readFile("CONFIG.DAT"), "MINE\r\nUSER\r\n1.0\r\nC\r\n/home/ann/charts\r\n");
 }
 
 }  // namespace

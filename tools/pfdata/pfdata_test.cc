@@ -276,7 +276,6 @@ TEST(PfdataTest, DemoSuiteHasConfigPositionsAndHistoryThatFitTheirFields) {
   EXPECT_TRUE(std::filesystem::is_directory("demo/charts"));
   EXPECT_TRUE(std::filesystem::exists("demo/STOCK11.SCR"));
   std::string charts = (std::filesystem::current_path() / "demo" / "charts").string();
-  std::replace(charts.begin(), charts.end(), '/', '\\');
   EXPECT_EQ(dir.readFile("demo/CONFIG.DAT"),
             "PORTFOLIO SUITE DEMO\r\nDEMO USER\r\n1.0\r\nC\r\n" + charts + "\r\n");
 
