@@ -65,10 +65,20 @@ std::string noteOn(const Loaded& shown, const std::string& name, int& foreground
 
 void showMessage(console::Console& console, const std::string& utf8, int foreground) {
   const std::string text = platform::utf8ToCp437(utf8).value_or(utf8);  // names of host files
-  console.setTextColor(0, 0);
-  console.clearMessageLine(console::MessageLineSpan::kWholeRow);
-  writeAt(console, console::kMessageRow, kMessageColumn,
-          text.substr(0, platform::kColumns - kMessageColumn), foreground, 0);
+  const int columns = console.machine().display.columns();
+  writeAt(console, console.messageRow(), 1, std::string(columns, ' '), 0, 0);
+  writeAt(console, console.messageRow(), kMessageColumn, text.substr(0, columns - kMessageColumn),
+          foreground, 0);
+}
+
+// Makes the page as large as the terminal: more columns are more days,
+// more rows a finer price axis.
+void fitTheTerminal(console::Console& console) {
+  const platform::TerminalSize size = console.machine().backend.terminalSize();
+  auto& display = console.machine().display;
+  if (size.columns != display.columns() || size.rows != display.rows()) {
+    display.setTextSize(size.columns, size.rows);
+  }
 }
 
 // Moves `view` by `key`; nullopt for a key that is no move.
@@ -98,6 +108,7 @@ bool isLetter(const std::string& key, char upper) {
 }  // namespace
 
 void runChart(console::Console& console, const ChartFiles& files, const ChartStart& start) {
+  fitTheTerminal(console);
   StoredPriceReader prices;
   const int count = static_cast<int>(files.paths.size());
   int index = 0;
@@ -114,7 +125,7 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
   // Draws the file again from its series, with the days a column kept.
   const auto setView = [&] {
     const int days = shown.view ? shown.view->daysPerColumn() : 0;
-    shown.view = viewOfDates(shown.series, from, to, kPlotColumns, days);
+    shown.view = viewOfDates(shown.series, from, to, layoutOf(console).plotColumns(), days);
     if (!shown.view && !shown.series.points.empty()) {
       note = "No lines from " + (from == kNoDay ? std::string("the start") : dateText(from)) +
              " to " + (to == kNoDay ? std::string("the end") : dateText(to)) + "; R shows all";
@@ -129,7 +140,7 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
       shown.view.reset();
       note = noteOn(shown, platform::quotedValue(fileNameOf(files.paths[index])), noteColour);
       if (note.empty() && !files.problem.empty()) note = files.problem;
-      shown.view = viewOfDates(shown.series, from, to, kPlotColumns, days);
+      shown.view = viewOfDates(shown.series, from, to, layoutOf(console).plotColumns(), days);
       if (!shown.view && note.empty()) setView();
       loaded = true;
     } else if (count == 0) {
@@ -155,7 +166,15 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
         console.returnToMenu(console::LeftMessage::kBlanked);
       }
       redraw = true;
-      if (const int step = fileStep(key)) {
+      if (isExtendedKey(key, scan::kResized)) {
+        fitTheTerminal(console);
+        if (shown.view) {
+          const int cursorDay = shown.view->dayOfColumn(shown.view->cursor());
+          shown.view = viewOfDates(shown.series, from, to, layoutOf(console).plotColumns(),
+                                   shown.view->daysPerColumn());
+          if (shown.view) shown.view->moveCursorTo(cursorDay);
+        }
+      } else if (const int step = fileStep(key)) {
         if (count < 2) {
           console.alertBeep(console::kMessageFrequency);
           redraw = false;

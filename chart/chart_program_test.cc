@@ -368,6 +368,42 @@ TEST_F(ChartTest, ValuesOfTheCursorKeepToTheirFields) {
   }
 }
 
+// On a larger terminal the chart has more columns (more days) and more
+// rows (a finer price axis), with the rows from the date axis down at the
+// bottom; after a resize it is drawn for the new size, the days a column
+// and the cursor's day kept.
+TEST_F(ChartTest, FillsALargerTerminalAndFollowsAResize) {
+  const int start = dayNumber({1990, 1, 1});
+  std::string text;
+  for (int d = 0; d < 100; ++d) {
+    text += prnLine(start + d, std::to_string(d), std::to_string(d + 1), std::to_string(d), " 5");
+  }
+  machine.dir.writeFile("A.PRN", text + "not a line\r\n");
+  machine.backend.size = {120, 40};
+  std::vector<std::string> screens;
+  machine.backend.onWait = [&] {
+    const int rows = machine.display.rows();
+    screens.push_back(machine.row(1) + "|" + machine.row(rows - 1) + "|" + machine.row(rows) + "|" +
+                      machine.text(3, 1, 10) + "|" + machine.text(rows - 4, 1, 11));
+    machine.backend.size = {80, 25};
+  };
+  machine.backend.typeKeys({extendedKey(scan::kLeft), extendedKey(scan::kResized)});
+  EXPECT_THROW(runChart(machine.console, filesOf({"A.PRN"})), platform::KeysExhausted);
+  ASSERT_EQ(screens.size(), 3u);
+  // 100 days in 110 columns: a day a column; the price axis over 26 rows.
+  const std::string title =
+      " A.PRN" + std::string(73, ' ') + "01-01-1990 to 04-10-1990  1 day a column";
+  EXPECT_EQ(screens[0], title +
+                            "| 04-10-1990  price 99  low 99  high 100  amount 5|    1 line "
+                            "skipped, not .PRN lines (the first is line 101)|      100\xB4|"
+                            "         \xC0\xC2");
+  EXPECT_EQ(machine.display.columns(), 80);
+  EXPECT_EQ(screens[2].substr(0, 80),
+            " A.PRN                                 01-31-1990 to 04-10-1990  1 day a column|");
+  EXPECT_NE(screens[2].find("| 04-09-1990  price 98"), std::string::npos) << screens[2];
+  EXPECT_NE(screens[2].find("|    1 line skipped"), std::string::npos) << screens[2];
+}
+
 // The title gives the dates of the data in view, not the last day of the
 // last column.
 TEST_F(ChartTest, TheTitleEndsWithTheLastLine) {

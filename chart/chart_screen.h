@@ -1,6 +1,7 @@
 #ifndef PF_CHART_CHART_SCREEN_H_
 #define PF_CHART_CHART_SCREEN_H_
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,11 @@ namespace pf::chart {
 //   row 24      the values of the cursor's column
 //   row 25      the message line
 // Labels of the price axis stand right-aligned in columns 1-9, the axis
-// in column 10, and the chart's 70 columns in 11-80.
+// in column 10, and the chart's 70 columns in 11-80. The rows and columns
+// below are those of the 80x25 screen; a larger page (ChartLayout) has
+// its chart in columns 11 to the last, the rows it has more shared by the
+// prices and the amounts, and the rows from the date axis down at its
+// bottom.
 inline constexpr int kTitleRow = 1;
 inline constexpr int kLegendRow = 2;
 inline constexpr int kPriceTopRow = 3;
@@ -42,6 +47,26 @@ inline constexpr int kAxisColumn = 10;
 inline constexpr int kPlotColumn = 11;
 inline constexpr int kPlotColumns = 70;
 inline constexpr int kPriceTicks = 5;
+
+// Where the parts of the chart go on a page of `columns` x `rows`.
+struct ChartLayout {
+  int columns = platform::kColumns;
+  int rows = platform::kRows;
+
+  int plotColumns() const { return columns - kPlotColumn + 1; }
+  int amountRows() const { return kAmountRows + (rows - platform::kRows) / 5; }
+  int priceRows() const { return rows - 7 - amountRows(); }
+  int amountTopRow() const { return kPriceTopRow + priceRows(); }
+  int dateAxisRow() const { return rows - 4; }
+  int dateLabelRow() const { return rows - 3; }
+  int noticeRow() const { return rows - 2; }
+  int valuesRow() const { return rows - 1; }
+  // About one label every three rows, at least kPriceTicks.
+  int priceTicks() const { return std::max(kPriceTicks, priceRows() / 3); }
+};
+
+// The layout of the page on the console's display.
+ChartLayout layoutOf(console::Console& console);
 
 inline constexpr int kChartBackground = 0;
 inline constexpr int kRangeColour = 3;
@@ -75,7 +100,7 @@ std::vector<LegendEntry> legendOf(const ChartOptions& options, std::string_view 
 PixelCanvas priceCanvas(const ChartFrame& frame, int rows = kPriceRows);
 
 // The amount bars of `frame`, scaled so that the largest fills the rows.
-PixelCanvas amountCanvas(const ChartFrame& frame);
+PixelCanvas amountCanvas(const ChartFrame& frame, int rows = kAmountRows);
 
 // What the title row names.
 struct ChartTitle {
@@ -92,11 +117,13 @@ void drawChartScreen(console::Console& console, const ChartTitle& title, const P
 
 // Row 24: the date and values of the cursor's column (the date of its
 // last line, or its first day when it has none), each in at most 9
-// columns; a value that would pass column 80 is left out whole.
+// columns; a value that would pass column `width` is left out whole.
 std::string cursorValues(const ChartFrame& frame, const ChartView& view,
-                         const ChartOptions& options, std::string_view secondName);
+                         const ChartOptions& options, std::string_view secondName,
+                         int width = platform::kColumns);
 
-// Writes `text` at (row, column) in the colours given, cut at column 80.
+// Writes `text` at (row, column) in the colours given, cut at the last
+// column of the page.
 void writeAt(console::Console& console, int row, int column, std::string_view text, int foreground,
              int background);
 

@@ -71,6 +71,14 @@ bool ChartView::toEnd() {
   return setCursor(lastUsedColumn()) || moved;
 }
 
+void ChartView::moveCursorTo(int day) {
+  const long column =
+      (static_cast<long>(std::clamp(day, origin_, lastDataDay_)) - origin_) / daysPerColumn();
+  if (column < offset_) setOffset(column);
+  if (column >= static_cast<long>(offset_) + columns_) setOffset(column - columns_ + 1);
+  setCursor(static_cast<int>(column - offset_));
+}
+
 bool ChartView::setStep(int step) {
   if (step < 0 || step >= kSteps) return false;
   // The cursor's last day of data stays under the cursor where the data

@@ -41,8 +41,11 @@ class ChartView {
   bool movePage(int pages);     // PgUp -1, PgDn +1
   bool toStart();               // Home: the first column, the cursor on it
   bool toEnd();                 // End: the last day, the cursor on it
-  bool moreDaysPerColumn();     // +, keeping the cursor's day (or the middle)
-  bool fewerDaysPerColumn();    // -, likewise
+  // The cursor on the column of `day` (within the data), the view moved
+  // as little as shows it.
+  void moveCursorTo(int day);
+  bool moreDaysPerColumn();   // +, keeping the cursor's day (or the middle)
+  bool fewerDaysPerColumn();  // -, likewise
 
  private:
   int lastOffset() const;

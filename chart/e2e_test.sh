@@ -109,4 +109,32 @@ e2e_keys Escape
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after Esc on a small terminal"
 e2e_screen | grep -q 'PFMENU: program not found' || e2e_fail "Esc on a small terminal did not go to PFMENU"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen still on after Esc"
+
+# A larger terminal: the chart fills it, and a resize draws it anew.
+e2e_type clear
+e2e_tmux resize-window -t e2e -x 120 -y 40
+e2e_type "'$program' charts/AAA.PRN; echo \"ENDED-\$?\""
+e2e_wait_for 'AAA\.PRN' 10 || e2e_fail "the chart did not appear on 120x40"
+sleep 0.5
+screen=$(e2e_screen)
+title=$(row 1)
+[ "${#title}" -ge 119 ] && [ "${#title}" -le 120 ] &&
+  echo "$title" | grep -q '^ AAA\.PRN  *01-01-1990 to 03-11-1990  1 day a column *$' ||
+  e2e_fail "title not across 120 columns: $(row 1)"
+row 36 | grep -q '^         └┬' || e2e_fail "date axis not on row 36: $(row 36)"
+[ "$(row 36 | wc -m)" = 121 ] || e2e_fail "date axis not 120 columns: $(row 36)"
+row 39 | grep -q '^ 03-11-1990  price 20' || e2e_fail "values not on row 39: $(row 39)"
+row 38 | grep -q 'A avg' || e2e_fail "keys not on row 38: $(row 38)"
+e2e_tmux resize-window -t e2e -x 100 -y 30
+for _ in $(seq 50); do
+  screen=$(e2e_screen)
+  row 29 | grep -q '^ 03-11-1990  price 20' && break
+  sleep 0.1
+done
+row 29 | grep -q '^ 03-11-1990  price 20' || e2e_fail "values not on row 29 after a resize to 100x30: $(row 29)"
+title=$(row 1)
+[ "${#title}" -ge 99 ] && [ "${#title}" -le 100 ] || e2e_fail "title not across 100 columns: $(row 1)"
+[ "$(e2e_screen | sed -n 30p | wc -m)" -le 101 ] || e2e_fail "a row past column 100"
+e2e_keys q
+e2e_wait_for 'ENDED-0' 10 || e2e_fail "no end after q on a larger terminal"
 echo "PASS"

@@ -82,7 +82,7 @@ pf::chart::SvgSize sizeArgument(const char* text) {
   const DriveTable drives = DriveTable::fromSetting(problems);
   if (!problems.empty()) std::cerr << "pfchart: drive setting: " << problems;
   pf::suite::finishInterruptedRestoreAtStart("pfchart");
-  auto backend = TerminalBackend::start("pfchart");
+  auto backend = TerminalBackend::start("pfchart", ScreenPlacement::kWholeTerminal);
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);
   Machine machine{display, *backend, files, drives};
