@@ -102,7 +102,6 @@ PriceScale priceScaleFor(double minimum, double maximum, int pixels, int ticks, 
                          double base) {
   PriceScale scale;
   scale.pixels = std::max(pixels, 1);
-  scale.ticksWanted = ticks;
   scale.base = base;
   if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum < minimum) {
     minimum = maximum = 0;

@@ -22,7 +22,6 @@ struct PriceScale {
   int pixels = 1;
   bool logarithmic = false;
   double base = 0;  // above zero: the values are percent of this price
-  int ticksWanted = 5;
 
   // The value a price shows as: itself, or its percent change from base.
   double shown(double price) const;

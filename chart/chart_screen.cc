@@ -302,7 +302,7 @@ void drawChartScreen(console::Console& console, const ChartTitle& title, const P
     drawDateAxis(console, layout, frame.dateLabels);
     drawCursor(console, layout, *view);
     writeAt(console, layout.valuesRow(), 1,
-            cursorValues(frame, *view, options, title.secondName, layout.columns), 7, 0);
+            cursorValues(frame, *view, options, shownName(title.secondName), layout.columns), 7, 0);
   }
   writeAt(console, layout.noticeRow(), 1, std::string(layout.columns, ' '), 14, 1);
   writeAt(console, layout.noticeRow(), 3, kChartNotice, 14, 1);
