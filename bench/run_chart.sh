@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Measures pfchart on a generated .PRN file of LINES lines (default
 # 100,000), with Google Benchmark, on a headless machine:
-#  (a) opening the file (reading, date order, the first screen) against
-#      reading the same file alone in the same blocks; target: the open
-#      under 50 ms;
-#  (b) a key (a column left or right) and the redraw after it, in the view
-#      that holds every line (365 days a column) and in one of 5 days a
-#      column; target: under 50 ms.
+#  (a) opening the file (reading, date order, the moving averages, the
+#      first screen with them) against reading the same file alone in the
+#      same blocks; target: the open under 50 ms;
+#  (b) a key (the cursor a column left or right) and the redraw after it,
+#      with the moving averages on, in the view that holds every line (365
+#      days a column) and in one of 5 days a column; target: under 50 ms.
 # Each is the median of REPETITIONS runs (default 5); wall and processor
 # times are both given, since the machine may be shared.
 #
@@ -25,9 +25,11 @@ build_targets run_chart chart_bench
 csv=$(PF_CHART_LINES="$lines" "$bench" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
 
-# "WALL CPU" in milliseconds of the median of benchmark $1.
+# "WALL CPU" in milliseconds of the median of benchmark $1 (of its one run
+# when REPETITIONS is 1: no aggregates are made then).
 median() {
-  echo "$csv" | awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.3f %.3f\n", $3, $4 }'
+  echo "$csv" | awk -F, -v name="\"$1_median\"" -v one="\"$1\"" \
+    '$1 == name || $1 == one { printf "%.3f %.3f\n", $3, $4; exit }'
 }
 ratio() { echo "scale=2; $1 / $2" | bc; }
 verdict() { if (( $(echo "$1 < 50" | bc) )); then echo "met"; else echo "NOT met"; fi; }

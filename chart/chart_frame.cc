@@ -21,6 +21,7 @@ void widen(ChartColumn& column, double price) {
 void addPoint(ChartColumn& column, const PrnPoint& point) {
   widen(column, point.first);
   widen(column, point.second);
+  column.day = point.day;
   if (hasValue(point.stored)) column.stored = point.stored;
   if (hasValue(point.amount))
     column.amount = (hasValue(column.amount) ? column.amount : 0) + point.amount;
@@ -49,14 +50,62 @@ std::string periodLabel(int day, Period period) {
 
 }  // namespace
 
-std::vector<ChartColumn> chartColumns(const PrnSeries& series, const ChartView& view) {
-  std::vector<ChartColumn> columns(view.columns(),
-                                   ChartColumn{kMissing, kMissing, kMissing, kMissing});
+std::optional<ChartView> viewOfDates(const PrnSeries& series, int from, int to, int columns,
+                                     int daysPerColumn) {
+  const auto& points = series.points;
+  if (points.empty()) return std::nullopt;
+  const int first = from == kNoDay ? points.front().day : std::max(from, points.front().day);
+  const int last = to == kNoDay ? points.back().day : std::min(to, points.back().day);
+  const auto inRange = std::lower_bound(points.begin(), points.end(), first,
+                                        [](const PrnPoint& p, int day) { return p.day < day; });
+  if (first > last || inRange == points.end() || inRange->day > last) return std::nullopt;
+  return ChartView(first, last, columns, daysPerColumn);
+}
+
+MovingAverages movingAverages(const PrnSeries& series) {
+  MovingAverages averages;
+  const auto& points = series.points;
+  const auto average = [&](int lines, std::vector<double>& out) {
+    out.assign(points.size(), kMissing);
+    std::vector<double> window;  // the last `lines` stored prices, round
+    window.reserve(lines);
+    double sum = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double price = points[i].stored;
+      if (!hasValue(price)) continue;
+      if (window.size() < static_cast<std::size_t>(lines)) {
+        window.push_back(price);
+      } else {
+        sum -= window[next];
+        window[next] = price;
+        next = (next + 1) % window.size();
+      }
+      sum += price;
+      if (window.size() == static_cast<std::size_t>(lines)) out[i] = sum / lines;
+    }
+  };
+  average(kShortAverage, averages.fifty);
+  average(kLongAverage, averages.twoHundred);
+  return averages;
+}
+
+std::vector<ChartColumn> chartColumns(const PrnSeries& series, const ChartView& view,
+                                      const MovingAverages* averages) {
+  std::vector<ChartColumn> columns(
+      view.columns(),
+      ChartColumn{kMissing, kMissing, kMissing, kMissing, kNoDay, kMissing, kMissing, kMissing});
   const auto& points = series.points;
   auto it = std::lower_bound(points.begin(), points.end(), view.firstDay(),
                              [](const PrnPoint& p, int day) { return p.day < day; });
   for (; it != points.end() && it->day <= view.lastDay(); ++it) {
-    addPoint(columns[(it->day - view.firstDay()) / view.daysPerColumn()], *it);
+    ChartColumn& column = columns[(it->day - view.firstDay()) / view.daysPerColumn()];
+    addPoint(column, *it);
+    if (averages && hasValue(it->stored)) {
+      const auto i = static_cast<std::size_t>(it - points.begin());
+      column.average50 = averages->fifty[i];
+      column.average200 = averages->twoHundred[i];
+    }
   }
   return columns;
 }
@@ -95,23 +144,68 @@ std::vector<DateLabel> dateLabels(const ChartView& view) {
   return labels;
 }
 
+namespace {
+
+// The first stored price in view: what percent changes are counted from.
+const ChartColumn* firstStored(const std::vector<ChartColumn>& columns,
+                               double ChartColumn::*price) {
+  for (const ChartColumn& column : columns) {
+    if (hasValue(column.*price)) return &column;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ChartFrame chartFrame(const PrnSeries& series, const ChartView& view, int pricePixels,
-                      int priceTicks) {
+                      int priceTicks, const ChartOptions& options) {
   ChartFrame frame;
-  frame.columns = chartColumns(series, view);
+  frame.columns = chartColumns(series, view, options.averages);
+  double base = 0, secondBase = 0;
+  if (options.second) {
+    const auto second = chartColumns(*options.second, view);
+    for (std::size_t c = 0; c < second.size(); ++c) frame.columns[c].second = second[c].stored;
+    if (const ChartColumn* first = firstStored(frame.columns, &ChartColumn::stored)) {
+      base = first->stored;
+      frame.percentFrom = first->day;
+    }
+    if (const ChartColumn* first = firstStored(frame.columns, &ChartColumn::second)) {
+      secondBase = first->second;
+    }
+    if (!(secondBase > 0)) {
+      for (ChartColumn& column : frame.columns) column.second = kMissing;
+    }
+  }
+  // The axis's measure of a price of this file or of the second one: a
+  // percent needs a base above zero, a logarithm a measure above zero.
+  const auto measure = [&](double price, double of) {
+    if (!hasValue(price)) return kMissing;
+    if (options.second && !(of > 0)) return kMissing;
+    const double value = options.second ? (price / of - 1) * 100 : price;
+    if (options.logarithmic && !((options.second ? value + 100 : value) > 0)) return kMissing;
+    return value;
+  };
   double least = std::numeric_limits<double>::infinity();
   double most = -least;
+  const auto take = [&](double value) {
+    if (!hasValue(value)) return;
+    least = std::min(least, value);
+    most = std::max(most, value);
+    frame.anyPrice = true;
+  };
   for (const ChartColumn& column : frame.columns) {
-    for (double price : {column.low, column.high, column.stored}) {
-      if (!hasValue(price)) continue;
-      least = std::min(least, price);
-      most = std::max(most, price);
-      frame.anyPrice = true;
+    for (double price :
+         {column.low, column.high, column.stored, column.average50, column.average200}) {
+      take(measure(price, base));
     }
+    take(measure(column.second, secondBase));
     if (hasValue(column.amount)) frame.largestAmount = std::max(frame.largestAmount, column.amount);
   }
-  frame.prices = frame.anyPrice ? priceScaleFor(least, most, pricePixels, priceTicks)
-                                : priceScaleFor(0, 0, pricePixels, priceTicks);
+  if (!frame.anyPrice) least = most = 0;
+  frame.prices = priceScaleFor(least, most, pricePixels, priceTicks, options.logarithmic,
+                               options.second ? (base > 0 ? base : 1) : 0);
+  frame.secondPrices = frame.prices;
+  if (options.second) frame.secondPrices.base = secondBase > 0 ? secondBase : 1;
   frame.dateLabels = dateLabels(view);
   return frame;
 }

@@ -11,7 +11,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$program" --version | grep -q '^pfchart ' || fail "--version"
 "$program" --help | grep -q 'pfchart --svg FILE.PRN OUT.svg' || fail "--help"
-for wrong in "--bogus" "a.PRN b.PRN" "--svg only.PRN" "-"; do
+for wrong in "--bogus" "a.PRN b.PRN" "--svg only.PRN" "-" "--size 800x400 a.PRN" "--from" \
+  "a.PRN --averages"; do
   # shellcheck disable=SC2086
   "$program" $wrong >"$work/out" 2>"$work/err"
   status=$?
@@ -39,6 +40,40 @@ tail -1 "$work/ibm.svg" | grep -q '^</svg>$' || fail "the picture is not complet
 cmp -s "$work/charts/IBM.PRN" "$work/before" || fail "the .PRN file was changed"
 [ "$(ls "$work/charts")" = IBM.PRN ] || fail "files left in the directory: $(ls "$work/charts")"
 [ "$(ls "$work" | sort | tr '\n' ' ')" = "before charts err ibm.svg out " ] || fail "stray files: $(ls "$work")"
+
+# A second file and the averages: valid XML, with the legend naming each.
+{
+  for d in $(seq 0 259); do
+    line "$(date -u -d "1990-01-01 + $d days" +%y%m%d)" "$((20 + d % 7))" "$((21 + d % 7))" "$((20 + d % 5))" "12696200"
+  done
+} >"$work/A.PRN"
+sed 's/^\(.\{34\}\)2/\14/' "$work/A.PRN" >"$work/B.PRN"
+"$program" --svg "$work/A.PRN" "$work/ab.svg" --averages --compare "$work/B.PRN" --size 1000x500 \
+  --from 1990-02-01 --to 09-10-1990 --log 2>"$work/err" || fail "--svg with a second file: $(cat "$work/err")"
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$work/ab.svg" || fail "the picture with a second file is not valid XML"
+fi
+legend=$(sed -n '/<g id="legend">/,/<\/g>/p' "$work/ab.svg")
+for entry in range A.PRN 50-day 200-day B.PRN amount "log, % from 02-03-1990"; do
+  echo "$legend" | grep -q ">$entry<" || fail "the legend lacks $entry"
+done
+grep -q 'width="1000.00" height="500.00"' "$work/ab.svg" || fail "--size not taken"
+grep -q '>A.PRN   02-01-1990 to 09-10-1990' "$work/ab.svg" || fail "--from and --to not taken"
+grep -Eq '>[0-9.]+M<' "$work/ab.svg" || fail "the amount axis not in readable units"
+[ "$(grep -c '<polyline' "$work/ab.svg")" -ge 4 ] || fail "not four lines in the picture"
+rm "$work/ab.svg"
+
+# Bounds and dates that are not dates: a line saying why, the usage, status 2.
+for wrong in "--size 399x240" "--size 800x4001" "--size 800" "--from 02-30-1990" \
+  "--from 1990-03-01 --to 1990-02-01"; do
+  # shellcheck disable=SC2086
+  "$program" --svg "$work/A.PRN" "$work/x.svg" $wrong 2>"$work/err"
+  [ $? = 2 ] || fail "'$wrong' did not end with status 2"
+  grep -q '^usage: pfchart' "$work/err" && [ "$(wc -l <"$work/err")" = 2 ] || fail "'$wrong': $(cat "$work/err")"
+  [ -e "$work/x.svg" ] && fail "a picture was written for '$wrong'"
+done
+grep -q 'from 400x240 to 8000x4000' <("$program" --svg a b --size 1x1 2>&1) || fail "the bounds of --size are not said"
+rm "$work/A.PRN" "$work/B.PRN"
 
 "$program" --svg "$work/charts/NONE.PRN" "$work/none.svg" 2>"$work/err"
 [ $? = 1 ] || fail "a missing file did not end with status 1"

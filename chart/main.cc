@@ -1,6 +1,7 @@
 // pfchart: charts of the .PRN files that prnexport writes, on the
 // terminal, or as an SVG picture.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "chart/chart_files.h"
 #include "chart/chart_program.h"
 #include "chart/chart_screen.h"
+#include "chart/prn_date.h"
 #include "chart/svg_command.h"
 #include "cli/command_line.h"
 #include "console/console.h"
@@ -21,28 +23,66 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pfchart [FILE.PRN] | --svg FILE.PRN OUT.svg | --help | --version\n";
+    "usage: pfchart [--from DATE] [--to DATE] [FILE.PRN] | --svg FILE.PRN OUT.svg [--size WxH]"
+    " [--from DATE] [--to DATE] [--averages] [--log] [--compare OTHER.PRN] | --help | --version\n";
 
 constexpr char kHelp[] =
     "pfchart shows the price history in a .PRN file of prnexport as a chart.\n"
     "\n"
     "  pfchart                     the .PRN files of the export directory that\n"
     "                              CONFIG.DAT (current directory) names\n"
-    "  pfchart FILE.PRN            that file alone\n"
+    "  pfchart FILE.PRN            that file alone; Esc or q ends it\n"
     "  pfchart --svg FILE.PRN OUT.svg\n"
     "                              the chart as an SVG picture; no terminal needed\n"
     "\n"
-    "Keys: Left Right and PgUp PgDn move in time, + and - change the days a\n"
-    "column, Home End go to the start and end, N P (Tab) to the next or previous\n"
-    "file, Esc returns to the menu program PFMENU.\n";
+    "  --from DATE, --to DATE      the first and last day shown, as mm-dd-yyyy or\n"
+    "                              yyyy-mm-dd\n"
+    "  --size WxH                  the picture's size, 400x240 to 8000x4000\n"
+    "                              (default 800x400)\n"
+    "  --averages                  the 50- and 200-day moving averages too\n"
+    "  --log                       a logarithmic price axis\n"
+    "  --compare OTHER.PRN         another file on the same chart, both in percent\n"
+    "\n"
+    "Keys: Left Right move the cursor (row 24 shows its column), PgUp PgDn a\n"
+    "screenful, Home End to the start and end, + and - change the days a column,\n"
+    "A the moving averages, L the logarithmic axis, C compares with the next file,\n"
+    "F and T make the cursor's day the first or last shown, R shows all again,\n"
+    "N P (Tab) the next or previous file, Esc or q returns to the menu program\n"
+    "PFMENU (to the shell when a file was named).\n";
 
-[[noreturn]] void runOnTerminal(const std::string* file) {
+[[noreturn]] void usageError(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "pfchart: %s\n", why.c_str());
+  std::fputs(kUsage, stderr);
+  std::exit(2);
+}
+
+int dateArgument(const char* option, const char* text) {
+  const auto date = pf::chart::readDateText(text);
+  if (!date) usageError(std::string(option) + ": not a date (mm-dd-yyyy or yyyy-mm-dd)");
+  return pf::chart::dayNumber(*date);
+}
+
+pf::chart::SvgSize sizeArgument(const char* text) {
+  int width = 0, height = 0;
+  char end = 0;
+  const auto& least = pf::chart::kSmallestSvg;
+  const auto& most = pf::chart::kLargestSvg;
+  if (std::sscanf(text, "%5dx%5d%c", &width, &height, &end) != 2 || width < least.width ||
+      height < least.height || width > most.width || height > most.height) {
+    usageError("--size: WxH from " + std::to_string(least.width) + "x" +
+               std::to_string(least.height) + " to " + std::to_string(most.width) + "x" +
+               std::to_string(most.height));
+  }
+  return {width, height};
+}
+
+[[noreturn]] void runOnTerminal(const std::string* file, const pf::chart::ChartStart& start) {
   using namespace pf::platform;
   std::string problems;
   const DriveTable drives = DriveTable::fromSetting(problems);
   if (!problems.empty()) std::cerr << "pfchart: drive setting: " << problems;
   pf::suite::finishInterruptedRestoreAtStart("pfchart");
-  auto backend = TerminalBackend::start("pfchart");
+  auto backend = TerminalBackend::start("pfchart", ScreenPlacement::kWholeTerminal);
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);
   Machine machine{display, *backend, files, drives};
@@ -54,14 +94,13 @@ constexpr char kHelp[] =
              pf::chart::exportDirectory(console, directory, chartFiles.problem)) {
     chartFiles = pf::chart::prnFilesIn(files, directory);
   }
-  pf::chart::runChart(console, chartFiles);
+  pf::chart::runChart(console, chartFiles, start);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
-  if (argc == 1) runOnTerminal(nullptr);
   if (argc == 2 && (first == "--help" || first == "-h")) {
     std::fputs(kHelp, stdout);
     std::fputs(kUsage, stdout);
@@ -71,11 +110,38 @@ int main(int argc, char** argv) {
     pf::cli::printVersion("pfchart");
     return 0;
   }
-  if (argc == 4 && first == "--svg") return pf::chart::writeSvgCommand(argv[2], argv[3], stderr);
-  if (argc == 2 && !first.empty() && first[0] != '-' &&
-      !pf::chart::dosPathOfHostPath(first).empty()) {
-    runOnTerminal(&first);
+  const bool svg = first == "--svg";
+  if (svg && argc < 4) usageError("");
+  pf::chart::SvgSettings settings;
+  const std::string* file = nullptr;
+  std::string named;
+  for (int i = svg ? 4 : 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--from" && hasValue) {
+      settings.from = dateArgument("--from", argv[++i]);
+    } else if (argument == "--to" && hasValue) {
+      settings.to = dateArgument("--to", argv[++i]);
+    } else if (svg && argument == "--size" && hasValue) {
+      settings.size = sizeArgument(argv[++i]);
+    } else if (svg && argument == "--compare" && hasValue) {
+      settings.comparePath = argv[++i];
+    } else if (svg && argument == "--averages") {
+      settings.averages = true;
+    } else if (svg && argument == "--log") {
+      settings.logarithmic = true;
+    } else if (!svg && !file && !argument.empty() && argument[0] != '-' &&
+               !pf::chart::dosPathOfHostPath(argument).empty()) {
+      named = argument;
+      file = &named;
+    } else {
+      usageError("");
+    }
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  if (settings.from != pf::chart::kNoDay && settings.to != pf::chart::kNoDay &&
+      settings.from > settings.to) {
+    usageError("--from is after --to");
+  }
+  if (svg) return pf::chart::writeSvgCommand(argv[2], argv[3], stderr, settings);
+  runOnTerminal(file, {file != nullptr, settings.from, settings.to});
 }

@@ -31,6 +31,19 @@ std::optional<CalendarDate> readYymmdd(std::string_view text) {
   return date;
 }
 
+std::optional<CalendarDate> readDateText(std::string_view text) {
+  if (text.size() != 10) return std::nullopt;
+  const bool iso = text[4] == '-' && text[7] == '-';
+  if (!iso && (text[2] != '-' || text[5] != '-')) return std::nullopt;
+  const std::string_view year = iso ? text.substr(0, 4) : text.substr(6, 4);
+  const int century = twoDigits(year, 0), yy = twoDigits(year, 2);
+  const int mm = twoDigits(text, iso ? 5 : 0), dd = twoDigits(text, iso ? 8 : 3);
+  if (century < 10 || yy < 0 || mm < 1 || mm > 12 || dd < 1) return std::nullopt;
+  const CalendarDate date{century * 100 + yy, mm, dd};
+  if (dd > daysInMonth(date.year, mm)) return std::nullopt;
+  return date;
+}
+
 // The civil calendar counted in days, in eras of 400 years that begin on
 // the first of March, so that the leap day ends a year.
 int dayNumber(const CalendarDate& date) {

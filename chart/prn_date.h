@@ -27,6 +27,11 @@ int fullYear(int yy);
 // naming a day of the calendar (02-29 only in leap years).
 std::optional<CalendarDate> readYymmdd(std::string_view text);
 
+// A date as the suite's users write one: mm-dd-yyyy (its own way, as in
+// the records) or yyyy-mm-dd (ISO), a year from 1000 to 9999; nullopt for
+// anything else or a day that is not in the calendar.
+std::optional<CalendarDate> readDateText(std::string_view text);
+
 // Days since 01-01-1970 (negative before), so that dates compare and
 // subtract as numbers; and back.
 int dayNumber(const CalendarDate& date);

@@ -36,5 +36,25 @@ TEST(PrnDate, DayNumbersCountCalendarDays) {
   EXPECT_EQ(dateText(dayNumber({1989, 3, 15})), "03-15-1989");
 }
 
+TEST(PrnDate, DatesAsUsersWriteThem) {
+  struct Case {
+    const char* text;
+    std::optional<CalendarDate> date;
+  } cases[] = {
+      {"03-15-1989", CalendarDate{1989, 3, 15}},
+      {"1989-03-15", CalendarDate{1989, 3, 15}},
+      {"02-29-2000", CalendarDate{2000, 2, 29}},
+      {"02-29-1900", std::nullopt},
+      {"1989-3-15", std::nullopt},
+      {"15-03-1989", std::nullopt},
+      {"03/15/1989", std::nullopt},
+      {"890315", std::nullopt},
+      {"0989-03-15", std::nullopt},
+      {"03-15-1989 ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readDateText(c.text), c.date) << c.text;
+}
+
 }  // namespace
 }  // namespace pf::chart

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "chart/chart_files.h"
 #include "chart/chart_screen.h"
@@ -27,52 +29,82 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std::FILE* errors) {
-  const std::string dosPath = dosPathOfHostPath(prnPath);
+namespace {
+
+// Reads the host file `path` for the picture; false, with a line on
+// `errors`, when it gives nothing to draw.
+bool readForPicture(const std::string& path, StoredPriceReader& prices, PrnSeries& series,
+                    std::FILE* errors) {
+  const std::string dosPath = dosPathOfHostPath(path);
+  const std::string quoted = platform::quotedPath(path);
   if (dosPath.empty()) {
-    std::fprintf(errors, "pfchart: %s: not a name the suite can read\n",
-                 platform::quotedPath(prnPath).c_str());
-    return 1;
-  }
-  if (sameFile(prnPath, svgPath)) {
-    std::fprintf(errors, "pfchart: %s is the file %s itself; nothing written\n",
-                 platform::quotedPath(svgPath).c_str(), platform::quotedPath(prnPath).c_str());
-    return 1;
+    std::fprintf(errors, "pfchart: %s: not a name the suite can read\n", quoted.c_str());
+    return false;
   }
   platform::DriveTable drives;
   platform::HostFileService files(drives);
   if (auto why = unreadableBecause(drives, dosPath); !why.empty()) {
-    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(prnPath).c_str(), why.c_str());
-    return 1;
+    std::fprintf(errors, "pfchart: %s: %s\n", quoted.c_str(), why.c_str());
+    return false;
   }
-  StoredPriceReader prices;
-  PrnSeries series;
   if (auto e = readPrnFile(files, dosPath, prices, series)) {
-    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(prnPath).c_str(),
+    std::fprintf(errors, "pfchart: %s: %s\n", quoted.c_str(),
                  std::string(platform::describeError(e)).c_str());
-    return 1;
+    return false;
   }
   if (series.tooLarge) {
-    std::fprintf(errors, "pfchart: %s: larger than %llu MB, not read\n",
-                 platform::quotedPath(prnPath).c_str(),
+    std::fprintf(errors, "pfchart: %s: larger than %llu MB, not read\n", quoted.c_str(),
                  static_cast<unsigned long long>(kLargestPrnFile >> 20));
-    return 1;
+    return false;
   }
   if (series.skippedLines > 0) {
     std::fprintf(errors, "pfchart: %s: %llu %s skipped, not .PRN lines (the first is line %llu)\n",
-                 platform::quotedPath(prnPath).c_str(),
-                 static_cast<unsigned long long>(series.skippedLines),
+                 quoted.c_str(), static_cast<unsigned long long>(series.skippedLines),
                  series.skippedLines == 1 ? "line" : "lines",
                  static_cast<unsigned long long>(series.firstSkipped));
   }
   if (series.points.empty()) {
-    std::fprintf(errors, "pfchart: %s: no .PRN lines to draw\n",
+    std::fprintf(errors, "pfchart: %s: no .PRN lines to draw\n", quoted.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std::FILE* errors,
+                    const SvgSettings& settings) {
+  for (const std::string* input : {&prnPath, &settings.comparePath}) {
+    if (!input->empty() && !dosPathOfHostPath(*input).empty() && sameFile(*input, svgPath)) {
+      std::fprintf(errors, "pfchart: %s is the file %s itself; nothing written\n",
+                   platform::quotedPath(svgPath).c_str(), platform::quotedPath(*input).c_str());
+      return 1;
+    }
+  }
+  StoredPriceReader prices;
+  PrnSeries series, second;
+  if (!readForPicture(prnPath, prices, series, errors)) return 1;
+  if (!settings.comparePath.empty() &&
+      !readForPicture(settings.comparePath, prices, second, errors)) {
+    return 1;
+  }
+  const auto view =
+      viewOfDates(series, settings.from, settings.to, svgColumns(settings.size.width));
+  if (!view) {
+    std::fprintf(errors, "pfchart: %s: no lines between the dates asked for\n",
                  platform::quotedPath(prnPath).c_str());
     return 1;
   }
-  const ChartView view(series.points.front().day, series.points.back().day, kPlotColumns);
-  if (const int failure =
-          platform::replaceFile(svgPath, chartSvg(fileNameOf(dosPath), series, view))) {
+  std::optional<MovingAverages> averages;
+  if (settings.averages) averages = movingAverages(series);
+  ChartOptions options;
+  options.averages = averages ? &*averages : nullptr;
+  options.logarithmic = settings.logarithmic;
+  options.second = settings.comparePath.empty() ? nullptr : &second;
+  const std::string picture = chartSvg(
+      fileNameOf(dosPathOfHostPath(prnPath)), series, *view, options,
+      options.second ? fileNameOf(dosPathOfHostPath(settings.comparePath)) : "", settings.size);
+  if (const int failure = platform::replaceFile(svgPath, picture)) {
     std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(svgPath).c_str(),
                  std::strerror(failure));
     return 1;

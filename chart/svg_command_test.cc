@@ -53,6 +53,17 @@ TEST_F(SvgCommandTest, AnOutputThatIsTheInputIsRefused) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   std::string said;
   EXPECT_EQ(run("X.PRN", "x.svg", said), 0) << said;
+  // Nor the file it is compared with.
+  dir.writeFile("Y.PRN", onePrnLine());
+  SvgSettings settings;
+  settings.comparePath = "Y.PRN";
+  said = testing::capturedOutput([&](std::FILE* out) {
+    EXPECT_EQ(writeSvgCommand("X.PRN", "link-to-y.svg", out, settings), 0);
+    ASSERT_EQ(::symlink("Y.PRN", "y.svg"), 0);
+    EXPECT_EQ(writeSvgCommand("X.PRN", "y.svg", out, settings), 1);
+  });
+  EXPECT_NE(said.find("\"Y.PRN\" itself; nothing written"), std::string::npos) << said;
+  EXPECT_EQ(dir.readFile("Y.PRN"), onePrnLine());
 }
 
 // Names from the command line are quoted: no control byte reaches the

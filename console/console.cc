@@ -57,8 +57,8 @@ void Console::setTextColor(std::optional<int> foreground, std::optional<int> bac
 void Console::moveCursor(std::optional<int> row, std::optional<int> column,
                          std::optional<bool> visible) {
   auto& cursor = machine_.display.cursor;
-  if (row) cursor.row = std::clamp(*row, 1, platform::kRows);
-  if (column) cursor.column = std::clamp(*column, 1, platform::kColumns);
+  if (row) cursor.row = std::clamp(*row, 1, machine_.display.rows());
+  if (column) cursor.column = std::clamp(*column, 1, machine_.display.columns());
   if (visible) cursor.visible = *visible;
   if (row || column) wrapPending_ = false;
 }
@@ -67,7 +67,7 @@ void Console::newLine() {
   auto& cursor = machine_.display.cursor;
   wrapPending_ = false;
   cursor.column = 1;
-  if (cursor.row < platform::kRows) {
+  if (cursor.row < machine_.display.rows()) {
     ++cursor.row;
   } else {
     machine_.display.scrollUp(static_cast<std::uint8_t>((background_ & 0x07) << 4 | 0x07));
@@ -78,7 +78,7 @@ void Console::putCharacter(std::uint8_t character) {
   auto& cursor = machine_.display.cursor;
   if (wrapPending_) newLine();
   machine_.display.putCharacter(cursor.row, cursor.column, character, foreground_, background_);
-  if (cursor.column < platform::kColumns) {
+  if (cursor.column < machine_.display.columns()) {
     ++cursor.column;
   } else {
     wrapPending_ = true;
@@ -131,17 +131,19 @@ std::string Console::endOnBreak(std::string key) {
   return key;
 }
 
+int Console::messageRow() const { return machine_.display.rows(); }
+
 void Console::clearMessageLine(MessageLineSpan span) {
   const int columns =
       span == MessageLineSpan::kWholeRow ? platform::kColumns : platform::kColumns - 1;
-  moveCursor(kMessageRow, 1);
+  moveCursor(messageRow(), 1);
   writeText(std::string(columns, ' '), false);
 }
 
 void Console::showMessage(int foreground, int background, int column, std::string_view text,
                           bool acknowledge) {
   setTextColor(foreground, background);
-  moveCursor(kMessageRow, column);
+  moveCursor(messageRow(), column);
   writeText(text, false);
   alertBeep(kMessageFrequency);
   if (!acknowledge) return;
@@ -153,8 +155,8 @@ MessageLineCells Console::messageLine() const {
   const auto& display = machine_.display;
   MessageLineCells line;
   for (int column = 1; column <= platform::kColumns; ++column) {
-    line[column - 1] = {display.cell(kMessageRow, column).character,
-                        display.shown(kMessageRow, column)};
+    line[column - 1] = {display.cell(messageRow(), column).character,
+                        display.shown(messageRow(), column)};
   }
   return line;
 }
@@ -162,7 +164,7 @@ MessageLineCells Console::messageLine() const {
 void Console::putMessageLine(const MessageLineCells& line) {
   for (int column = 1; column <= platform::kColumns; ++column) {
     const ShownCell& cell = line[column - 1];
-    machine_.display.putCharacter(kMessageRow, column, cell.character,
+    machine_.display.putCharacter(messageRow(), column, cell.character,
                                   cell.colours.foreground + (cell.colours.blink ? 16 : 0),
                                   cell.colours.background);
   }
@@ -171,7 +173,7 @@ void Console::putMessageLine(const MessageLineCells& line) {
 std::string Console::messageLineText() const {
   std::string message;
   for (int column = 1; column <= platform::kColumns; ++column) {
-    message += static_cast<char>(machine_.display.cell(kMessageRow, column).character);
+    message += static_cast<char>(machine_.display.cell(messageRow(), column).character);
   }
   const auto end = message.find_last_not_of(" \0", std::string::npos, 2);
   if (end == std::string::npos) return "";

@@ -14,7 +14,8 @@
 
 namespace pf::console {
 
-// The row of messages and prompts.
+// The row of messages and prompts: the last of the 80x25 screen, and of
+// a larger page a program asked for (Console::messageRow).
 inline constexpr int kMessageRow = 25;
 inline constexpr int kMessageFrequency = 500;
 
@@ -131,6 +132,10 @@ class Console {
   std::string waitKey(KeyCursor cursor = KeyCursor::kAsItIs);
   // Waits for a key and discards it.
   void waitAnyKey();
+  // The message line: row 25, or the last row of a larger page
+  // (platform::DisplayAdapter::setTextSize). Its first 80 columns are
+  // what the functions below blank, keep and read.
+  int messageRow() const;
   // Blanks at (25, 1) in the current colours, over the columns `span`
   // names; the cursor is left after the blanks.
   void clearMessageLine(MessageLineSpan span = MessageLineSpan::kTo79);

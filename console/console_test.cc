@@ -403,6 +403,30 @@ TEST_F(ConsoleTest, WritingUpToTheLastCellScrollsOnlyWithALineEnd) {
   EXPECT_EQ(m.display.cursor.column, 1);
 }
 
+// A page of the terminal's size: the cursor reaches its last cell, the
+// message line is its last row, a screen image does not land on it, and
+// the page is bounded.
+TEST_F(ConsoleTest, ALargerPageHasItsMessageLineAtTheBottom) {
+  m.display.setTextSize(120, 40);
+  m.console.moveCursor(99, 999);
+  EXPECT_EQ(m.display.cursor.row, 40);
+  EXPECT_EQ(m.display.cursor.column, 120);
+  m.console.writeText("x", false);
+  EXPECT_EQ(m.text(40, 120, 1), "x");
+  EXPECT_EQ(m.console.messageRow(), 40);
+  m.console.showMessage(12, 0, 5, "Saved", false);
+  EXPECT_EQ(m.console.messageLineText(), "Saved");
+  EXPECT_EQ(m.row(40), "    Saved" + std::string(110, ' ') + "x");
+  m.display.copyToMemory(m.display.segment(), 0, std::vector<std::uint8_t>(4000, 'A'));
+  EXPECT_EQ(m.row(1), "");
+  m.console.writeText("", true);  // a line end on the last row scrolls the page
+  EXPECT_EQ(m.text(39, 120, 1), "x");
+  EXPECT_EQ(m.display.memory().size(), 2u * 120 * 40);
+  m.display.setTextSize(10, 100000);
+  EXPECT_EQ(m.display.columns(), 80);
+  EXPECT_EQ(m.display.rows(), platform::kMostRows);
+}
+
 TEST_F(ConsoleTest, BrightBackgroundsAreSteadyAndBlinkComesFromTheForeground) {
   m.display.writePort(platform::kModeControlPort, 0x29);
   struct Case {

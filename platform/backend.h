@@ -13,9 +13,20 @@ namespace pf::platform {
 // display memory on, a keyboard, a speaker, and the means to end the
 // program or hand over to another one. The terminal back end serves a
 // real terminal; the headless one serves tests.
+struct TerminalSize {
+  int columns = kColumns;
+  int rows = kRows;
+  bool operator==(const TerminalSize&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
+
+  // The cells the screen has room for: 80x25 unless the back end serves a
+  // program that draws on the whole of a larger terminal, which then sizes
+  // its text page (DisplayAdapter::setTextSize) to it.
+  virtual TerminalSize terminalSize() const { return {}; }
 
   // Whether the screen can show colour; decides the equipment byte.
   virtual bool colourCapable() const = 0;

@@ -6,10 +6,19 @@
 namespace pf::platform {
 
 DisplayAdapter::DisplayAdapter(bool monochrome) : monochrome_(monochrome) {
-  for (std::size_t i = 0; i < kDisplayBytes; i += 2) {
-    memory_[i] = ' ';
-    memory_[i + 1] = 0x07;
-  }
+  setTextSize(kColumns, kRows);
+}
+
+void DisplayAdapter::setTextSize(int columns, int rows) {
+  columns_ = std::clamp(columns, kColumns, kMostColumns);
+  rows_ = std::clamp(rows, kRows, kMostRows);
+  const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
+  memory_.assign(2 * cells, ' ');
+  for (std::size_t i = 1; i < memory_.size(); i += 2) memory_[i] = 0x07;
+  explicit_.assign(cells, Explicit{});
+  cursor.row = std::min(cursor.row, rows_);
+  cursor.column = std::min(cursor.column, columns_);
+  ++generation_;
 }
 
 std::uint8_t DisplayAdapter::equipmentByte() const {
@@ -21,13 +30,14 @@ std::uint16_t DisplayAdapter::segment() const {
   return monochrome_ ? kMonochromeSegment : kColourSegment;
 }
 
-std::size_t DisplayAdapter::indexOf(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+std::size_t DisplayAdapter::indexOf(int row, int column) const {
+  return static_cast<std::size_t>((row - 1) * columns_ + (column - 1));
 }
 
 void DisplayAdapter::copyToMemory(std::uint16_t segment, std::size_t offset,
                                   std::span<const std::uint8_t> bytes) {
-  if (segment != this->segment() || offset >= kDisplayBytes) return;
+  // A larger page is drawn by the program alone.
+  if (segment != this->segment() || offset >= kDisplayBytes || columns_ != kColumns) return;
   const std::size_t count = std::min(bytes.size(), kDisplayBytes - offset);
   std::memcpy(memory_.data() + offset, bytes.data(), count);
   for (std::size_t b = offset; b < offset + count; ++b) explicit_[b / 2] = Explicit{};
@@ -44,11 +54,11 @@ void DisplayAdapter::putCharacter(int row, int column, std::uint8_t character, i
 }
 
 void DisplayAdapter::scrollUp(std::uint8_t attribute) {
-  const std::size_t rowBytes = kColumns * 2;
-  std::memmove(memory_.data(), memory_.data() + rowBytes, kDisplayBytes - rowBytes);
-  std::move(explicit_.begin() + kColumns, explicit_.end(), explicit_.begin());
-  for (int column = 1; column <= kColumns; ++column) {
-    const std::size_t i = indexOf(kRows, column);
+  const std::size_t rowBytes = static_cast<std::size_t>(columns_) * 2;
+  std::memmove(memory_.data(), memory_.data() + rowBytes, memory_.size() - rowBytes);
+  std::move(explicit_.begin() + columns_, explicit_.end(), explicit_.begin());
+  for (int column = 1; column <= columns_; ++column) {
+    const std::size_t i = indexOf(rows_, column);
     memory_[2 * i] = ' ';
     memory_[2 * i + 1] = attribute;
     explicit_[i] = Explicit{};

@@ -14,6 +14,11 @@ inline constexpr std::size_t kCellCount = kRows * kColumns;
 // One 80x25 page: two bytes a cell, character then attribute.
 inline constexpr std::size_t kDisplayBytes = kCellCount * 2;
 
+// A program that draws on the whole terminal (the chart) may ask for a
+// larger text page, as the text modes of later adapters have, up to this.
+inline constexpr int kMostColumns = 400;
+inline constexpr int kMostRows = 200;
+
 inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
 inline constexpr std::uint16_t kColourSegment = 0xB800;
 // The display memory each adapter has: the monochrome adapter 4 KB at
@@ -47,8 +52,8 @@ struct ShownColours {
 };
 
 struct Cursor {
-  int row = 1;     // 1-25
-  int column = 1;  // 1-80
+  int row = 1;     // 1-25, or to rows() of a larger page
+  int column = 1;  // 1-80, or to columns()
   bool visible = true;
 };
 
@@ -85,16 +90,25 @@ class DisplayAdapter {
   // changes nothing visible. REQUIRES: offset + bytes.size() <= kDisplayBytes.
   void copyToMemory(std::uint16_t segment, std::size_t offset, std::span<const std::uint8_t> bytes);
 
+  // The text page: 80x25 unless a program asked for more. A larger page
+  // is blank when it starts, and copyToMemory reaches only an 80x25 one.
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  // Makes the page `columns` x `rows` (at least 80x25, at most
+  // kMostColumns x kMostRows), blank in 7 on 0.
+  void setTextSize(int columns, int rows);
+
   // Writes one character with explicit colours (foreground 0-31,
-  // background 0-15). REQUIRES: 1 <= row <= 25, 1 <= column <= 80.
+  // background 0-15). REQUIRES: 1 <= row <= rows(), 1 <= column <= columns().
   void putCharacter(int row, int column, std::uint8_t character, int foreground, int background);
 
-  // Moves rows 2-25 up one row and blanks row 25 in `attribute`.
+  // Moves rows 2 to rows() up one row and blanks the last in `attribute`.
   void scrollUp(std::uint8_t attribute);
 
   Cell cell(int row, int column) const;
   ShownColours shown(int row, int column) const;
-  // The page as raw bytes, for tests and the terminal back end.
+  // The page as raw bytes, row after row of columns() cells, for tests
+  // and the terminal back end.
   std::span<const std::uint8_t> memory() const { return memory_; }
 
   void writePort(std::uint16_t port, std::uint8_t value);
@@ -110,17 +124,19 @@ class DisplayAdapter {
   std::uint64_t generation() const { return generation_; }
 
  private:
-  static std::size_t indexOf(int row, int column);
+  std::size_t indexOf(int row, int column) const;
 
   bool monochrome_;
   std::uint8_t modeControl_ = 0x29;
-  std::array<std::uint8_t, kDisplayBytes> memory_{};
+  int columns_ = kColumns;
+  int rows_ = kRows;
+  std::vector<std::uint8_t> memory_;
   // Per cell: explicit colours written by the console (see class comment).
   struct Explicit {
     bool set = false;
     bool blink = false;
   };
-  std::array<Explicit, kCellCount> explicit_{};
+  std::vector<Explicit> explicit_;
   std::vector<PortWrite> portWrites_;
   std::uint64_t generation_ = 0;
 };

@@ -54,6 +54,10 @@ class HeadlessBackend : public Backend {
   // world while the program waits (insert a diskette, create a directory).
   std::function<void()> onWait;
 
+  // What terminalSize() answers: 80x25 unless a test sets another.
+  TerminalSize size;
+  TerminalSize terminalSize() const override { return size; }
+
   bool colourCapable() const override { return colour_; }
   void present(const DisplayAdapter&) override {}
   std::string readKey(bool wait) override;

@@ -33,6 +33,9 @@ inline constexpr char kF1 = ';';  // F2 to F10 follow on, to 'D'
 inline constexpr char kF11 = '\x85';
 inline constexpr char kF12 = '\x86';
 inline constexpr char kCtrl2 = '\x03';  // Ctrl-2, Ctrl-@: character 0 on a terminal
+// No key of the PC: the terminal changed size. Only a program that draws
+// on the whole terminal (ScreenPlacement::kWholeTerminal) is handed it.
+inline constexpr char kResized = '\xFF';
 }  // namespace scan
 
 // The key text of the extended key with `scanCode`.

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
@@ -120,7 +122,9 @@ struct TerminalBackend::State {
   std::uint64_t drawnGeneration = 0;
   Cursor drawnCursor{0, 0, true};  // the library starts with it shown
   std::array<wchar_t, 256> glyphs{};
-  std::array<DrawnCell, kCellCount> drawn{};
+  int drawnColumns = kColumns;  // the page `drawn` holds
+  std::vector<DrawnCell> drawn = std::vector<DrawnCell>(kCellCount);
+  bool resizeToHandOn = false;  // scan::kResized is due to the program
 
   void placeScreen();
   void initialiseColours();
@@ -186,16 +190,17 @@ void TerminalBackend::State::putCell(int index, const DrawnCell& cell) {
   const wchar_t text[2] = {cell.style.hidden ? L' ' : cell.glyph, L'\0'};
   cchar_t character;
   setcchar(&character, text, attributes, pairFor(cell.style), nullptr);
-  mvadd_wchnstr(top + index / kColumns, left + index % kColumns, &character, 1);
+  mvadd_wchnstr(top + index / drawnColumns, left + index % drawnColumns, &character, 1);
 }
 
 // Hands the terminal library every cell that differs from what it was last
 // given.
 void TerminalBackend::State::drawChanges(const DisplayAdapter& display) {
   const auto memory = display.memory();
-  for (int index = 0; index < static_cast<int>(kCellCount); ++index) {
+  const int columns = display.columns();
+  for (int index = 0; index < static_cast<int>(drawn.size()); ++index) {
     const DrawnCell cell{glyphs[memory[2 * index]],
-                         styleFor(display.shown(index / kColumns + 1, index % kColumns + 1))};
+                         styleFor(display.shown(index / columns + 1, index % columns + 1))};
     if (cell == drawn[index]) continue;
     drawn[index] = cell;
     putCell(index, cell);
@@ -283,7 +288,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   // Keys typed ahead must not interrupt drawing: a new screen appears whole.
   typeahead(-1);
   state.initialiseColours();
-  state.drawn.fill(DrawnCell{L' ', state.styleFor(ShownColours{})});
+  std::fill(state.drawn.begin(), state.drawn.end(),
+            DrawnCell{L' ', state.styleFor(ShownColours{})});
   for (int byte = 0; byte < 256; ++byte) {
     const wchar_t glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(byte)));
     state.glyphs[byte] = ::wcwidth(glyph) == 1 ? glyph : L'?';
@@ -291,6 +297,11 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
   state.placeScreen();
   if (state.tooSmall) state.showTooSmallNotice();
   return backend;
+}
+
+TerminalSize TerminalBackend::terminalSize() const {
+  if (!state_->active || state_->placement != ScreenPlacement::kWholeTerminal) return {};
+  return {std::max(COLS, kColumns), std::max(LINES, kRows)};
 }
 
 bool TerminalBackend::colourCapable() const { return state_->colour; }
@@ -309,10 +320,17 @@ void TerminalBackend::present(const DisplayAdapter& display) {
     if (display.generation() == state.drawnGeneration && !cursorMoved) return;
   }
   terminal_guard::SignalBlock block;
+  const std::size_t cells = static_cast<std::size_t>(display.columns()) * display.rows();
+  if (display.columns() != state.drawnColumns || cells != state.drawn.size()) {
+    // A page of another size: drawn anew.
+    state.drawnColumns = display.columns();
+    state.drawn.assign(cells, DrawnCell{L' ', state.styleFor(ShownColours{})});
+    state.fullRedraw = true;
+  }
   if (state.fullRedraw) {
     // After a resize the terminal may hold anything: repaint it whole.
     clear();
-    for (int index = 0; index < static_cast<int>(kCellCount); ++index) {
+    for (int index = 0; index < static_cast<int>(state.drawn.size()); ++index) {
       state.putCell(index, state.drawn[index]);
     }
     state.fullRedraw = false;
@@ -335,6 +353,8 @@ void TerminalBackend::handleResize() {
   } else {
     state.fullRedraw = true;
     if (state.lastDisplay) present(*state.lastDisplay);
+    // A program on the whole terminal draws its page anew for the size.
+    state.resizeToHandOn = state.placement == ScreenPlacement::kWholeTerminal;
   }
 }
 
@@ -342,6 +362,10 @@ std::string TerminalBackend::readKey(bool wait) {
   State& state = *state_;
   if (!state.active) return "";
   for (;;) {
+    if (state.resizeToHandOn && !state.tooSmall) {
+      state.resizeToHandOn = false;
+      return extendedKey(scan::kResized);
+    }
     timeout(wait ? kWakeMs : 0);
     wint_t character = 0;
     const int result = get_wch(&character);
@@ -357,7 +381,7 @@ std::string TerminalBackend::readKey(bool wait) {
     }
     if (result == KEY_CODE_YES && character == KEY_RESIZE) {
       handleResize();
-      if (!wait) return "";
+      if (!wait && !state.resizeToHandOn) return "";
       continue;
     }
     std::string key = decodeTerminalKey({result == KEY_CODE_YES, static_cast<int>(character)});

@@ -11,8 +11,10 @@ namespace pf::platform {
 
 // Where the 80x25 screen goes on a larger terminal.
 enum class ScreenPlacement {
-  kCentred,        // in the middle, the rest of the terminal blank
-  kWholeTerminal,  // from the top left corner: the program uses the rest
+  kCentred,  // in the middle, the rest of the terminal blank
+  // From the top left corner: the program uses the rest, with a text page
+  // of terminalSize(), and reads scan::kResized after each resize.
+  kWholeTerminal,
 };
 
 // The back end on a real terminal, through ncursesw: display memory drawn
@@ -35,6 +37,7 @@ class TerminalBackend : public Backend {
       std::string_view programName, ScreenPlacement placement = ScreenPlacement::kCentred);
   ~TerminalBackend() override;
 
+  TerminalSize terminalSize() const override;
   bool colourCapable() const override;
   void present(const DisplayAdapter& display) override;
   void keepLastWords(std::string_view text) override;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/pc_keys.h"
 #include "tests/platform_test_util.h"
 
 namespace pf::platform {
@@ -226,13 +227,24 @@ TEST(TerminalBackendTest, ScreenIsCentredOnALargerTerminalAndAgainAfterAResize) 
       ::setenv("NO_COLOR", "1",
                1);  // blank cells are then the terminal's own: only corners are sent
       auto backend = TerminalBackend::start("t", c.placement);
+      const bool whole = c.placement == ScreenPlacement::kWholeTerminal;
+      // A program on the whole terminal learns its size, and of a resize
+      // by a key; a centred one has 80x25 and reads only the keys typed.
+      const TerminalSize size = whole ? TerminalSize{120, 40} : TerminalSize{};
+      if (!(backend->terminalSize() == size)) backend->endProgram(3, {});
       DisplayAdapter display(!backend->colourCapable());
       display.putCharacter(1, 1, 0xC9, 7, 0);
       display.putCharacter(25, 80, 0xBC, 7, 0);
       display.cursor.visible = false;
       backend->present(display);
       mark('A');
-      backend->endProgram(backend->readKey(true) == "x" ? 0 : 1, {});
+      std::string key = backend->readKey(true);
+      if (whole) {
+        const bool told =
+            key == extendedKey(scan::kResized) && backend->terminalSize() == TerminalSize{100, 30};
+        key = told ? backend->readKey(true) : "";
+      }
+      backend->endProgram(key == "x" ? 0 : 1, {});
     });
     ASSERT_TRUE(run.readUntil("<mark A>"));
     const std::size_t resized = run.output.size();

@@ -6,14 +6,14 @@ TestMachine::TestMachine(bool colour) : display(!colour), backend(colour) {}
 
 std::string TestMachine::text(int row, int column, int length) const {
   std::string out;
-  for (int c = column; c < column + length && c <= platform::kColumns; ++c) {
+  for (int c = column; c < column + length && c <= display.columns(); ++c) {
     out += static_cast<char>(display.cell(row, c).character);
   }
   return out;
 }
 
 std::string TestMachine::row(int row) const {
-  std::string out = text(row, 1, platform::kColumns);
+  std::string out = text(row, 1, display.columns());
   out.erase(out.find_last_not_of(' ') + 1);
   return out;
 }

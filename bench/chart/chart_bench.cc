@@ -1,8 +1,8 @@
 // Measures pfchart on a .PRN file of 100,000 lines (or the number given by
-// PF_CHART_LINES): opening it (reading, sorting, the first screen) and
-// redrawing after a key, against reading the same file alone in the same
-// blocks. The screen is display memory on the headless back end; what the
-// terminal back end then sends is the same for every program.
+// PF_CHART_LINES): opening it (reading, sorting, the moving averages, the
+// first screen with them) and redrawing after a key with the averages on,
+// against reading the same file alone in the same blocks. The screen is display memory on the
+// headless back end; what the terminal back end then sends is the same for every program.
 //
 // The lines cover 1950 to 2049, the years a .PRN date can name, so a day
 // has two or three lines; the prices walk up and down in eighths.
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "chart/chart_frame.h"
 #include "chart/chart_screen.h"
 #include "chart/chart_view.h"
 #include "chart/prn_date.h"
@@ -98,28 +99,34 @@ void BM_OpenAndDraw(benchmark::State& state) {
     if (chart::readPrnFile(machine.files, "BENCH.PRN", prices, series)) state.SkipWithError("read");
     const chart::ChartView view(series.points.front().day, series.points.back().day,
                                 chart::kPlotColumns);
-    chart::drawChartScreen(machine.console, {"BENCH.PRN"}, series, &view);
+    const chart::MovingAverages averages = chart::movingAverages(series);
+    chart::ChartOptions options;
+    options.averages = &averages;
+    chart::drawChartScreen(machine.console, {"BENCH.PRN"}, series, &view, options);
     if (series.points.size() != static_cast<std::size_t>(lineCount()))
       state.SkipWithError("lines lost");
   }
 }
 BENCHMARK(BM_OpenAndDraw)->Unit(benchmark::kMillisecond);
 
-// A key and the redraw after it, in the view that holds every line (the
-// whole file at 365 days a column) and in one of a year at 5 days.
+// A key (the cursor a column) and the redraw after it, averages on, in the view that holds every
+// line (the whole file at 365 days a column) and in one of a year at 5 days.
 void BM_RedrawAfterKey(benchmark::State& state) {
   auto& machine = fixture().machine;
   chart::StoredPriceReader prices;
   chart::PrnSeries series;
   chart::readPrnFile(machine.files, "BENCH.PRN", prices, series);
+  const chart::MovingAverages averages = chart::movingAverages(series);
+  chart::ChartOptions options;
+  options.averages = &averages;
   chart::ChartView view(series.points.front().day, series.points.back().day, chart::kPlotColumns);
   for (int i = 0; i < state.range(0); ++i) view.fewerDaysPerColumn();
   view.movePage(-1);
   bool right = true;
   for (auto _ : state) {
-    if (!view.moveColumns(right ? 1 : -1)) view.moveColumns(right ? -1 : 1);
+    if (!view.moveCursor(right ? 1 : -1)) view.moveCursor(right ? -1 : 1);
     right = !right;
-    chart::drawChartScreen(machine.console, {"BENCH.PRN"}, series, &view);
+    chart::drawChartScreen(machine.console, {"BENCH.PRN"}, series, &view, options);
   }
   state.SetLabel(std::to_string(view.daysPerColumn()) + " days a column");
 }
