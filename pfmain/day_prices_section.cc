@@ -19,7 +19,7 @@ constexpr int kPageRow = 19;
 constexpr std::string_view kLegend =
     "Arrows/Tab/Enter move  PgUp/PgDn  F2 saves the changed rows (*)  Esc back";
 constexpr std::string_view kPrompt =
-    "Prices as 12.5 or 12 3/8; a row needs a close, and a blank high or low is it";
+    "Prices as 12.5 or 12 3/8; a row needs a close; a blank high or low takes it";
 
 struct GridRow {
   PriceRow prices;

@@ -102,8 +102,7 @@ std::string symbolProblem(std::string_view text) {
     return std::string(symbol) + ": a symbol names its export file, and cannot be only dots";
   }
   if (symbol.find_first_of("\\/:*?\"<>| ") != std::string_view::npos) {
-    return std::string(symbol) +
-           ": a symbol names its export file, and cannot hold a blank or \\ / : * ? \" < > |";
+    return std::string(symbol) + ": names a file; no blank or \\ / : * ? \" < > | in it";
   }
   return {};
 }

@@ -190,7 +190,7 @@ TEST_F(PfmainTest, PositionsAreAddedChangedAndDeleted) {
        // IBM goes.
        {kEndKey, "d", "y", kEsc, kEsc}});
   EXPECT_NE(message("IBM is a position already"), "");
-  EXPECT_NE(message("A/B: a symbol names its export file"), "");
+  EXPECT_NE(message("A/B: names a file; no blank"), "");
   EXPECT_NE(message("IBM deleted"), "");
   EXPECT_EQ(positions(), (std::vector<Position>{{"T10Y", 'B', "", ""}, {"CSCO", 'S', "", ""}}));
 }

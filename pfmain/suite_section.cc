@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, suite::kConfigurationItems> kItemLabels{
 constexpr std::string_view kLegend =
     "Tab/Enter/arrows move  F2 saves CONFIG.DAT  F5 makes missing files  Esc back";
 constexpr std::string_view kPrompt =
-    "Items 4 and 5: where prnexport writes the .PRN files (C: is this machine's /)";
+    "Items 4 and 5: where prnexport writes .PRN files; C: is this machine's /";
 
 int itemRow(std::size_t item) { return kFirstItemRow + static_cast<int>(item); }
 
@@ -109,10 +109,27 @@ void SuiteSection::drawFiles() {
   }
   std::vector<std::string_view> names(suite::kRecordFiles.begin(), suite::kRecordFiles.end());
   names.insert(names.end(), suite::kScreenImages.begin(), suite::kScreenImages.end());
+  std::size_t presentImages = 0, absentImages = 0;
+  const std::string presentData = present, absentData = absent;
   for (const std::string_view name : names) {
     const bool here = std::find(missing.begin(), missing.end(), name) == missing.end();
     (here ? present : absent) += " " + std::string(name);
+    if (name.ends_with(".SCR")) ++(here ? presentImages : absentImages);
   }
+  // Where the names do not fit on their row, the screen images are counted.
+  const std::size_t room = kRightColumn - kLabelColumn + 1;
+  auto fitted = [&](const std::string& line, const std::string& data, std::size_t images,
+                    bool wanted) {
+    if (line.size() <= room) return line;
+    std::string shorter = data;
+    for (const std::string_view name : names) {
+      const bool here = std::find(missing.begin(), missing.end(), name) == missing.end();
+      if (here == wanted && !name.ends_with(".SCR")) shorter += " " + std::string(name);
+    }
+    return shorter + " and " + std::to_string(images) + " screen images";
+  };
+  present = fitted(present, presentData, presentImages, true);
+  absent = fitted(absent, absentData, absentImages, false);
   screen_.clearRows(kFilesRow, kFilesRow + 2);
   screen_.write(kFilesRow, kLabelColumn, "The suite's files (F5 makes those missing)",
                 kLabelColours);
