@@ -24,17 +24,11 @@ struct Shown {
   std::string error;  // why the file could not be read
 };
 
-Shown load(console::Console& console, StoredPriceReader& prices, const std::string& path) {
+Shown load(console::Console& console, StoredPriceReader& prices, const ChartFiles& files,
+           int index) {
   Shown shown;
-  if (auto why = unreadableBecause(console.machine().drives, path); !why.empty()) {
-    shown.error = platform::quotedValue(fileNameOf(path)) + ": " + why;
-    return shown;
-  }
-  if (auto e = readPrnFile(console.machine().files, path, prices, shown.series)) {
-    shown.error =
-        platform::quotedValue(fileNameOf(path)) + ": " + std::string(platform::describeError(e));
-    return shown;
-  }
+  shown.error = readChartEntry(console, prices, files, index, shown.series);
+  if (!shown.error.empty()) return shown;
   const auto& points = shown.series.points;
   if (!points.empty()) shown.view.emplace(points.front().day, points.back().day, kPlotColumns);
   return shown;
@@ -99,14 +93,14 @@ void runChart(console::Console& console, const ChartFiles& files) {
   bool loaded = false;
   for (;;) {
     if (!loaded && count > 0) {
-      shown = load(console, prices, files.paths[index]);
-      note = noteOn(shown, platform::quotedValue(fileNameOf(files.paths[index])), noteColour);
+      shown = load(console, prices, files, index);
+      note = noteOn(shown, platform::quotedValue(chartNameOf(files, index)), noteColour);
       if (note.empty() && !files.problem.empty()) note = files.problem;
       loaded = true;
     } else if (count == 0) {
       note = files.problem;
     }
-    const ChartTitle title{count > 0 ? fileNameOf(files.paths[index]) : "No .PRN file", index + 1,
+    const ChartTitle title{count > 0 ? chartNameOf(files, index) : "No .PRN file", index + 1,
                            count};
     drawChartScreen(console, title, shown.series, shown.view ? &*shown.view : nullptr);
     showMessage(console, note, noteColour);

@@ -1,6 +1,7 @@
 // pfchart: charts of the .PRN files that prnexport writes, on the
 // terminal, or as an SVG picture.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pfchart [FILE.PRN] | --svg FILE.PRN OUT.svg | --help | --version\n";
+    "usage: pfchart [FILE.PRN | --history SYMBOL] | --svg FILE.PRN OUT.svg |\n"
+    "       pfchart --svg --history SYMBOL OUT.svg | --help | --version\n";
 
 constexpr char kHelp[] =
     "pfchart shows the price history in a .PRN file of prnexport as a chart.\n"
@@ -29,19 +31,34 @@ constexpr char kHelp[] =
     "  pfchart                     the .PRN files of the export directory that\n"
     "                              CONFIG.DAT (current directory) names\n"
     "  pfchart FILE.PRN            that file alone\n"
+    "  pfchart --history SYMBOL    the symbol's records in HISTORY.DAT (current\n"
+    "                              directory), as its .PRN file would show them\n"
     "  pfchart --svg FILE.PRN OUT.svg\n"
+    "  pfchart --svg --history SYMBOL OUT.svg\n"
     "                              the chart as an SVG picture; no terminal needed\n"
+    "\n"
+    "With no .PRN file in the export directory, pfchart goes through the symbols\n"
+    "of HISTORY.DAT instead.\n"
     "\n"
     "Keys: Left Right and PgUp PgDn move in time, + and - change the days a\n"
     "column, Home End go to the start and end, N P (Tab) to the next or previous\n"
     "file, Esc returns to the menu program PFMENU.\n";
 
-[[noreturn]] void runOnTerminal(const std::string* file) {
+// With `file` that file, with `symbol` its history, else the files of the
+// export directory or the history of every symbol.
+[[noreturn]] void runOnTerminal(const std::string* file, const std::string* symbol = nullptr) {
   using namespace pf::platform;
   std::string problems;
   const DriveTable drives = DriveTable::fromSetting(problems);
   if (!problems.empty()) std::cerr << "pfchart: drive setting: " << problems;
   pf::suite::finishInterruptedRestoreAtStart("pfchart");
+  const pf::chart::HistorySource history = pf::chart::historyInCurrentDirectory();
+  if (symbol) {
+    if (auto problem = pf::chart::checkHistory(history, *symbol); !problem.empty()) {
+      std::cerr << "pfchart: " << problem << '\n';
+      std::exit(1);
+    }
+  }
   auto backend = TerminalBackend::start("pfchart");
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);
@@ -50,9 +67,14 @@ constexpr char kHelp[] =
   pf::chart::ChartFiles chartFiles;
   if (file) {
     chartFiles.paths.push_back(pf::chart::dosPathOfHostPath(*file));
-  } else if (std::string directory;
-             pf::chart::exportDirectory(console, directory, chartFiles.problem)) {
-    chartFiles = pf::chart::prnFilesIn(files, directory);
+  } else if (symbol) {
+    chartFiles.paths.push_back(*symbol);
+    chartFiles.history = history;
+  } else {
+    if (std::string directory; pf::chart::exportDirectory(console, directory, chartFiles.problem)) {
+      chartFiles = pf::chart::prnFilesIn(files, directory);
+    }
+    chartFiles = pf::chart::historyInstead(std::move(chartFiles), history);
   }
   pf::chart::runChart(console, chartFiles);
 }
@@ -70,6 +92,13 @@ int main(int argc, char** argv) {
   if (argc == 2 && first == "--version") {
     pf::cli::printVersion("pfchart");
     return 0;
+  }
+  if (argc == 3 && first == "--history") {
+    const std::string symbol = argv[2];
+    runOnTerminal(nullptr, &symbol);
+  }
+  if (argc == 5 && first == "--svg" && std::string(argv[2]) == "--history") {
+    return pf::chart::writeHistorySvgCommand(argv[3], argv[4], stderr);
   }
   if (argc == 4 && first == "--svg") return pf::chart::writeSvgCommand(argv[2], argv[3], stderr);
   if (argc == 2 && !first.empty() && first[0] != '-' &&

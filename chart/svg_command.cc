@@ -8,6 +8,7 @@
 #include "chart/chart_files.h"
 #include "chart/chart_screen.h"
 #include "chart/chart_svg.h"
+#include "chart/history_series.h"
 #include "chart/prn_reader.h"
 #include "platform/drive_table.h"
 #include "platform/host_file_service.h"
@@ -23,6 +24,30 @@ bool sameFile(const std::string& a, const std::string& b) {
   struct stat first, second;
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The end of both commands: what was skipped said on `errors`, the picture
+// of `series` titled `title` written to `svgPath`. `subject` names the
+// source in messages.
+int writeSeriesSvg(const std::string& subject, const std::string& title, const PrnSeries& series,
+                   const std::string& svgPath, std::FILE* errors) {
+  if (series.skippedLines > 0) {
+    std::fprintf(errors, "pfchart: %s: %llu %s skipped, not .PRN lines (the first is line %llu)\n",
+                 subject.c_str(), static_cast<unsigned long long>(series.skippedLines),
+                 series.skippedLines == 1 ? "line" : "lines",
+                 static_cast<unsigned long long>(series.firstSkipped));
+  }
+  if (series.points.empty()) {
+    std::fprintf(errors, "pfchart: %s: no .PRN lines to draw\n", subject.c_str());
+    return 1;
+  }
+  const ChartView view(series.points.front().day, series.points.back().day, kPlotColumns);
+  if (const int failure = platform::replaceFile(svgPath, chartSvg(title, series, view))) {
+    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(svgPath).c_str(),
+                 std::strerror(failure));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -58,26 +83,32 @@ int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std:
                  static_cast<unsigned long long>(kLargestPrnFile >> 20));
     return 1;
   }
-  if (series.skippedLines > 0) {
-    std::fprintf(errors, "pfchart: %s: %llu %s skipped, not .PRN lines (the first is line %llu)\n",
-                 platform::quotedPath(prnPath).c_str(),
-                 static_cast<unsigned long long>(series.skippedLines),
-                 series.skippedLines == 1 ? "line" : "lines",
-                 static_cast<unsigned long long>(series.firstSkipped));
-  }
-  if (series.points.empty()) {
-    std::fprintf(errors, "pfchart: %s: no .PRN lines to draw\n",
-                 platform::quotedPath(prnPath).c_str());
+  return writeSeriesSvg(platform::quotedPath(prnPath), fileNameOf(dosPath), series, svgPath,
+                        errors);
+}
+
+int writeHistorySvgCommand(const std::string& symbol, const std::string& svgPath,
+                           std::FILE* errors) {
+  const HistorySource history = historyInCurrentDirectory();
+  if (sameFile(history.path, svgPath)) {
+    std::fprintf(errors, "pfchart: %s is the file %s itself; nothing written\n",
+                 platform::quotedPath(svgPath).c_str(), history.name.c_str());
     return 1;
   }
-  const ChartView view(series.points.front().day, series.points.back().day, kPlotColumns);
-  if (const int failure =
-          platform::replaceFile(svgPath, chartSvg(fileNameOf(dosPath), series, view))) {
-    std::fprintf(errors, "pfchart: %s: %s\n", platform::quotedPath(svgPath).c_str(),
-                 std::strerror(failure));
+  StoredPriceReader prices;
+  PrnSeries series;
+  if (auto problem = readHistorySeries(history, symbol, prices, series); !problem.empty()) {
+    std::fprintf(errors, "pfchart: %s\n", problem.c_str());
     return 1;
   }
-  return 0;
+  if (series.tooLarge) {
+    std::fprintf(errors, "pfchart: %s: more than %llu records of %s, not read\n",
+                 history.name.c_str(), static_cast<unsigned long long>(kMostHistoryRecords),
+                 platform::quotedValue(symbol).c_str());
+    return 1;
+  }
+  return writeSeriesSvg(platform::quotedValue(symbol) + " in " + history.name,
+                        symbol + " in " + history.name, series, svgPath, errors);
 }
 
 }  // namespace pf::chart

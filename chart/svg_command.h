@@ -13,6 +13,12 @@ namespace pf::chart {
 // exit status (0, or 1 with a line on `errors`).
 int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std::FILE* errors);
 
+// `pfchart --svg --history SYMBOL OUT.svg`: the same for the records of
+// `symbol` in HISTORY.DAT of the current directory, read as `pfchart
+// --history` reads them.
+int writeHistorySvgCommand(const std::string& symbol, const std::string& svgPath,
+                           std::FILE* errors);
+
 }  // namespace pf::chart
 
 #endif  // PF_CHART_SVG_COMMAND_H_
