@@ -5,10 +5,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "chart/chart_files.h"
+#include "chart/chart_program.h"
 #include "chart/prn_date.h"
 #include "recordmanager/record_layout.h"
 #include "recordmanager/test_records.h"
-#include "tests/platform_test_util.h"
+#include "tests/test_util.h"
 
 namespace pf::chart {
 namespace {
@@ -164,6 +166,39 @@ TEST_F(HistorySeriesTest, ListsEachSymbolOnce) {
   ASSERT_EQ(historySymbols(source, 2, symbols, more), "");
   EXPECT_EQ(symbols, (std::vector<std::string>{"A B", "IBM"}));
   EXPECT_TRUE(more);
+}
+
+// From the menu, with no .PRN file there: the symbols of HISTORY.DAT, one
+// after the other, and what cannot be read of one on the message line.
+TEST(ChartFromHistoryTest, TheMenuGoesThroughTheHistoryWhenNoPrnFileIsThere) {
+  testing::TestMachine machine;
+  ChartFiles none;
+  none.problem = "No .PRN files in \"C:\\CHARTS\\\"";
+  EXPECT_EQ(historyInstead(none, historyInCurrentDirectory()).problem,
+            none.problem + "; HISTORY.DAT: not found");
+  writeRecords(machine.dir.path() + "/HISTORY.DAT", historyLayout(),
+               {history({"IBM", "01-02-1990", "1", "", "", "1", "1", "1"}),
+                history({"IBM", "01-03-1990", "2", "", "", "2", "2", "2"}),
+                history({"MSFT", "01-02-1990", "3", "", "", "3", "3", "3"})});
+  ChartFiles prn;
+  prn.paths = {"C:\\CHARTS\\IBM.PRN"};
+  EXPECT_EQ(historyInstead(prn, historyInCurrentDirectory()).paths, prn.paths);
+
+  ChartFiles files = historyInstead(none, historyInCurrentDirectory());
+  EXPECT_EQ(files.paths, (std::vector<std::string>{"IBM", "MSFT"}));
+  EXPECT_EQ(files.problem, none.problem + " - the history in HISTORY.DAT is shown");
+  files.paths.push_back("ZZZ");
+  std::vector<std::string> seen;
+  machine.backend.onWait = [&] { seen.push_back(machine.row(1) + "|" + machine.row(25)); };
+  machine.backend.typeKeys({"N", "N"});
+  EXPECT_THROW(runChart(machine.console, files), platform::KeysExhausted);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_NE(seen[0].find("IBM in HISTORY.DAT"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[0].find("01-02-1990 to"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[0].find("|    " + files.problem), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find("MSFT in HISTORY.DAT"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[2].find("|    no history for \"ZZZ\" in HISTORY.DAT"), std::string::npos)
+      << seen[2];
 }
 
 }  // namespace

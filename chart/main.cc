@@ -22,8 +22,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pfchart [FILE.PRN | --history SYMBOL] | --svg FILE.PRN OUT.svg |\n"
-    "       pfchart --svg --history SYMBOL OUT.svg | --help | --version\n";
+    "usage: pfchart [FILE.PRN | --history SYMBOL] | --svg {FILE.PRN | --history SYMBOL} OUT.svg"
+    " | --help | --version\n";
 
 constexpr char kHelp[] =
     "pfchart shows the price history in a .PRN file of prnexport as a chart.\n"
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && first == "--svg" && std::string(argv[2]) == "--history") {
     return pf::chart::writeHistorySvgCommand(argv[3], argv[4], stderr);
   }
-  if (argc == 4 && first == "--svg") return pf::chart::writeSvgCommand(argv[2], argv[3], stderr);
+  if (argc == 4 && first == "--svg" && std::string(argv[2]) != "--history")
+    return pf::chart::writeSvgCommand(argv[2], argv[3], stderr);
   if (argc == 2 && !first.empty() && first[0] != '-' &&
       !pf::chart::dosPathOfHostPath(first).empty()) {
     runOnTerminal(&first);
