@@ -9,13 +9,14 @@
 namespace pf::pricing {
 
 // What reading a price found, apart from its text: what converting it
-// shows (showConversion).
+// shows (showConversion). One byte, which the export hands back for each
+// price it converts.
 struct PriceFindings {
-  bool priceRejected = false;
-  bool cursorShown = false;       // a position held neither a digit nor a slash
-  bool fractionRejected = false;  // the slash's fraction is not in the table
-  bool pointRejected = false;     // whole digits stood after a point of no decimal
-  bool noDigit = false;           // the text has no digit to write
+  bool priceRejected : 1 = false;
+  bool cursorShown : 1 = false;       // a position held neither a digit nor a slash
+  bool fractionRejected : 1 = false;  // the slash's fraction is not in the table
+  bool pointRejected : 1 = false;     // whole digits stood after a point of no decimal
+  bool noDigit : 1 = false;           // the text has no digit to write
 };
 
 // The decimal text of one price and what reading it found.

@@ -22,8 +22,16 @@ inline PrnLineFindings buildPrnLine(PriceConversions& prices, const HistoryRecor
 // Shows what building the line of `record` found as converting its two
 // prices shows it, quoteD first: a rejected price on the message line
 // with a beep, the cursor made visible.
-void showPrnLineFindings(console::Console& console, const HistoryRecord& record,
-                         const PrnLineFindings& findings);
+inline void showPrnLineFindings(console::Console& console, const HistoryRecord& record,
+                                const PrnLineFindings& findings) {
+  // Most lines have nothing to show: no price rejected, and the cursor
+  // shown already.
+  const bool cursor = findings.first.cursorShown || findings.second.cursorShown;
+  if (findings.anyRejected() || (cursor && !console.machine().display.cursor.visible)) {
+    showConversion(console, record.quoteD(), findings.first);
+    showConversion(console, record.quoteE(), findings.second);
+  }
+}
 
 }  // namespace pf::prnexport
 
