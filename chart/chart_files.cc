@@ -121,7 +121,11 @@ std::string chartNameOf(const ChartFiles& files, std::size_t index) {
 std::string readChartEntry(console::Console& console, StoredPriceReader& prices,
                            const ChartFiles& files, std::size_t index, PrnSeries& series) {
   const std::string& path = files.paths[index];
-  if (files.history) return readHistorySeries(*files.history, path, prices, series);
+  if (files.history) {
+    std::string problem = readHistorySeries(*files.history, path, prices, series);
+    if (problem.empty() && series.tooLarge) problem = tooManyRecords(*files.history, path);
+    return problem;
+  }
   if (auto why = unreadableBecause(console.machine().drives, path); !why.empty()) {
     return platform::quotedValue(fileNameOf(path)) + ": " + why;
   }

@@ -168,6 +168,11 @@ std::string readHistorySeries(const HistorySource& source, std::string_view symb
   return "";
 }
 
+std::string tooManyRecords(const HistorySource& source, std::string_view symbol) {
+  return source.name + ": more than " + std::to_string(kMostHistoryRecords) + " records of " +
+         platform::quotedValue(symbol) + ", not read";
+}
+
 std::string historySymbols(const HistorySource& source, std::size_t most,
                            std::vector<std::string>& symbols, bool& more) {
   symbols.clear();

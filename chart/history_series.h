@@ -40,6 +40,9 @@ inline constexpr std::uint64_t kMostHistoryRecords =
 std::string readHistorySeries(const HistorySource& source, std::string_view symbol,
                               StoredPriceReader& prices, PrnSeries& series);
 
+// What to say of a series of `symbol` read with tooLarge set.
+std::string tooManyRecords(const HistorySource& source, std::string_view symbol);
+
 // Whether the history file opens and holds a record of `symbol`: "" or
 // what readHistorySeries would say, without reading the history.
 std::string checkHistory(const HistorySource& source, std::string_view symbol);

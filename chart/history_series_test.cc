@@ -150,6 +150,9 @@ TEST_F(HistorySeriesTest, StopsAtTheRecordsOfTheLargestPrnFile) {
   };
   ASSERT_EQ(read("IBM"), "");
   EXPECT_TRUE(series.tooLarge);
+  EXPECT_EQ(tooManyRecords(source, "IBM"), "HISTORY.DAT: more than " +
+                                               std::to_string(kMostHistoryRecords) +
+                                               " records of \"IBM\", not read");
   EXPECT_TRUE(series.points.empty());
   EXPECT_EQ(series.points.capacity(), 0u);
 }

@@ -102,9 +102,7 @@ int writeHistorySvgCommand(const std::string& symbol, const std::string& svgPath
     return 1;
   }
   if (series.tooLarge) {
-    std::fprintf(errors, "pfchart: %s: more than %llu records of %s, not read\n",
-                 history.name.c_str(), static_cast<unsigned long long>(kMostHistoryRecords),
-                 platform::quotedValue(symbol).c_str());
+    std::fprintf(errors, "pfchart: %s\n", tooManyRecords(history, symbol).c_str());
     return 1;
   }
   return writeSeriesSvg(platform::quotedValue(symbol) + " in " + history.name,
