@@ -92,6 +92,49 @@ ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory
   return found;
 }
 
+ChartFiles historyInstead(ChartFiles files, const HistorySource& history) {
+  if (!files.paths.empty()) return files;
+  ChartFiles symbols;
+  bool more = false;
+  if (auto problem = historySymbols(history, kMostFiles, symbols.paths, more); !problem.empty()) {
+    files.problem += "; " + problem;
+    return files;
+  }
+  if (symbols.paths.empty()) {
+    files.problem += "; no history in " + history.name;
+    return files;
+  }
+  symbols.problem = files.problem + " - the history in " + history.name + " is shown";
+  if (more) {
+    symbols.problem = "Only the first " + std::to_string(kMostFiles) + " symbols of " +
+                      history.name + " are shown";
+  }
+  symbols.history = history;
+  return symbols;
+}
+
+std::string chartNameOf(const ChartFiles& files, std::size_t index) {
+  if (files.history) return files.paths[index] + " in " + files.history->name;
+  return fileNameOf(files.paths[index]);
+}
+
+std::string readChartEntry(console::Console& console, StoredPriceReader& prices,
+                           const ChartFiles& files, std::size_t index, PrnSeries& series) {
+  const std::string& path = files.paths[index];
+  if (files.history) {
+    std::string problem = readHistorySeries(*files.history, path, prices, series);
+    if (problem.empty() && series.tooLarge) problem = tooManyRecords(*files.history, path);
+    return problem;
+  }
+  if (auto why = unreadableBecause(console.machine().drives, path); !why.empty()) {
+    return platform::quotedValue(fileNameOf(path)) + ": " + why;
+  }
+  if (auto e = readPrnFile(console.machine().files, path, prices, series)) {
+    return platform::quotedValue(fileNameOf(path)) + ": " + std::string(platform::describeError(e));
+  }
+  return "";
+}
+
 std::string dosPathOfHostPath(std::string_view hostPath) {
   if (hostPath.empty() || hostPath.find('\\') != std::string_view::npos) return "";
   // A relative path is kept from being read as "C:name" or the like.

@@ -1,10 +1,14 @@
 #ifndef PF_CHART_CHART_FILES_H_
 #define PF_CHART_CHART_FILES_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chart/history_series.h"
+#include "chart/prn_reader.h"
+#include "chart/stored_price.h"
 #include "console/console.h"
 #include "platform/drive_table.h"
 #include "platform/file_service.h"
@@ -12,10 +16,12 @@
 namespace pf::chart {
 
 // The .PRN files the chart goes through, by DOS path, and what to say
-// when there are none.
+// when there are none; or, with `history` set, the symbols whose records
+// of that history file it goes through.
 struct ChartFiles {
   std::vector<std::string> paths;
   std::string problem;  // why there are none, for the message line
+  std::optional<HistorySource> history;
 };
 
 // No directory holds more .PRN files than this many that anyone reads
@@ -31,6 +37,20 @@ bool exportDirectory(console::Console& console, std::string& directory, std::str
 // The .PRN files (".PRN" in either case) of the DOS `directory` (ending
 // in "\" or ":"), sorted by name, at most kMostFiles of them.
 ChartFiles prnFilesIn(platform::FileService& files, const std::string& directory);
+
+// When `files` holds no .PRN file: the symbols of the history file
+// `history` instead, with a problem that says so; else `files` as they
+// are, the history's problem added to theirs.
+ChartFiles historyInstead(ChartFiles files, const HistorySource& history);
+
+// The name the chart gives entry `index` of `files`: the .PRN file's name,
+// or the symbol and the history file ("IBM in HISTORY.DAT").
+std::string chartNameOf(const ChartFiles& files, std::size_t index);
+
+// Reads entry `index` of `files` into `series`: "" or why it cannot be
+// read, naming the file.
+std::string readChartEntry(console::Console& console, StoredPriceReader& prices,
+                           const ChartFiles& files, std::size_t index, PrnSeries& series);
 
 // The DOS path of a host path given on the command line: "/x/IBM.PRN"
 // is "C:\x\IBM.PRN", a relative path stays relative. Empty when the path

@@ -25,16 +25,10 @@ struct Loaded {
   std::string error;  // why the file could not be read
 };
 
-Loaded load(console::Console& console, StoredPriceReader& prices, const std::string& path) {
+Loaded load(console::Console& console, StoredPriceReader& prices, const ChartFiles& files,
+            int index) {
   Loaded loaded;
-  if (auto why = unreadableBecause(console.machine().drives, path); !why.empty()) {
-    loaded.error = platform::quotedValue(fileNameOf(path)) + ": " + why;
-    return loaded;
-  }
-  if (auto e = readPrnFile(console.machine().files, path, prices, loaded.series)) {
-    loaded.error =
-        platform::quotedValue(fileNameOf(path)) + ": " + std::string(platform::describeError(e));
-  }
+  loaded.error = readChartEntry(console, prices, files, index, loaded.series);
   return loaded;
 }
 
@@ -135,10 +129,10 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
   for (;;) {
     if (!loaded && count > 0) {
       const int days = shown.view ? shown.view->daysPerColumn() : 0;
-      static_cast<Loaded&>(shown) = load(console, prices, files.paths[index]);
+      static_cast<Loaded&>(shown) = load(console, prices, files, index);
       shown.averages.reset();
       shown.view.reset();
-      note = noteOn(shown, platform::quotedValue(fileNameOf(files.paths[index])), noteColour);
+      note = noteOn(shown, platform::quotedValue(chartNameOf(files, index)), noteColour);
       if (note.empty() && !files.problem.empty()) note = files.problem;
       shown.view = viewOfDates(shown.series, from, to, layoutOf(console).plotColumns(), days);
       if (!shown.view && note.empty()) setView();
@@ -151,8 +145,8 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
     options.averages = averages && shown.averages ? &*shown.averages : nullptr;
     options.logarithmic = logarithmic;
     options.second = compared ? &second.series : nullptr;
-    ChartTitle title{count > 0 ? fileNameOf(files.paths[index]) : "No .PRN file", index + 1, count,
-                     compared ? fileNameOf(files.paths[secondIndex]) : ""};
+    ChartTitle title{count > 0 ? chartNameOf(files, index) : "No .PRN file", index + 1, count,
+                     compared ? chartNameOf(files, secondIndex) : ""};
     drawChartScreen(console, title, shown.series, shown.view ? &*shown.view : nullptr, options);
     showMessage(console, note, noteColour);
 
@@ -202,7 +196,7 @@ void runChart(console::Console& console, const ChartFiles& files, const ChartSta
           note.clear();
           continue;
         }
-        second = load(console, prices, files.paths[secondIndex]);
+        second = load(console, prices, files, secondIndex);
         const std::string name = platform::quotedValue(fileNameOf(files.paths[secondIndex]));
         noteColour = 14;
         if (!second.error.empty() || second.series.points.empty()) {

@@ -1,10 +1,12 @@
 #!/bin/bash
 # pfchart's command line without a terminal: --help, --version, a wrong
-# argument, and --svg writing the chart of a small file and nothing else.
+# argument, --svg writing the chart of a small file and nothing else, and
+# --history, which charts the same records from HISTORY.DAT (made by pfdata).
 #
-# usage: cli_test.sh PFCHART
+# usage: cli_test.sh PFCHART PFDATA
 set -u
 program=$1
+pfdata=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/pf-chart-cli-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -12,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$program" --version | grep -q '^pfchart ' || fail "--version"
 "$program" --help | grep -q 'pfchart --svg FILE.PRN OUT.svg' || fail "--help"
 for wrong in "--bogus" "a.PRN b.PRN" "--svg only.PRN" "-" "--size 800x400 a.PRN" "--from" \
-  "a.PRN --averages"; do
+  "a.PRN --averages" "--history" "--svg --history IBM" "--history IBM MSFT"; do
   # shellcheck disable=SC2086
   "$program" $wrong >"$work/out" 2>"$work/err"
   status=$?
@@ -82,4 +84,34 @@ grep -q 'NONE.PRN": file not found' "$work/err" || fail "missing file: $(cat "$w
 mkfifo "$work/PIPE.PRN"
 timeout 10 "$program" --svg "$work/PIPE.PRN" "$work/pipe.svg" 2>"$work/err"
 [ $? = 1 ] && grep -q 'PIPE.PRN": not a regular file' "$work/err" || fail "a pipe: $(cat "$work/err")"
+# The same prices as records of HISTORY.DAT give the same picture.
+mkdir "$work/suite"
+printf '%s\n' "symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount" \
+  "IBM,12-29-1989,12 3/8,,,12 3/8,12.5,1500" "IBM,01-02-1990,12 3/4,,,12 1/2,13,2000" \
+  "IBMX,01-02-1990,1,,,1,1,1" >"$work/history.csv"
+(cd "$work/suite" && "$pfdata" import history HISTORY.DAT ../history.csv >/dev/null 2>&1) || fail "pfdata import"
+head -2 "$work/charts/IBM.PRN" >"$work/two.PRN"
+"$program" --svg "$work/two.PRN" "$work/two.svg" 2>"$work/err" || fail "--svg two lines: $(cat "$work/err")"
+(cd "$work/suite" && "$program" --svg --history IBM ../history.svg) 2>"$work/err" ||
+  fail "--svg --history: $(cat "$work/err")"
+[ -s "$work/err" ] && fail "--svg --history said: $(cat "$work/err")"
+grep -q '>IBM in HISTORY.DAT ' "$work/history.svg" || fail "no title in the history's picture"
+same_but_title() { sed 's/two\.PRN/NAME/' "$work/two.svg" | cmp -s - <(sed 's/IBM in HISTORY\.DAT/NAME/' "$work/history.svg"); }
+same_but_title || fail "the history's picture differs from its .PRN file's"
+
+# What cannot be charted from the history: one line, status 1, no picture.
+expect_history_error() {  # DIRECTORY MESSAGE ARGUMENTS...
+  local directory=$1 message=$2
+  shift 2
+  (cd "$directory" && "$program" "$@") >"$work/out" 2>"$work/err"
+  [ $? = 1 ] || fail "'$*' in $directory did not end with status 1"
+  [ "$(cat "$work/err")" = "pfchart: $message" ] || fail "'$*': $(cat "$work/err")"
+  [ -e "$work/none.svg" ] && fail "'$*' wrote a picture"
+  [ -s "$work/out" ] && fail "'$*' wrote to standard output"
+}
+expect_history_error "$work/suite" 'no history for "MSFT" in HISTORY.DAT' --svg --history MSFT ../none.svg
+expect_history_error "$work/suite" 'no history for "MSFT" in HISTORY.DAT' --history MSFT
+expect_history_error "$work/charts" 'HISTORY.DAT: not found' --svg --history IBM ../none.svg
+expect_history_error "$work/charts" 'HISTORY.DAT: not found' --history IBM
+expect_history_error "$work/suite" '"IBMCORPX": not a symbol (1 to 7 characters)' --history IBMCORPX
 echo "PASS"

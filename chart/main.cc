@@ -9,6 +9,7 @@
 #include "chart/chart_files.h"
 #include "chart/chart_program.h"
 #include "chart/chart_screen.h"
+#include "chart/history_series.h"
 #include "chart/prn_date.h"
 #include "chart/svg_command.h"
 #include "cli/command_line.h"
@@ -23,8 +24,9 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pfchart [--from DATE] [--to DATE] [FILE.PRN] | --svg FILE.PRN OUT.svg [--size WxH]"
-    " [--from DATE] [--to DATE] [--averages] [--log] [--compare OTHER.PRN] | --help | --version\n";
+    "usage: pfchart [--from DATE] [--to DATE] [FILE.PRN | --history SYMBOL]"
+    " | --svg {FILE.PRN | --history SYMBOL} OUT.svg [--size WxH] [--from DATE] [--to DATE]"
+    " [--averages] [--log] [--compare OTHER.PRN] | --help | --version\n";
 
 constexpr char kHelp[] =
     "pfchart shows the price history in a .PRN file of prnexport as a chart.\n"
@@ -32,7 +34,10 @@ constexpr char kHelp[] =
     "  pfchart                     the .PRN files of the export directory that\n"
     "                              CONFIG.DAT (current directory) names\n"
     "  pfchart FILE.PRN            that file alone; Esc or q ends it\n"
+    "  pfchart --history SYMBOL    the symbol's records in HISTORY.DAT (current\n"
+    "                              directory), as its .PRN file would show them\n"
     "  pfchart --svg FILE.PRN OUT.svg\n"
+    "  pfchart --svg --history SYMBOL OUT.svg\n"
     "                              the chart as an SVG picture; no terminal needed\n"
     "\n"
     "  --from DATE, --to DATE      the first and last day shown, as mm-dd-yyyy or\n"
@@ -48,7 +53,10 @@ constexpr char kHelp[] =
     "A the moving averages, L the logarithmic axis, C compares with the next file,\n"
     "F and T make the cursor's day the first or last shown, R shows all again,\n"
     "N P (Tab) the next or previous file, Esc or q returns to the menu program\n"
-    "PFMENU (to the shell when a file was named).\n";
+    "PFMENU (to the shell when a file or a symbol was named).\n"
+    "\n"
+    "With no .PRN file in the export directory, pfchart goes through the symbols\n"
+    "of HISTORY.DAT instead.\n";
 
 [[noreturn]] void usageError(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "pfchart: %s\n", why.c_str());
@@ -76,12 +84,22 @@ pf::chart::SvgSize sizeArgument(const char* text) {
   return {width, height};
 }
 
-[[noreturn]] void runOnTerminal(const std::string* file, const pf::chart::ChartStart& start) {
+// With `file` that file, with `symbol` its history, else the files of the
+// export directory or the history of every symbol.
+[[noreturn]] void runOnTerminal(const std::string* file, const std::string* symbol,
+                                const pf::chart::ChartStart& start) {
   using namespace pf::platform;
   std::string problems;
   const DriveTable drives = DriveTable::fromSetting(problems);
   if (!problems.empty()) std::cerr << "pfchart: drive setting: " << problems;
   pf::suite::finishInterruptedRestoreAtStart("pfchart");
+  const pf::chart::HistorySource history = pf::chart::historyInCurrentDirectory();
+  if (symbol) {
+    if (auto problem = pf::chart::checkHistory(history, *symbol); !problem.empty()) {
+      std::cerr << "pfchart: " << problem << '\n';
+      std::exit(1);
+    }
+  }
   auto backend = TerminalBackend::start("pfchart", ScreenPlacement::kWholeTerminal);
   DisplayAdapter display(!backend->colourCapable());
   HostFileService files(drives);
@@ -90,9 +108,14 @@ pf::chart::SvgSize sizeArgument(const char* text) {
   pf::chart::ChartFiles chartFiles;
   if (file) {
     chartFiles.paths.push_back(pf::chart::dosPathOfHostPath(*file));
-  } else if (std::string directory;
-             pf::chart::exportDirectory(console, directory, chartFiles.problem)) {
-    chartFiles = pf::chart::prnFilesIn(files, directory);
+  } else if (symbol) {
+    chartFiles.paths.push_back(*symbol);
+    chartFiles.history = history;
+  } else {
+    if (std::string directory; pf::chart::exportDirectory(console, directory, chartFiles.problem)) {
+      chartFiles = pf::chart::prnFilesIn(files, directory);
+    }
+    chartFiles = pf::chart::historyInstead(std::move(chartFiles), history);
   }
   pf::chart::runChart(console, chartFiles, start);
 }
@@ -111,14 +134,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool svg = first == "--svg";
-  if (svg && argc < 4) usageError("");
+  // --svg --history SYMBOL OUT.svg names a symbol where a file would be.
+  const bool svgHistory = svg && argc > 2 && std::string(argv[2]) == "--history";
+  const int svgArguments = svgHistory ? 5 : 4;
+  if (svg && argc < svgArguments) usageError("");
   pf::chart::SvgSettings settings;
   const std::string* file = nullptr;
-  std::string named;
-  for (int i = svg ? 4 : 1; i < argc; ++i) {
+  const std::string* symbol = nullptr;
+  std::string named, symbolNamed;
+  for (int i = svg ? svgArguments : 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (argument == "--from" && hasValue) {
+    if (!svg && argument == "--history" && hasValue && !file && !symbol) {
+      symbolNamed = argv[++i];
+      symbol = &symbolNamed;
+    } else if (argument == "--from" && hasValue) {
       settings.from = dateArgument("--from", argv[++i]);
     } else if (argument == "--to" && hasValue) {
       settings.to = dateArgument("--to", argv[++i]);
@@ -130,7 +160,7 @@ int main(int argc, char** argv) {
       settings.averages = true;
     } else if (svg && argument == "--log") {
       settings.logarithmic = true;
-    } else if (!svg && !file && !argument.empty() && argument[0] != '-' &&
+    } else if (!svg && !file && !symbol && !argument.empty() && argument[0] != '-' &&
                !pf::chart::dosPathOfHostPath(argument).empty()) {
       named = argument;
       file = &named;
@@ -142,6 +172,7 @@ int main(int argc, char** argv) {
       settings.from > settings.to) {
     usageError("--from is after --to");
   }
+  if (svgHistory) return pf::chart::writeHistorySvgCommand(argv[3], argv[4], stderr, settings);
   if (svg) return pf::chart::writeSvgCommand(argv[2], argv[3], stderr, settings);
-  runOnTerminal(file, {file != nullptr, settings.from, settings.to});
+  runOnTerminal(file, symbol, {file != nullptr || symbol != nullptr, settings.from, settings.to});
 }

@@ -13,18 +13,12 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kReadBlock = 1 << 20;
 
-// 1-based first column and width of each part of the line.
-struct Span {
-  std::size_t column;
-  std::size_t width;
-  std::string_view of(std::string_view line) const { return line.substr(column - 1, width); }
-};
-constexpr Span kDate{1, 6};
-constexpr Span kFirst{11, 8};
-constexpr Span kSecond{23, 8};
-constexpr Span kStored{35, 7};
-constexpr Span kAmount{48, 8};
-constexpr Span kBlanks[] = {{7, 4}, {19, 4}, {31, 4}, {42, 6}, {56, 5}};
+using pricing::kPrnAmount;
+using pricing::kPrnDate;
+using pricing::kPrnFirstPrice;
+using pricing::kPrnOverflow;
+using pricing::kPrnSecondPrice;
+using pricing::kPrnStoredPrice;
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -48,7 +42,7 @@ bool readPriceSlot(std::string_view slot, double& value) {
 // leave no amount.
 bool readAmountSlot(std::string_view slot, double& value) {
   std::string_view text = trimmed(slot);
-  if (text.empty() || text == "Overflow") {
+  if (text.empty() || text == kPrnOverflow) {
     value = kMissing;
     return true;
   }
@@ -78,19 +72,18 @@ bool readAmountSlot(std::string_view slot, double& value) {
 bool hasValue(double value) { return !std::isnan(value); }
 
 bool readPrnLine(std::string_view line, StoredPriceReader& prices, PrnPoint& point) {
-  if (line.size() != kPrnLineWidth) return false;
-  for (const Span& blanks : kBlanks) {
-    if (blanks.of(line).find_first_not_of(' ') != std::string_view::npos) return false;
-  }
-  const auto date = readYymmdd(kDate.of(line));
+  // Whatever stands in the columns between the slots and after them is
+  // left alone: a later export may put more there.
+  if (line.size() < kPrnLineWidth) return false;
+  const auto date = readYymmdd(kPrnDate.of(line));
   if (!date) return false;
   point.day = dayNumber(*date);
-  if (!readPriceSlot(kFirst.of(line), point.first) ||
-      !readPriceSlot(kSecond.of(line), point.second) ||
-      !readAmountSlot(kAmount.of(line), point.amount)) {
+  if (!readPriceSlot(kPrnFirstPrice.of(line), point.first) ||
+      !readPriceSlot(kPrnSecondPrice.of(line), point.second) ||
+      !readAmountSlot(kPrnAmount.of(line), point.amount)) {
     return false;
   }
-  if (!prices.read(kStored.of(line), point.stored)) point.stored = kMissing;
+  if (!prices.read(kPrnStoredPrice.of(line), point.stored)) point.stored = kMissing;
   return true;
 }
 
@@ -110,38 +103,35 @@ void PrnSeriesBuilder::readLine(std::string_view line) {
 }
 
 void PrnSeriesBuilder::endLine() {
-  if (overlong_) {
-    ++lineNumber_;
-    skip();
-  } else {
-    readLine(line_);
-  }
+  // A line longer than the columns read is read by its first ones; its
+  // CR, if any, is among the rest.
+  readLine(longer_ ? std::string_view(line_).substr(0, kPrnLineWidth) : std::string_view(line_));
   line_.clear();
-  overlong_ = false;
+  longer_ = false;
 }
 
 void PrnSeriesBuilder::add(std::string_view bytes) {
-  // Room for a line and its CR; anything longer is not a .PRN line.
+  // Room for the columns that are read and a CR after them; the rest of
+  // a longer line is not held.
   constexpr std::size_t kHeld = kPrnLineWidth + 1;
   while (!bytes.empty()) {
     const auto end = bytes.find('\n');
     const std::string_view part = bytes.substr(0, end);
-    if (end != std::string_view::npos && line_.empty() && !overlong_) {
+    if (end != std::string_view::npos && line_.empty() && !longer_) {
       readLine(part);  // a whole line in the block: read where it is
-    } else if (!overlong_ && line_.size() + part.size() <= kHeld) {
-      line_.append(part);
     } else {
-      overlong_ = true;
-      line_.clear();
+      const std::size_t room = kHeld - line_.size();
+      line_.append(part.substr(0, room));
+      longer_ = longer_ || part.size() > room;
     }
     if (end == std::string_view::npos) return;
-    if (!line_.empty() || overlong_) endLine();
+    if (!line_.empty()) endLine();
     bytes.remove_prefix(end + 1);
   }
 }
 
 PrnSeries PrnSeriesBuilder::finish() {
-  if (overlong_ || !line_.empty()) endLine();
+  if (!line_.empty()) endLine();
   // An export writes in date order, so sorting is mostly a check.
   const auto byDate = [](const PrnPoint& a, const PrnPoint& b) { return a.day < b.day; };
   if (std::is_sorted(series_.points.begin(), series_.points.end(), byDate))

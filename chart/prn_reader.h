@@ -9,6 +9,7 @@
 #include "chart/stored_price.h"
 #include "platform/error_numbers.h"
 #include "platform/file_service.h"
+#include "pricing/prn_columns.h"
 
 namespace pf::chart {
 
@@ -24,30 +25,31 @@ struct PrnPoint {
 
 bool hasValue(double value);
 
-// The fixed layout of a line, without its line end.
-inline constexpr std::size_t kPrnLineWidth = 60;
+using pricing::kPrnLineWidth;
 // Nothing larger is a .PRN file anyone made: one line a day for a
 // thousand years is 23 MB.
 inline constexpr std::uint64_t kLargestPrnFile = 64ull << 20;
 
-// Reads one line (without CR LF): 60 characters, yymmdd a valid date,
-// the two converted prices and the amount each blank or a number, the
-// stored price read silently by the export's price conversion, and blanks
-// in the columns between the slots. False when it is not such a line.
+// Reads one line (without CR LF) by the columns of pricing/prn_columns.h:
+// at least kPrnLineWidth characters, yymmdd a valid date, the two
+// converted prices and the amount each blank or a number, the stored
+// price read silently by the export's price conversion. The columns
+// between the slots and after the last are not looked at. False when it
+// is not such a line.
 bool readPrnLine(std::string_view line, StoredPriceReader& prices, PrnPoint& point);
 
 // What a .PRN file holds: its readable lines in date order (lines of one
 // date in file order), and what was left out.
 struct PrnSeries {
   std::vector<PrnPoint> points;
-  std::uint64_t skippedLines = 0;  // not .PRN lines: wrong length, bad date, bad field
+  std::uint64_t skippedLines = 0;  // not .PRN lines: too short, bad date, bad field
   std::uint64_t firstSkipped = 0;  // 1-based line number of the first of them
   bool tooLarge = false;           // larger than kLargestPrnFile; nothing read
 };
 
 // Splits the bytes of a file into lines as they arrive, keeping at most
-// one line's worth: a line longer than a .PRN line is skipped whole
-// without being held. Lines end with LF, CR LF or the end of the file.
+// one line's worth: of a line longer than a .PRN line only the columns
+// that are read are held. Lines end with LF, CR LF or the end of the file.
 class PrnSeriesBuilder {
  public:
   explicit PrnSeriesBuilder(StoredPriceReader& prices) : prices_(prices) {}
@@ -65,7 +67,7 @@ class PrnSeriesBuilder {
   StoredPriceReader& prices_;
   PrnSeries series_;
   std::string line_;
-  bool overlong_ = false;
+  bool longer_ = false;  // line_ holds the start of a longer line
   std::uint64_t lineNumber_ = 0;
 };
 

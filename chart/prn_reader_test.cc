@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/prn_date.h"
+#include "pricing/prn_line.h"
 #include "tests/test_util.h"
 
 namespace pf::chart {
@@ -64,14 +65,11 @@ TEST(PrnReader, ReadsTheSlotsOfALine) {
 
 TEST(PrnReader, RefusesWhatIsNoPrnLine) {
   const std::string good = prnLine("890315", "12.375", "12.5", "12 3/8", " 1500");
-  std::string separator = good;
-  separator[8] = 'x';
   std::string zero = good;
   zero[47] = '\0';
   const std::string bad[] = {
       "",
       good.substr(0, 59),
-      good + " ",
       prnLine("891315", "1", "1", "1", " 1"),  // month 13
       prnLine("010229", "1", "1", "1", " 1"),  // no leap year
       prnLine("89 315", "1", "1", "1", " 1"),
@@ -82,7 +80,6 @@ TEST(PrnReader, RefusesWhatIsNoPrnLine) {
       prnLine("890315", "1", "1", "1", " 12x"),
       prnLine("890315", "1", "1", "1", " 1E"),
       prnLine("890315", "1", "1", "1", "nan"),
-      separator,
       zero,
   };
   StoredPriceReader prices;
@@ -113,6 +110,77 @@ TEST(PrnReader, SplitsLinesAcrossBlocksAndSortsByDate) {
     EXPECT_EQ(series.points[2].stored, 3);
     EXPECT_EQ(series.skippedLines, 2u);
     EXPECT_EQ(series.firstSkipped, 2u);
+  }
+}
+
+// What stands between the slots and after column 60 is not read: a line
+// with more columns than these is read by the ones it shares with them,
+// whole in a block or split over many.
+TEST(PrnReader, ReadsTheKnownColumnsOfALineWithMore) {
+  std::string line = prnLine("890315", "12.375", "12.5", "12 3/8", " 1500");
+  for (std::size_t column : {7, 10, 19, 22, 31, 34, 42, 47, 56, 60}) line[column - 1] = '#';
+  const std::string more[] = {line, line + "  more columns 1.5", line + std::string(10000, '9')};
+  for (const std::string& text : more) {
+    for (std::size_t block : {std::size_t{1}, std::size_t{61}, text.size() + 2}) {
+      const std::string file = text + "\r\n" + text;
+      StoredPriceReader prices;
+      PrnSeriesBuilder builder(prices);
+      for (std::size_t at = 0; at < file.size(); at += block)
+        builder.add(std::string_view(file).substr(at, block));
+      const PrnSeries series = builder.finish();
+      ASSERT_EQ(series.points.size(), 2u) << text.size() << " in blocks of " << block;
+      EXPECT_EQ(series.skippedLines, 0u);
+      for (const PrnPoint& point : series.points) {
+        EXPECT_EQ(point.day, dayNumber({1989, 3, 15}));
+        EXPECT_EQ(point.first, 12.375);
+        EXPECT_EQ(point.second, 12.5);
+        EXPECT_EQ(point.stored, 12.375);
+        EXPECT_EQ(point.amount, 1500);
+      }
+    }
+  }
+}
+
+// The line the export writes for a record reads back as the record's
+// values: the two prices and the stored one as decimals (a rejected one
+// as a gap), the amount as its number.
+TEST(PrnReader, ReadsBackWhatTheExportWrites) {
+  const struct {
+    pricing::PrnFields fields;
+    double first, second, stored, amount;
+  } cases[] = {
+      {{"03-15-1989", "12 3/8 ", "12 3/8 ", "1 11/16", "   1500    "},
+       12.375,
+       1.6875,
+       12.375,
+       1500},
+      {{"12-31-2001", "       ", "12 2/8 ", "101    ", "           "}, kNone, 101, kNone, 0},
+      {{"01-02-1990", "1234567", "1234567", " 63/64 ", "12345678   "},
+       1234567,
+       .9844,
+       1234567,
+       12350000},
+      {{"07-04-1991", "5      ", "5      ", "5      ", " -99999.99 "}, 5, 5, 5, -99999.9},
+      {{"03-15-2024", " 185.56", "12.50  ", " .75   ", "10         "}, 12.5, .75, 185.56, 10},
+      {{"06-30-1995", "12 1/64", "12 1/64", "3.     ", "1E40       "}, 12.0156, 3, 12.0156, kNone},
+  };
+  pricing::PriceConversions conversions;
+  StoredPriceReader prices;
+  for (const auto& c : cases) {
+    pricing::PrnLine line;
+    pricing::buildPrnLine(conversions, c.fields, line);
+    const std::string_view text = line.text();
+    ASSERT_EQ(text.substr(kPrnLineWidth), "\r\n");
+    PrnPoint point;
+    ASSERT_TRUE(readPrnLine(text.substr(0, kPrnLineWidth), prices, point)) << text;
+    const std::string date(c.fields.date);
+    EXPECT_EQ(point.day, dayNumber({std::stoi(date.substr(6)), std::stoi(date.substr(0, 2)),
+                                    std::stoi(date.substr(3, 2))}))
+        << date;
+    expectValue(point.first, c.first, "first of " + date);
+    expectValue(point.second, c.second, "second of " + date);
+    expectValue(point.stored, c.stored, "stored of " + date);
+    expectValue(point.amount, c.amount, "amount of " + date);
   }
 }
 

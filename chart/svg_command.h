@@ -28,6 +28,12 @@ struct SvgSettings {
 int writeSvgCommand(const std::string& prnPath, const std::string& svgPath, std::FILE* errors,
                     const SvgSettings& settings = {});
 
+// `pfchart --svg --history SYMBOL OUT.svg`: the same for the records of
+// `symbol` in HISTORY.DAT of the current directory, read as `pfchart
+// --history` reads them.
+int writeHistorySvgCommand(const std::string& symbol, const std::string& svgPath, std::FILE* errors,
+                           const SvgSettings& settings = {});
+
 }  // namespace pf::chart
 
 #endif  // PF_CHART_SVG_COMMAND_H_

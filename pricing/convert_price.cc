@@ -134,19 +134,24 @@ ConvertedPrice readPrice(std::string_view price) {
   // which would make the price ten or more times too large.
   result.pointRejected = !result.fractionRejected && digitsBeforePoint &&
                          result.length - fractionDecimals > *digitsBeforePoint;
-  result.priceRejected = result.fractionRejected || result.pointRejected || result.length == 0;
+  result.noDigit = result.length == 0;
+  result.priceRejected = result.fractionRejected || result.pointRejected || result.noDigit;
   return result;
 }
 
 void showConversion(console::Console& console, std::string_view price,
-                    const ConvertedPrice& reading) {
+                    const PriceFindings& reading) {
   // In the order the scan meets them: the fraction (or the point), then
   // the positions that show the cursor (showing it once stands for all of
   // them: nothing between them looks at the cursor), then the missing
   // digits. A rejected point has digits, so it is reported once.
   if (reading.fractionRejected || reading.pointRejected) reportRejection(console, price);
-  if (reading.cursorShown) console.moveCursor(std::nullopt, std::nullopt, true);
-  if (reading.length == 0) reportRejection(console, price);
+  // Looked at before it is set: most prices show the cursor, and it
+  // stays shown.
+  if (reading.cursorShown && !console.machine().display.cursor.visible) {
+    console.moveCursor(std::nullopt, std::nullopt, true);
+  }
+  if (reading.noDigit) reportRejection(console, price);
 }
 
 ConvertedPrice convertPrice(console::Console& console, std::string_view price) {

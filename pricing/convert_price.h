@@ -8,13 +8,19 @@
 
 namespace pf::pricing {
 
-// The decimal text of one price and what reading it found.
-struct ConvertedPrice : DecimalText {
-  bool priceRejected = false;
-  bool cursorShown = false;       // a position held neither a digit nor a slash
-  bool fractionRejected = false;  // the slash's fraction is not in the table
-  bool pointRejected = false;     // whole digits stood after a point of no decimal
+// What reading a price found, apart from its text: what converting it
+// shows (showConversion). One byte, which the export hands back for each
+// price it converts.
+struct PriceFindings {
+  bool priceRejected : 1 = false;
+  bool cursorShown : 1 = false;       // a position held neither a digit nor a slash
+  bool fractionRejected : 1 = false;  // the slash's fraction is not in the table
+  bool pointRejected : 1 = false;     // whole digits stood after a point of no decimal
+  bool noDigit : 1 = false;           // the text has no digit to write
 };
+
+// The decimal text of one price and what reading it found.
+struct ConvertedPrice : DecimalText, PriceFindings {};
 
 // The positions of a price that are read: a history record's price field.
 inline constexpr std::size_t kPricePositions = 7;
@@ -42,12 +48,12 @@ inline constexpr std::size_t kPricePositions = 7;
 // is the reading alone, for callers without a screen.
 ConvertedPrice readPrice(std::string_view price);
 
-// What converting `price` shows, given its reading: for a rejected
-// fraction or point, "ERROR :" and "Invalid price, <price> price
+// What converting `price` shows, given what reading it found: for a
+// rejected fraction or point, "ERROR :" and "Invalid price, <price> price
 // rejected." on the message line and a beep; the text cursor made visible
 // when cursorShown; the same report again when the text has no digit.
 void showConversion(console::Console& console, std::string_view price,
-                    const ConvertedPrice& reading);
+                    const PriceFindings& reading);
 
 // The export's conversion: readPrice, then showConversion.
 ConvertedPrice convertPrice(console::Console& console, std::string_view price);

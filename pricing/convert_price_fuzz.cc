@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(read.text() == fresh.text() && read.cursorShown == fresh.cursorShown);
     char slot[pricing::PriceConversions::kTextWidth];
     std::fill(std::begin(slot), std::end(slot), '#');
-    conversions.convertInto(fuzz.console, price, slot);
+    const pricing::PriceFindings findings = conversions.readInto(price, slot);
+    check(findings.priceRejected == fresh.priceRejected &&
+          findings.cursorShown == fresh.cursorShown);
     const std::string_view written(slot, sizeof slot);
     if (fresh.priceRejected) {
       check(written == "########");

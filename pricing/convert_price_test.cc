@@ -149,7 +149,10 @@ TEST_F(ConvertPriceTest, ManyPricesAreEachRememberedAsTheirOwn) {
       ASSERT_EQ(read.priceRejected, fresh.priceRejected) << price;
       ASSERT_EQ(read.cursorShown, fresh.cursorShown) << price;
       std::string slot = "########";
-      remembered.convertInto(tm.console, price, slot.data());
+      const PriceFindings findings = remembered.readInto(price, slot.data());
+      ASSERT_EQ(findings.priceRejected, fresh.priceRejected) << price;
+      ASSERT_EQ(findings.cursorShown, fresh.cursorShown) << price;
+      ASSERT_EQ(findings.noDigit, fresh.noDigit) << price;
       std::string expected = fresh.priceRejected ? "########" : std::string(fresh.text());
       expected.resize(8, ' ');
       ASSERT_EQ(slot, expected) << price;

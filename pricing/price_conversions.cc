@@ -68,23 +68,22 @@ void PriceConversions::prefetch(std::string_view price) const {
     __builtin_prefetch(&slots_[setOf(priceBytesOf(price.data()))]);
 }
 
-void PriceConversions::convertInto(console::Console& console, std::string_view price, char* slot) {
+PriceFindings PriceConversions::readInto(std::string_view price, char* slot) {
   const bool keepable = price.size() == kPricePositions;
   const std::uint64_t bytes = keepable ? priceBytesOf(price.data()) : 0;
   if (const Slot* found = keepable ? find(bytes) : nullptr) {
     std::memcpy(slot, found->text.data(), kTextWidth);
-    // Looked at before it is set: most prices show the cursor, and it
-    // stays shown.
-    if ((found->key & kCursorShown) && !console.machine().display.cursor.visible) {
-      console.moveCursor(std::nullopt, std::nullopt, true);
-    }
-    return;
+    PriceFindings findings;
+    findings.cursorShown = (found->key & kCursorShown) != 0;
+    return findings;
   }
-  const ConvertedPrice reading = convertPrice(console, price);
+  const ConvertedPrice reading = readPrice(price);
   if (keepable) keep(bytes, reading);
-  if (reading.priceRejected) return;
-  std::memset(slot, ' ', kTextWidth);
-  std::memcpy(slot, reading.characters.data(), std::min(reading.length, kTextWidth));
+  if (!reading.priceRejected) {
+    std::memset(slot, ' ', kTextWidth);
+    std::memcpy(slot, reading.characters.data(), std::min(reading.length, kTextWidth));
+  }
+  return reading;
 }
 
 }  // namespace pf::pricing

@@ -33,14 +33,14 @@ class PriceConversions {
     return reading;
   }
 
-  // convert(console, price) with the text written over the kTextWidth
-  // characters at `slot`, cut to fit and blanks after it; a rejected
-  // price leaves the slot as it was. The export's way: a price found
-  // here costs one look and one copy.
-  void convertInto(console::Console& console, std::string_view price, char* slot);
+  // read(price) with the text written over the kTextWidth characters at
+  // `slot`, cut to fit and blanks after it; a rejected price leaves the
+  // slot as it was. Returns what the reading found, for showConversion.
+  // The export's way: a price found here costs one look and one copy.
+  PriceFindings readInto(std::string_view price, char* slot);
 
   // Starts fetching from memory where the price would be kept, so that a
-  // convertInto() of it that follows finds it at hand: a caller with two
+  // readInto() of it that follows finds it at hand: a caller with two
   // prices to convert fetches the second before converting the first, and
   // waits for memory once instead of twice.
   void prefetch(std::string_view price) const;

@@ -74,7 +74,8 @@ void createFile(ProgramState& state) {
 }
 
 void writeLine(ProgramState& state, ExportRun& run) {
-  buildPrnLine(state.console, run.prices, state.history.record(), run.line);
+  const HistoryRecord& record = state.history.record();
+  showPrnLineFindings(state.console, record, buildPrnLine(run.prices, record, run.line));
   const ExportFile& file = *state.exportFile;
   state.perform(file.path,
                 [&] { return state.machine.files.write(*file.handle, run.line.text()); });

@@ -14,7 +14,7 @@ std::string lineOf(console::Console& console, const HistoryRow& row) {
   std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
   PrnLine line;
   PriceConversions prices;
-  buildPrnLine(console, prices, record, line);
+  showPrnLineFindings(console, record, buildPrnLine(prices, record, line));
   return std::string(line.text());
 }
 
@@ -45,6 +45,47 @@ TEST(PrnLineTest, PlacesEachValueInItsColumns) {
     ASSERT_EQ(line.size(), 62u);
     EXPECT_EQ(line.substr(0, 60), expected);
     EXPECT_EQ(line.substr(60), "\r\n");
+  }
+}
+
+// The line is built without a word on the screen; what its conversions
+// found, shown afterwards, is what converting its two prices shows.
+TEST(PrnLineTest, RejectedPricesAreReturnedAndShownAsConvertingShowsThem) {
+  const struct {
+    const char* quoteD;
+    const char* quoteE;
+    bool firstRejected, secondRejected;
+  } cases[] = {
+      {"12 3/8", "101", false, false},
+      {"12 2/8", "5", true, false},
+      {"5", "1.2.3", false, true},
+      {"", "3/10", true, true},
+  };
+  for (const auto& c : cases) {
+    HistoryRecord record;
+    const std::string bytes = historyRecordOf({"IBM", "03-15-1989", "1", c.quoteD, c.quoteE, "1"});
+    std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+    pf::testing::TestMachine built;
+    built.display.cursor.visible = false;
+    PrnLine line;
+    PriceConversions prices;
+    const PrnLineFindings findings = buildPrnLine(prices, record, line);
+    EXPECT_EQ(findings.first.priceRejected, c.firstRejected) << c.quoteD;
+    EXPECT_EQ(findings.second.priceRejected, c.secondRejected) << c.quoteE;
+    EXPECT_EQ(findings.anyRejected(), c.firstRejected || c.secondRejected);
+    EXPECT_TRUE(built.backend.tones().empty()) << c.quoteD << ' ' << c.quoteE;
+    EXPECT_FALSE(built.display.cursor.visible);
+    showPrnLineFindings(built.console, record, findings);
+
+    pf::testing::TestMachine converted;
+    converted.display.cursor.visible = false;
+    convertPrice(converted.console, record.quoteD());
+    convertPrice(converted.console, record.quoteE());
+    EXPECT_EQ(built.row(25), converted.row(25)) << c.quoteD << ' ' << c.quoteE;
+    EXPECT_EQ(built.backend.tones(), converted.backend.tones());
+    EXPECT_EQ(built.display.cursor.visible, converted.display.cursor.visible);
+    EXPECT_EQ(built.display.cursor.row, converted.display.cursor.row);
+    EXPECT_EQ(built.display.cursor.column, converted.display.cursor.column);
   }
 }
 

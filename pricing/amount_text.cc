@@ -1,4 +1,4 @@
-#include "prnexport/amount_text.h"
+#include "pricing/amount_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace pf::prnexport {
+namespace pf::pricing {
 
 using pricing::isDigit;
 
@@ -249,7 +249,7 @@ DecimalText amountText(float value) {
   }
   if (!std::isfinite(magnitude)) {
     // Beyond single precision: say so rather than show a wrong number.
-    for (char c : std::string_view("Overflow")) out.characters[out.length++] = c;
+    for (char c : kPrnOverflow) out.characters[out.length++] = c;
     return out;
   }
   // The usual case, a whole amount below 10,000,000, needs no rounding.
@@ -315,4 +315,4 @@ DecimalText amountFieldText(std::string_view field) {
   return out;
 }
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

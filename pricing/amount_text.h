@@ -1,16 +1,15 @@
-#ifndef PF_PRNEXPORT_AMOUNT_TEXT_H_
-#define PF_PRNEXPORT_AMOUNT_TEXT_H_
+#ifndef PF_PRICING_AMOUNT_TEXT_H_
+#define PF_PRICING_AMOUNT_TEXT_H_
 
 #include <string_view>
 
 #include "pricing/decimal_text.h"
+#include "pricing/prn_columns.h"
 
-namespace pf::prnexport {
-
-using pricing::DecimalText;
+namespace pf::pricing {
 
 // The width of the .PRN slot the text is made for.
-inline constexpr std::size_t kAmountSlotWidth = 8;
+inline constexpr std::size_t kAmountSlotWidth = kPrnAmount.width;
 
 // Reads `field` as a decimal number the way the history's amount is read:
 // blanks anywhere are ignored, an optional sign, digits with an optional
@@ -29,7 +28,7 @@ float readAmount(std::string_view field);
 // plain form of seven digits, 10,000,000 and above, or that the cut would
 // leave with fewer digits than exponent notation shows, are written in
 // exponent notation with as many digits as fit (" 1.235E7", " 1.2E-12");
-// an amount beyond single precision is "Overflow". Never longer than
+// an amount beyond single precision is kPrnOverflow. Never longer than
 // kAmountSlotWidth.
 DecimalText amountText(float value);
 
@@ -41,6 +40,6 @@ DecimalText amountFieldText(std::string_view field);
 // `slot`, blanks after it: the export's way, which builds no text.
 void writeAmountFieldText(std::string_view field, char* slot);
 
-}  // namespace pf::prnexport
+}  // namespace pf::pricing
 
-#endif  // PF_PRNEXPORT_AMOUNT_TEXT_H_
+#endif  // PF_PRICING_AMOUNT_TEXT_H_

@@ -1,11 +1,11 @@
-#include "prnexport/amount_text.h"
+#include "pricing/amount_text.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-namespace pf::prnexport {
+namespace pf::pricing {
 namespace {
 
 TEST(AmountTextTest, ReadsTheFieldAsANumber) {
@@ -89,4 +89,4 @@ TEST(AmountTextTest, FieldTextAgreesWithReadingThenWriting) {
 }
 
 }  // namespace
-}  // namespace pf::prnexport
+}  // namespace pf::pricing

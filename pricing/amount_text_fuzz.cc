@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "prnexport/amount_text.h"
+#include "pricing/amount_text.h"
 
 namespace {
 
-using namespace pf::prnexport;
+using namespace pf::pricing;
 
 void check(bool condition) {
   if (!condition) std::abort();
