@@ -6,9 +6,12 @@
 # presses Esc, and checks that the terminal is restored and PFMENU was
 # looked for; then, started with a file, q returns to the shell.
 #
-# usage: e2e_test.sh PFCHART
+# Last, a symbol's history straight from HISTORY.DAT (--history).
+#
+# usage: e2e_test.sh PFCHART PFDATA
 set -u
 program=$1
+pfdata=$2
 source "$(dirname "$0")/../tests/e2e/tmux_helpers.sh"
 e2e_start
 # Alone in a directory of its own, so that no menu is found beside it.
@@ -137,4 +140,27 @@ title=$(row 1)
 [ "$(e2e_screen | sed -n 30p | wc -m)" -le 101 ] || e2e_fail "a row past column 100"
 e2e_keys q
 e2e_wait_for 'ENDED-0' 10 || e2e_fail "no end after q on a larger terminal"
+
+# Straight from the history: 30 days of DDD in a HISTORY.DAT that pfdata
+# made, charted without an export; q returns to the shell.
+history="$E2E_DIR/history"
+mkdir "$history"
+{
+  echo 'symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount'
+  for d in $(seq 0 29); do
+    echo "DDD,$(date -u -d "2025-01-01 + $d days" +%Y-%m-%d),12.5,,,13,12 3/8,1000"
+  done
+} >"$history/history.csv"
+"$pfdata" import history "$history/HISTORY.DAT" "$history/history.csv" >/dev/null 2>&1 ||
+  e2e_fail "pfdata could not make the history"
+e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_type "cd '$history' && '$program' --history DDD; echo \"HISTORY-\$?\""
+e2e_wait_for 'DDD in HISTORY\.DAT' 10 || e2e_fail "the history's chart did not appear"
+screen=$(e2e_screen)
+row 1 | grep -q '^ DDD in HISTORY\.DAT  *01-01-2025 to 01-30-2025' ||
+  e2e_fail "the history's title: $(row 1)"
+row 24 | grep -q '^ 01-30-2025  price 12\.5  low 12\.375  high 13  amount 1000' ||
+  e2e_fail "the history's last day: $(row 24)"
+e2e_keys q
+e2e_wait_for 'HISTORY-0' 10 || e2e_fail "no end after q on the history's chart"
 echo "PASS"
