@@ -17,8 +17,7 @@ cd "$work/suite" || fail "no suite directory"
 grep -q 'CONFIG.DAT" already exists; init makes a new suite' "$work/err" || fail "init: $(cat "$work/err")"
 
 printf 'symbol,kind,longText,shortText\nIBM,S,Big Blue,100\n' >positions.csv
-for summary in '"PORT.DAT": 1 added, 0 replaced, 0 prices rounded to fit' \
-  '"PORT.DAT": 0 added, 1 replaced, 0 prices rounded to fit'; do
+for summary in '"PORT.DAT": 1 added, 0 replaced' '"PORT.DAT": 0 added, 1 replaced'; do
   "$program" import positions PORT.DAT positions.csv >"$work/out" 2>"$work/err" || fail "import: $(cat "$work/err")"
   [ "$(cat "$work/out")" = "$summary" ] || fail "import said: $(cat "$work/out")"
   [ -s "$work/err" ] && fail "import warned: $(cat "$work/err")"

@@ -140,7 +140,7 @@ int import(int argc, char** argv) {
       kind == "history" ? pf::recordmanager::historyLayout() : pf::recordmanager::positionsLayout();
   if (!pf::pfdata::importCsvFile(arguments[1], layout, arguments[2], symbol, result, error))
     return failure(error);
-  std::printf("%s\n", pf::pfdata::importSummary(arguments[1], result).c_str());
+  std::printf("%s\n", pf::pfdata::importSummary(arguments[1], result, kind == "history").c_str());
   std::fflush(stdout);
   std::fputs(pf::pfdata::positionWarnings(arguments[1], result.symbols).c_str(), stderr);
   return 0;

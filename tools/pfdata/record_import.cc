@@ -342,9 +342,11 @@ bool importCsvFile(const std::string& path, const RecordLayout& layout, const st
   return imported;
 }
 
-std::string importSummary(const std::string& path, const ImportResult& result) {
-  return platform::quotedPath(path) + ": " + std::to_string(result.added) + " added, " +
-         std::to_string(result.replaced) + " replaced, " + std::to_string(result.rounded) +
+std::string importSummary(const std::string& path, const ImportResult& result, bool prices) {
+  std::string summary = platform::quotedPath(path) + ": " + std::to_string(result.added) +
+                        " added, " + std::to_string(result.replaced) + " replaced";
+  if (!prices) return summary;
+  return summary + ", " + std::to_string(result.rounded) +
          (result.rounded == 1 ? " price" : " prices") + " rounded to fit";
 }
 

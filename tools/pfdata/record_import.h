@@ -102,8 +102,9 @@ bool importCsvFile(const std::string& path, const recordmanager::RecordLayout& l
                    std::string& error);
 
 // The one line that says what an import did: "\"HISTORY.DAT\": 3 added,
-// 1 replaced, 0 prices rounded to fit".
-std::string importSummary(const std::string& path, const ImportResult& result);
+// 1 replaced, 0 prices rounded to fit"; without `prices` (positions hold
+// none) the count of rounded prices is left out.
+std::string importSummary(const std::string& path, const ImportResult& result, bool prices = true);
 
 // The date field of `value`, written mm-dd-yyyy or yyyy-mm-dd, as it is
 // stored (mm-dd-yyyy). False with `error` set to why when `value` is no
