@@ -1,0 +1,222 @@
+#include "recordmanager/postgres/postgres_record_writer.h"
+
+#include <endian.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace pf::recordmanager::postgres {
+
+namespace {
+
+// COPY's binary format: a signature, flags and an empty header extension;
+// each row a field count and each field its length and bytes, all numbers
+// in network order; -1 as the field count at the end.
+constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
+constexpr std::size_t kCopyChunk = 256 << 10;
+
+void appendNumber(std::string& out, std::uint32_t value, std::size_t bytes) {
+  for (std::size_t i = bytes; i-- > 0;) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+void appendField(std::string& out, std::string_view bytes) {
+  appendNumber(out, static_cast<std::uint32_t>(bytes.size()), 4);
+  out.append(bytes);
+}
+
+}  // namespace
+
+std::unique_ptr<PostgresRecordWriter> PostgresRecordWriter::open(const PointerFile& pointer,
+                                                                 const RecordLayout& layout,
+                                                                 std::string& error) {
+  std::optional<RecordLayout> known = knownLayout(layout.recordType);
+  if (!known || !(*known == layout)) {
+    error = "only the suite's record types can be kept on a PostgreSQL server, not " +
+            layout.recordType;
+    return nullptr;
+  }
+  Connection connection = connect(pointer, error);
+  if (!connection) return nullptr;
+  std::unique_ptr<PostgresRecordWriter> writer(
+      new PostgresRecordWriter(pointer, std::move(connection), layout));
+  if (!writer->start(error)) return nullptr;
+  return writer;
+}
+
+PostgresRecordWriter::PostgresRecordWriter(PointerFile pointer, Connection connection,
+                                           RecordLayout layout)
+    : pointer_(std::move(pointer)),
+      connection_(std::move(connection)),
+      layout_(std::move(layout)),
+      storedKeys_(storedKeys(layout_)) {}
+
+bool PostgresRecordWriter::fail(std::string& error, std::string_view what) {
+  broken_ = true;
+  error = serverError(connection_.get(), pointer_, what);
+  return false;
+}
+
+bool PostgresRecordWriter::start(std::string& error) {
+  PGconn* connection = connection_.get();
+  if (!run(connection, "BEGIN")) return fail(error, "cannot write to the");
+  // One writer of the table at a time (see the class comment); the lock
+  // goes with the transaction.
+  const std::string lockName = "pfsuite " + pointer_.table;
+  const char* lockValues[] = {lockName.c_str()};
+  Result locked(PQexecParams(connection, "SELECT pg_advisory_xact_lock(hashtext($1))", 1, nullptr,
+                             lockValues, nullptr, nullptr, 0));
+  if (!locked || PQresultStatus(locked.get()) != PGRES_TUPLES_OK)
+    return fail(error, "cannot write to the");
+  const std::string layoutTable = quotedIdentifier(layoutTableName(pointer_.table));
+  const char* nameValues[] = {layoutTable.c_str()};
+  Result found(PQexecParams(connection, "SELECT to_regclass($1) IS NOT NULL", 1, nullptr,
+                            nameValues, nullptr, nullptr, 0));
+  if (!found || PQresultStatus(found.get()) != PGRES_TUPLES_OK || PQntuples(found.get()) != 1)
+    return fail(error, "cannot write to the");
+  if (std::string_view(PQgetvalue(found.get(), 0, 0)) == "t") {
+    RecordLayout stored;
+    std::string problem;
+    if (loadLayout(connection, pointer_, stored, problem) != kOk) {
+      error = problem;
+      return false;
+    }
+    if (!(stored == layout_)) {
+      error = "the " + pointer_.description() + " holds " + stored.recordType + " records, not " +
+              layout_.recordType;
+      return false;
+    }
+  } else {
+    const std::string type = layout_.recordType;
+    const std::string length = std::to_string(layout_.recordLength());
+    const char* values[] = {type.c_str(), length.c_str()};
+    const std::string insert = "INSERT INTO " + layoutTable + " VALUES($1, $2)";
+    if (!run(connection, createTablesSql(pointer_.table, layout_)))
+      return fail(error, "cannot create the tables of the");
+    Result made(PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
+    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+      return fail(error, "cannot create the tables of the");
+  }
+  return true;
+}
+
+const KeyDefinition* PostgresRecordWriter::keyOf(int keyNumber, std::string& error) {
+  const KeyDefinition* key = layout_.key(keyNumber);
+  if (!key) error = "the " + pointer_.description() + " has no key " + std::to_string(keyNumber);
+  return key;
+}
+
+bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
+  if (!appendToCopy(record, error)) return false;
+  ++counts_.added;
+  return true;
+}
+
+bool PostgresRecordWriter::appendToCopy(std::string_view record, std::string& error) {
+  if (broken_) return fail(error, "cannot write to the");
+  if (!copying_) {
+    std::string columns = "data";
+    for (int number : storedKeys_) columns += ", " + keyColumnName(number);
+    Result started(PQexec(connection_.get(), ("COPY " + quotedIdentifier(pointer_.table) + "(" +
+                                              columns + ") FROM STDIN (FORMAT binary)")
+                                                 .c_str()));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
+      return fail(error, "cannot write to the");
+    copying_ = true;
+    copyBuffer_.assign(kCopyHeader);
+  }
+  appendNumber(copyBuffer_, static_cast<std::uint32_t>(1 + storedKeys_.size()), 2);
+  appendField(copyBuffer_, record);
+  for (int number : storedKeys_) {
+    const KeyDefinition& key = *layout_.key(number);
+    extractKey(key, record, key_);
+    appendField(copyBuffer_, encodeKey(key, key_));
+  }
+  return copyBuffer_.size() < kCopyChunk || sendCopied(error);
+}
+
+bool PostgresRecordWriter::sendCopied(std::string& error) {
+  if (!copyBuffer_.empty() && PQputCopyData(connection_.get(), copyBuffer_.data(),
+                                            static_cast<int>(copyBuffer_.size())) != 1)
+    return fail(error, "cannot write to the");
+  copyBuffer_.clear();
+  return true;
+}
+
+bool PostgresRecordWriter::endCopy(std::string& error) {
+  if (!copying_) return !broken_ || fail(error, "cannot write to the");
+  copying_ = false;
+  appendNumber(copyBuffer_, 0xffff, 2);
+  if (!sendCopied(error)) return false;
+  PGconn* connection = connection_.get();
+  if (PQputCopyEnd(connection, nullptr) != 1) return fail(error, "cannot write to the");
+  bool copied = true;
+  while (Result result{PQgetResult(connection)}) {
+    copied = copied && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+  }
+  return copied || fail(error, "cannot write to the");
+}
+
+bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::string& error) {
+  const KeyDefinition* key = keyOf(keyNumber, error);
+  if (!key || !endCopy(error)) return false;
+  extractKey(*key, record, key_);
+  std::size_t removed = 0;
+  if (!removeRange(layout_.storageKey(keyNumber), true, encodeKey(*key, key_), {}, removed,
+                   error) ||
+      !appendToCopy(record, error))
+    return false;
+  ++(removed > 0 ? counts_.replaced : counts_.added);
+  return true;
+}
+
+bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::string& error) {
+  const KeyDefinition* definition = keyOf(keyNumber, error);
+  if (!definition) return false;
+  const KeyRange range = prefixRange(*definition, key);
+  if (range.empty()) {
+    error = "cannot remove from the " + pointer_.description() +
+            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
+    return false;
+  }
+  std::size_t removed = 0;
+  if (!endCopy(error) ||
+      !removeRange(layout_.storageKey(keyNumber), false, range.low, range.high, removed, error))
+    return false;
+  counts_.removed += removed;
+  return true;
+}
+
+bool PostgresRecordWriter::removeRange(int column, bool exact, const std::string& low,
+                                       const std::string& high, std::size_t& removed,
+                                       std::string& error) {
+  const std::string name = keyColumnName(column);
+  const std::string where = exact          ? name + " = $1"
+                            : high.empty() ? name + " >= $1"
+                                           : name + " >= $1 AND " + name + " < $2";
+  const std::string sql = "DELETE FROM " + quotedIdentifier(pointer_.table) + " WHERE " + where;
+  const char* values[] = {low.data(), high.data()};
+  const int lengths[] = {static_cast<int>(low.size()), static_cast<int>(high.size())};
+  const int formats[] = {1, 1};
+  const Oid types[] = {17, 17};
+  Result deleted(PQexecParams(connection_.get(), sql.c_str(), exact || high.empty() ? 1 : 2, types,
+                              values, lengths, formats, 0));
+  if (!deleted || PQresultStatus(deleted.get()) != PGRES_COMMAND_OK)
+    return fail(error, "cannot write to the");
+  removed = std::strtoull(PQcmdTuples(deleted.get()), nullptr, 10);
+  return true;
+}
+
+bool PostgresRecordWriter::commit(std::string& error) {
+  if (committed_) return true;
+  if (!endCopy(error)) return false;
+  Result result(PQexec(connection_.get(), "COMMIT"));
+  // A transaction that failed is rolled back by its COMMIT, which then
+  // says ROLLBACK.
+  if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK ||
+      std::string_view(PQcmdStatus(result.get())) != "COMMIT")
+    return fail(error, "cannot commit the records to the");
+  committed_ = true;
+  return true;
+}
+
+}  // namespace pf::recordmanager::postgres

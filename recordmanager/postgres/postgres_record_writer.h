@@ -1,0 +1,78 @@
+#ifndef PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
+#define PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "recordmanager/postgres/pointer_file.h"
+#include "recordmanager/postgres/postgres_connection.h"
+#include "recordmanager/record_layout.h"
+#include "recordmanager/record_writer.h"
+
+namespace pf::recordmanager::postgres {
+
+// Changes a record file kept in a table on a PostgreSQL server, all of it
+// or nothing: one transaction on a connection of its own, committed by
+// commit() and rolled back when the writer is dropped or a change fails.
+//
+// add() streams records to the server with COPY (binary); put() and
+// remove() end the stream and delete with a statement of their own, so
+// the changes apply in the order made. Every value goes as a parameter or
+// as COPY data; the only names in the statements are the table's, checked
+// by the pointer file, and our own column names.
+//
+// Writers of one table take turns, as writers of files in one directory
+// do: open() waits for a transaction-level advisory lock on the table's
+// name, held until commit or rollback. So two writers on two machines
+// both end with their records in it, and put() replaces what the writer
+// before it committed. Readers never wait for a writer. open() creates the
+// tables when the server has none by that name.
+class PostgresRecordWriter final : public RecordWriter {
+ public:
+  // Opens the table the pointer file names for adding records of
+  // `layout`, creating its tables when missing. On failure returns null
+  // and sets `error` to a sentence naming the server and the table.
+  // REQUIRES: `layout` is one of the suite's record types.
+  static std::unique_ptr<PostgresRecordWriter> open(const PointerFile& pointer,
+                                                    const RecordLayout& layout, std::string& error);
+
+  bool add(std::string_view record, std::string& error) override;
+  bool put(std::string_view record, int keyNumber, std::string& error) override;
+  bool remove(int keyNumber, std::string_view key, std::string& error) override;
+  bool commit(std::string& error) override;
+  bool added() const override { return committed_; }
+  WriteCounts counts() const override { return committed_ ? counts_ : WriteCounts{}; }
+
+ private:
+  PostgresRecordWriter(PointerFile pointer, Connection connection, RecordLayout layout);
+  bool start(std::string& error);
+  bool fail(std::string& error, std::string_view what);
+  bool appendToCopy(std::string_view record, std::string& error);
+  bool sendCopied(std::string& error);
+  bool endCopy(std::string& error);
+  // Deletes the rows whose key column `column` is `low` (high empty and
+  // exact), or from `low` up to `high` excluded (to the end when `high`
+  // is empty).
+  bool removeRange(int column, bool exact, const std::string& low, const std::string& high,
+                   std::size_t& removed, std::string& error);
+  const KeyDefinition* keyOf(int keyNumber, std::string& error);
+
+  PointerFile pointer_;
+  Connection connection_;
+  RecordLayout layout_;
+  std::vector<int> storedKeys_;
+  bool copying_ = false;
+  std::string copyBuffer_;
+  std::string key_;
+  bool broken_ = false;  // a change failed: the transaction is lost
+  bool committed_ = false;
+  WriteCounts counts_;
+};
+
+}  // namespace pf::recordmanager::postgres
+
+#endif  // PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
