@@ -23,15 +23,20 @@ std::string oneLine(std::string_view text) {
 
 Connection connect(const PointerFile& pointer, std::string& error) {
   std::vector<const char*> keywords, values;
-  bool timeout = false;
   for (const auto& [keyword, value] : pointer.connection) {
     keywords.push_back(keyword.c_str());
     values.push_back(value.c_str());
-    timeout = timeout || keyword == "connect_timeout";
   }
-  if (!timeout) {
-    keywords.push_back("connect_timeout");
-    values.push_back("10");
+  // A server that does not answer ends the wait within a minute or so,
+  // at the connection and during a read over TCP, unless the file says
+  // otherwise.
+  for (const auto& [keyword, value] : {std::pair<const char*, const char*>{"connect_timeout", "10"},
+                                       {"keepalives_idle", "30"},
+                                       {"keepalives_interval", "10"},
+                                       {"keepalives_count", "3"}}) {
+    if (!pointer.value(keyword).empty()) continue;
+    keywords.push_back(keyword);
+    values.push_back(value);
   }
   keywords.push_back("fallback_application_name");
   values.push_back("pfsuite");

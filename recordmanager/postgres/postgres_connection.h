@@ -26,8 +26,9 @@ struct ResultClearer {
 using Result = std::unique_ptr<PGresult, ResultClearer>;
 
 // Connects to the server `pointer` names, with libpq's own sources of
-// credentials and its defaults (a connect_timeout of 10 s unless the file
-// gives one). The server's notices are dropped rather than printed over
+// credentials and its defaults (and, unless the file gives them, a
+// connect_timeout of 10 s and TCP keepalives that give up on a silent
+// server after a minute). The server's notices are dropped rather than printed over
 // the programs' screens. Null with `error` set (naming the server, never
 // a password) when no connection is made.
 Connection connect(const PointerFile& pointer, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <endian.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 // in network order; -1 as the field count at the end.
 constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
 constexpr std::size_t kCopyChunk = 256 << 10;
+// The puts not yet applied, in a table of the writer's session.
+constexpr const char* kStagedPuts = "pf_staged_puts";
 
 void appendNumber(std::string& out, std::uint32_t value, std::size_t bytes) {
   for (std::size_t i = bytes; i-- > 0;) out += static_cast<char>((value >> (8 * i)) & 0xff);
@@ -48,7 +51,10 @@ PostgresRecordWriter::PostgresRecordWriter(PointerFile pointer, Connection conne
     : pointer_(std::move(pointer)),
       connection_(std::move(connection)),
       layout_(std::move(layout)),
-      storedKeys_(storedKeys(layout_)) {}
+      storedKeys_(storedKeys(layout_)) {
+  columns_ = "data";
+  for (int number : storedKeys_) columns_ += ", " + keyColumnName(number);
+}
 
 bool PostgresRecordWriter::fail(std::string& error, std::string_view what) {
   broken_ = true;
@@ -85,6 +91,22 @@ bool PostgresRecordWriter::start(std::string& error) {
               layout_.recordType;
       return false;
     }
+    // A role that may only read is told so now, before any record is read
+    // for it.
+    const std::string table = quotedIdentifier(pointer_.table);
+    const char* tableValues[] = {table.c_str()};
+    Result allowed(PQexecParams(
+        connection,
+        "SELECT has_table_privilege($1, 'INSERT') AND has_table_privilege($1, 'DELETE')", 1,
+        nullptr, tableValues, nullptr, nullptr, 0));
+    if (!allowed || PQresultStatus(allowed.get()) != PGRES_TUPLES_OK)
+      return fail(error, "cannot write to the");
+    if (std::string_view(PQgetvalue(allowed.get(), 0, 0)) != "t") {
+      error = "the role " + std::string(PQuser(connection)) +
+              " may not add to or remove from the " + pointer_.description() +
+              " (it needs INSERT and DELETE)";
+      return false;
+    }
   } else {
     const std::string type = layout_.recordType;
     const std::string length = std::to_string(layout_.recordLength());
@@ -106,22 +128,23 @@ const KeyDefinition* PostgresRecordWriter::keyOf(int keyNumber, std::string& err
 }
 
 bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
-  if (!appendToCopy(record, error)) return false;
+  if (!applyPuts(error) || !appendToCopy(Copy::kRecords, record, error)) return false;
   ++counts_.added;
   return true;
 }
 
-bool PostgresRecordWriter::appendToCopy(std::string_view record, std::string& error) {
+bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, std::string& error) {
   if (broken_) return fail(error, "cannot write to the");
-  if (!copying_) {
-    std::string columns = "data";
-    for (int number : storedKeys_) columns += ", " + keyColumnName(number);
-    Result started(PQexec(connection_.get(), ("COPY " + quotedIdentifier(pointer_.table) + "(" +
-                                              columns + ") FROM STDIN (FORMAT binary)")
-                                                 .c_str()));
+  if (copying_ != target && !endCopy(error)) return false;
+  if (copying_ == Copy::kNone) {
+    const std::string table =
+        target == Copy::kRecords ? quotedIdentifier(pointer_.table) : std::string(kStagedPuts);
+    Result started(
+        PQexec(connection_.get(),
+               ("COPY " + table + "(" + columns_ + ") FROM STDIN (FORMAT binary)").c_str()));
     if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
       return fail(error, "cannot write to the");
-    copying_ = true;
+    copying_ = target;
     copyBuffer_.assign(kCopyHeader);
   }
   appendNumber(copyBuffer_, static_cast<std::uint32_t>(1 + storedKeys_.size()), 2);
@@ -143,8 +166,8 @@ bool PostgresRecordWriter::sendCopied(std::string& error) {
 }
 
 bool PostgresRecordWriter::endCopy(std::string& error) {
-  if (!copying_) return !broken_ || fail(error, "cannot write to the");
-  copying_ = false;
+  if (copying_ == Copy::kNone) return !broken_ || fail(error, "cannot write to the");
+  copying_ = Copy::kNone;
   appendNumber(copyBuffer_, 0xffff, 2);
   if (!sendCopied(error)) return false;
   PGconn* connection = connection_.get();
@@ -157,15 +180,56 @@ bool PostgresRecordWriter::endCopy(std::string& error) {
 }
 
 bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::string& error) {
-  const KeyDefinition* key = keyOf(keyNumber, error);
-  if (!key || !endCopy(error)) return false;
-  extractKey(*key, record, key_);
-  std::size_t removed = 0;
-  if (!removeRange(layout_.storageKey(keyNumber), true, encodeKey(*key, key_), {}, removed,
-                   error) ||
-      !appendToCopy(record, error))
-    return false;
-  ++(removed > 0 ? counts_.replaced : counts_.added);
+  if (!keyOf(keyNumber, error)) return false;
+  // Puts along another key are applied first, in their turn.
+  const int column = layout_.storageKey(keyNumber);
+  if (putColumn_ != column && !applyPuts(error)) return false;
+  if (!stagingMade_) {
+    // No statement runs while a COPY is in progress.
+    if (!endCopy(error)) return false;
+    std::string columns = "seq bigint GENERATED ALWAYS AS IDENTITY, data bytea NOT NULL";
+    for (int number : storedKeys_) columns += ", " + keyColumnName(number) + " bytea NOT NULL";
+    if (!run(connection_.get(), std::string("CREATE TEMPORARY TABLE ") + kStagedPuts + "(" +
+                                    columns + ") ON COMMIT DROP"))
+      return fail(error, "cannot write to the");
+    stagingMade_ = true;
+  }
+  putColumn_ = column;
+  ++puts_;
+  return appendToCopy(Copy::kPuts, record, error);
+}
+
+bool PostgresRecordWriter::applyPuts(std::string& error) {
+  if (puts_ == 0) return true;
+  if (!endCopy(error)) return false;
+  // Set-based, in the order put: a put replaces the stored records of its
+  // key and any put of that key before it, and counts as replaced when
+  // there was one of either.
+  const std::string key = keyColumnName(putColumn_);
+  const std::string table = quotedIdentifier(pointer_.table);
+  const std::string staged = kStagedPuts;
+  const std::string earlier = "EXISTS (SELECT 1 FROM " + staged + " e WHERE e." + key + " = s." +
+                              key + " AND e.seq < s.seq)";
+  const std::string later = "EXISTS (SELECT 1 FROM " + staged + " e WHERE e." + key + " = s." +
+                            key + " AND e.seq > s.seq)";
+  PGconn* connection = connection_.get();
+  Result replaced;
+  if (!run(connection, "ANALYZE " + staged) ||
+      !(replaced = Result(PQexec(connection, ("SELECT count(*) FROM " + staged + " s WHERE " +
+                                              earlier + " OR EXISTS (SELECT 1 FROM " + table +
+                                              " t WHERE t." + key + " = s." + key + ")")
+                                                 .c_str()))) ||
+      PQresultStatus(replaced.get()) != PGRES_TUPLES_OK || PQntuples(replaced.get()) != 1 ||
+      !run(connection,
+           "DELETE FROM " + table + " t USING " + staged + " s WHERE t." + key + " = s." + key) ||
+      !run(connection, "INSERT INTO " + table + "(" + columns_ + ") SELECT " + columns_ + " FROM " +
+                           staged + " s WHERE NOT " + later + " ORDER BY seq") ||
+      !run(connection, "TRUNCATE " + staged))
+    return fail(error, "cannot write to the");
+  const std::size_t replacing = std::strtoull(PQgetvalue(replaced.get(), 0, 0), nullptr, 10);
+  counts_.replaced += replacing;
+  counts_.added += puts_ - std::min(replacing, puts_);
+  puts_ = 0;
   return true;
 }
 
@@ -179,27 +243,24 @@ bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::stri
     return false;
   }
   std::size_t removed = 0;
-  if (!endCopy(error) ||
-      !removeRange(layout_.storageKey(keyNumber), false, range.low, range.high, removed, error))
+  if (!applyPuts(error) || !endCopy(error) ||
+      !removeRange(layout_.storageKey(keyNumber), range.low, range.high, removed, error))
     return false;
   counts_.removed += removed;
   return true;
 }
 
-bool PostgresRecordWriter::removeRange(int column, bool exact, const std::string& low,
-                                       const std::string& high, std::size_t& removed,
-                                       std::string& error) {
+bool PostgresRecordWriter::removeRange(int column, const std::string& low, const std::string& high,
+                                       std::size_t& removed, std::string& error) {
   const std::string name = keyColumnName(column);
-  const std::string where = exact          ? name + " = $1"
-                            : high.empty() ? name + " >= $1"
-                                           : name + " >= $1 AND " + name + " < $2";
+  const std::string where = high.empty() ? name + " >= $1" : name + " >= $1 AND " + name + " < $2";
   const std::string sql = "DELETE FROM " + quotedIdentifier(pointer_.table) + " WHERE " + where;
   const char* values[] = {low.data(), high.data()};
   const int lengths[] = {static_cast<int>(low.size()), static_cast<int>(high.size())};
   const int formats[] = {1, 1};
   const Oid types[] = {17, 17};
-  Result deleted(PQexecParams(connection_.get(), sql.c_str(), exact || high.empty() ? 1 : 2, types,
-                              values, lengths, formats, 0));
+  Result deleted(PQexecParams(connection_.get(), sql.c_str(), high.empty() ? 1 : 2, types, values,
+                              lengths, formats, 0));
   if (!deleted || PQresultStatus(deleted.get()) != PGRES_COMMAND_OK)
     return fail(error, "cannot write to the");
   removed = std::strtoull(PQcmdTuples(deleted.get()), nullptr, 10);
@@ -208,7 +269,7 @@ bool PostgresRecordWriter::removeRange(int column, bool exact, const std::string
 
 bool PostgresRecordWriter::commit(std::string& error) {
   if (committed_) return true;
-  if (!endCopy(error)) return false;
+  if (!applyPuts(error) || !endCopy(error)) return false;
   Result result(PQexec(connection_.get(), "COMMIT"));
   // A transaction that failed is rolled back by its COMMIT, which then
   // says ROLLBACK.

@@ -19,9 +19,12 @@ namespace pf::recordmanager::postgres {
 // or nothing: one transaction on a connection of its own, committed by
 // commit() and rolled back when the writer is dropped or a change fails.
 //
-// add() streams records to the server with COPY (binary); put() and
-// remove() end the stream and delete with a statement of their own, so
-// the changes apply in the order made. Every value goes as a parameter or
+// add() streams records into the table with COPY (binary). put() streams
+// its records into a temporary table of the session, and the puts since
+// the last change of another kind are applied together, in the order made
+// (a few set-based statements: an import of a million records costs no
+// more round trips than one of ten); remove() deletes with a statement of
+// its own. So the changes apply in the order made. Every value goes as a parameter or
 // as COPY data; the only names in the statements are the table's, checked
 // by the pointer file, and our own column names.
 //
@@ -51,13 +54,17 @@ class PostgresRecordWriter final : public RecordWriter {
   PostgresRecordWriter(PointerFile pointer, Connection connection, RecordLayout layout);
   bool start(std::string& error);
   bool fail(std::string& error, std::string_view what);
-  bool appendToCopy(std::string_view record, std::string& error);
+  // Where the COPY in progress goes, if any.
+  enum class Copy { kNone, kRecords, kPuts };
+  // Adds a record to the COPY into `target`, ending one into the other.
+  bool appendToCopy(Copy target, std::string_view record, std::string& error);
   bool sendCopied(std::string& error);
   bool endCopy(std::string& error);
-  // Deletes the rows whose key column `column` is `low` (high empty and
-  // exact), or from `low` up to `high` excluded (to the end when `high`
-  // is empty).
-  bool removeRange(int column, bool exact, const std::string& low, const std::string& high,
+  // Applies the puts staged since the last change of another kind.
+  bool applyPuts(std::string& error);
+  // Deletes the rows whose key column `column` lies from `low` up to
+  // `high` excluded (to the end when `high` is empty).
+  bool removeRange(int column, const std::string& low, const std::string& high,
                    std::size_t& removed, std::string& error);
   const KeyDefinition* keyOf(int keyNumber, std::string& error);
 
@@ -65,7 +72,11 @@ class PostgresRecordWriter final : public RecordWriter {
   Connection connection_;
   RecordLayout layout_;
   std::vector<int> storedKeys_;
-  bool copying_ = false;
+  std::string columns_;  // data and the key columns, as COPY and INSERT name them
+  Copy copying_ = Copy::kNone;
+  bool stagingMade_ = false;
+  std::size_t puts_ = 0;  // staged, not yet applied
+  int putColumn_ = -1;    // the key column they replace along
   std::string copyBuffer_;
   std::string key_;
   bool broken_ = false;  // a change failed: the transaction is lost

@@ -235,5 +235,52 @@ TEST_F(PostgresTest, RecordTextIsDataAndATableOfAnotherTypeIsRefused) {
   EXPECT_EQ(status, kNotRecordFile);
 }
 
+// The roles of doc/record-files.md: the programs read with SELECT alone,
+// and a writer needs no more than INSERT and DELETE.
+TEST_F(PostgresTest, AReadingRoleReadsAndAWritingRoleWrites) {
+  point("PORT.DAT");
+  writeRecords("PORT.DAT", positionsLayout(), recordmanager::testing::positionsOf({"IBM", "GM"}));
+  PointerFile pointer;
+  Status status;
+  std::string error;
+  ASSERT_TRUE(readPointerFile("PORT.DAT", pointer, status, error)) << error;
+  Connection admin = connect(pointer, error);
+  ASSERT_TRUE(admin) << error;
+  const std::string table = pointer.table;
+  ASSERT_TRUE(run(admin.get(),
+                  "CREATE ROLE pf_read NOLOGIN;"
+                  "GRANT CONNECT ON DATABASE postgres TO pf_read;"
+                  "GRANT USAGE ON SCHEMA public TO pf_read;"
+                  "GRANT SELECT ON " +
+                      table + ", " + table +
+                      "_layout TO pf_read;"
+                      "CREATE ROLE pf_write NOLOGIN IN ROLE pf_read;"
+                      "GRANT INSERT, DELETE ON " +
+                      table +
+                      " TO pf_write;"
+                      "CREATE ROLE ann LOGIN IN ROLE pf_read;"
+                      "CREATE ROLE bob LOGIN IN ROLE pf_write;"))
+      << PQerrorMessage(admin.get());
+  auto pointAs = [&](const std::string& name, const std::string& user) {
+    std::string text = server->pointerText(table);
+    text.replace(text.find("user=pftest"), 11, "user=" + user);
+    dir.writeFile(name, text);
+  };
+  pointAs("ANN.DAT", "ann");
+  pointAs("BOB.DAT", "bob");
+  EXPECT_EQ(recordCount("ANN.DAT", status), 2u);
+  EXPECT_EQ(status, kEndOfFile);
+  EXPECT_FALSE(openRecordWriter("ANN.DAT", positionsLayout(), error));
+  EXPECT_NE(error.find("role ann may not add"), std::string::npos) << error;
+  std::unique_ptr<RecordWriter> writer = openRecordWriter("BOB.DAT", positionsLayout(), error);
+  ASSERT_TRUE(writer) << error;
+  ASSERT_TRUE(writer->put(makeRecord(positionsLayout(), {"IBM", "S", "again"}), 0, error)) << error;
+  ASSERT_TRUE(writer->remove(0, "GM     ", error)) << error;
+  ASSERT_TRUE(writer->add(makeRecord(positionsLayout(), {"XON", "S"}), error)) << error;
+  ASSERT_TRUE(writer->commit(error)) << error;
+  EXPECT_EQ(writer->counts().replaced, 1u);
+  EXPECT_EQ(recordCount("ANN.DAT", status), 2u);
+}
+
 }  // namespace
 }  // namespace pf::recordmanager::postgres
