@@ -98,7 +98,9 @@ Status PostgresRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key
 
 Status PostgresRecordFile::getNext(std::string_view& record, std::string_view& foundKey) {
   if (!key_) return kInvalidPositioning;
-  if (batch_ && batchNext_ == PQntuples(batch_.get())) {
+  // A run cut short stays so until the next positioning.
+  if (!batch_) return kIoError;
+  if (batchNext_ == PQntuples(batch_.get())) {
     if (lastBatch_) return kEndOfFile;
     if (Status status = fetchBatch(false); status != kOk) return status;
   }

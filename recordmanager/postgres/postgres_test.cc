@@ -140,6 +140,7 @@ TEST_F(PostgresTest, AServerKilledDuringGetNextGivesAnIoErrorNeverTheEndAndReadi
   std::size_t read = 101;
   while ((status = file->getNext(record, key)) == kOk) ++read;
   EXPECT_EQ(status, kIoError);
+  EXPECT_EQ(file->getNext(record, key), kIoError) << "and again, never the end";
   EXPECT_LT(read, records.size());
   ASSERT_TRUE(server->restart());
   EXPECT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
