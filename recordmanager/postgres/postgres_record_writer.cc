@@ -203,32 +203,32 @@ bool PostgresRecordWriter::applyPuts(std::string& error) {
   if (puts_ == 0) return true;
   if (!endCopy(error)) return false;
   // Set-based, in the order put: a put replaces the stored records of its
-  // key and any put of that key before it, and counts as replaced when
-  // there was one of either.
+  // key and any put of that key before it. So of the puts of one key the
+  // first is added when the table had none of that key, and every other
+  // put replaces.
   const std::string key = keyColumnName(putColumn_);
   const std::string table = quotedIdentifier(pointer_.table);
   const std::string staged = kStagedPuts;
-  const std::string earlier = "EXISTS (SELECT 1 FROM " + staged + " e WHERE e." + key + " = s." +
-                              key + " AND e.seq < s.seq)";
-  const std::string later = "EXISTS (SELECT 1 FROM " + staged + " e WHERE e." + key + " = s." +
-                            key + " AND e.seq > s.seq)";
   PGconn* connection = connection_.get();
-  Result replaced;
+  Result newKeys;
   if (!run(connection, "ANALYZE " + staged) ||
-      !(replaced = Result(PQexec(connection, ("SELECT count(*) FROM " + staged + " s WHERE " +
-                                              earlier + " OR EXISTS (SELECT 1 FROM " + table +
-                                              " t WHERE t." + key + " = s." + key + ")")
-                                                 .c_str()))) ||
-      PQresultStatus(replaced.get()) != PGRES_TUPLES_OK || PQntuples(replaced.get()) != 1 ||
+      !(newKeys =
+            Result(PQexec(connection, ("SELECT count(*) FROM (SELECT DISTINCT " + key + " FROM " +
+                                       staged + ") s WHERE NOT EXISTS (SELECT 1 FROM " + table +
+                                       " t WHERE t." + key + " = s." + key + ")")
+                                          .c_str()))) ||
+      PQresultStatus(newKeys.get()) != PGRES_TUPLES_OK || PQntuples(newKeys.get()) != 1 ||
       !run(connection,
            "DELETE FROM " + table + " t USING " + staged + " s WHERE t." + key + " = s." + key) ||
       !run(connection, "INSERT INTO " + table + "(" + columns_ + ") SELECT " + columns_ + " FROM " +
-                           staged + " s WHERE NOT " + later + " ORDER BY seq") ||
+                           staged + " s WHERE NOT EXISTS (SELECT 1 FROM " + staged + " e WHERE e." +
+                           key + " = s." + key + " AND e.seq > s.seq) ORDER BY seq") ||
       !run(connection, "TRUNCATE " + staged))
     return fail(error, "cannot write to the");
-  const std::size_t replacing = std::strtoull(PQgetvalue(replaced.get(), 0, 0), nullptr, 10);
-  counts_.replaced += replacing;
-  counts_.added += puts_ - std::min(replacing, puts_);
+  const std::size_t adding =
+      std::min<std::size_t>(std::strtoull(PQgetvalue(newKeys.get(), 0, 0), nullptr, 10), puts_);
+  counts_.added += adding;
+  counts_.replaced += puts_ - adding;
   puts_ = 0;
   return true;
 }
