@@ -87,6 +87,15 @@ class PostgresTest : public ::testing::Test {
   }
 
   // A pointer file named `name` to a new table.
+  // What the pointer file PORT.DAT says.
+  PointerFile pointer() {
+    PointerFile read;
+    Status status;
+    std::string error;
+    EXPECT_TRUE(readPointerFile("PORT.DAT", read, status, error)) << error;
+    return read;
+  }
+
   void point(const std::string& name) {
     std::string problem;
     bool installed = false;
@@ -116,10 +125,8 @@ TEST_F(PostgresTest, AServerNotThereAtOpenFailsTheOpenAndNamesTheServer) {
   EXPECT_FALSE(openRecordFile("PORT.DAT", status));
   EXPECT_EQ(status, kIoError);
 
-  PointerFile pointer;
   std::string problem;
-  ASSERT_TRUE(readPointerFile("PORT.DAT", pointer, status, problem));
-  EXPECT_FALSE(PostgresRecordFile::open(pointer, status, &problem));
+  EXPECT_FALSE(PostgresRecordFile::open(pointer(), status, &problem));
   EXPECT_NE(problem.find("port " + std::to_string(server->port())), std::string::npos) << problem;
   std::string error;
   EXPECT_FALSE(openRecordWriter("PORT.DAT", positionsLayout(), error));
@@ -199,10 +206,8 @@ TEST_F(PostgresTest, AWriterThatLosesItsConnectionChangesNothing) {
   ASSERT_TRUE(writer->remove(0, "IBM    ", error)) << error;
   ASSERT_TRUE(writer->add(makeRecord(positionsLayout(), {"XON", "S"}), error)) << error;
   // The server ends the writer's session, as a restart would.
-  PointerFile pointer;
   Status status;
-  ASSERT_TRUE(readPointerFile("PORT.DAT", pointer, status, error)) << error;
-  Connection admin = connect(pointer, error);
+  Connection admin = connect(pointer(), error);
   ASSERT_TRUE(admin) << error;
   ASSERT_TRUE(run(admin.get(),
                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
@@ -214,7 +219,7 @@ TEST_F(PostgresTest, AWriterThatLosesItsConnectionChangesNothing) {
   EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
 }
 
-TEST_F(PostgresTest, RecordTextIsDataAndATableOfAnotherTypeIsRefused) {
+TEST_F(PostgresTest, RecordTextIsDataAndADamagedRowOrATableOfAnotherTypeIsRefused) {
   point("PORT.DAT");
   // Quotes, backslashes and bytes above 127 are record bytes, nothing else.
   const std::string odd =
@@ -230,6 +235,22 @@ TEST_F(PostgresTest, RecordTextIsDataAndATableOfAnotherTypeIsRefused) {
   EXPECT_FALSE(openRecordWriter("PORT.DAT", historyLayout(), error));
   EXPECT_NE(error.find("holds PositionRecord records, not HistoryRecord"), std::string::npos)
       << error;
+  // A row changed behind the record manager's back is an I/O error, not
+  // a record: here a record cut short, there one no longer of its key.
+  Connection admin = connect(pointer(), error);
+  ASSERT_TRUE(admin) << error;
+  const std::string table = pointer().table;
+  writeRecords("PORT.DAT", positionsLayout(), recordmanager::testing::positionsOf({"GM", "XON"}));
+  ASSERT_TRUE(run(admin.get(), "UPDATE " + table +
+                                   " SET data = substring(data from 1 for 59)"
+                                   " WHERE data LIKE 'GM%'"));
+  ASSERT_TRUE(run(admin.get(), "UPDATE " + table +
+                                   " SET data = overlay(data placing 'ABC'"
+                                   " from 1 for 3) WHERE data LIKE 'XON%'"));
+  for (const char* symbol : {"GM", "XON"}) {
+    SCOPED_TRACE(symbol);
+    EXPECT_EQ(file->getGreaterOrEqual(0, symbol, record, key), kIoError);
+  }
   // A table that was never written is no record file.
   point("NONE.DAT");
   EXPECT_FALSE(openRecordFile("NONE.DAT", status));
@@ -241,13 +262,11 @@ TEST_F(PostgresTest, RecordTextIsDataAndATableOfAnotherTypeIsRefused) {
 TEST_F(PostgresTest, AReadingRoleReadsAndAWritingRoleWrites) {
   point("PORT.DAT");
   writeRecords("PORT.DAT", positionsLayout(), recordmanager::testing::positionsOf({"IBM", "GM"}));
-  PointerFile pointer;
   Status status;
   std::string error;
-  ASSERT_TRUE(readPointerFile("PORT.DAT", pointer, status, error)) << error;
-  Connection admin = connect(pointer, error);
+  Connection admin = connect(pointer(), error);
   ASSERT_TRUE(admin) << error;
-  const std::string table = pointer.table;
+  const std::string table = pointer().table;
   ASSERT_TRUE(run(admin.get(),
                   "CREATE ROLE pf_read NOLOGIN;"
                   "GRANT CONNECT ON DATABASE postgres TO pf_read;"
