@@ -69,6 +69,28 @@ std::string encodeKey(const KeyDefinition& key, std::string_view value) {
   return encoded;
 }
 
+KeyRange prefixRange(const KeyDefinition& key, std::string_view leadingSegments) {
+  // The length of the sort form of the leading segments (a date's ten
+  // bytes sort as eight); none when they are not whole segments.
+  std::size_t taken = 0, encoded = 0;
+  for (const KeySegment& segment : key.segments) {
+    if (taken == leadingSegments.size()) break;
+    taken += segment.length;
+    encoded += segment.type == SegmentType::kDate ? 8 : segment.length;
+  }
+  KeyRange range;
+  if (taken != leadingSegments.size() || encoded == 0) return range;
+  range.low = encodeKey(key, leadingSegments);
+  range.low.resize(encoded);
+  // Every key that begins with `low` lies from low up to its last byte
+  // that can be raised, raised, exclusive.
+  range.high = range.low;
+  while (!range.high.empty() && static_cast<unsigned char>(range.high.back()) == 0xff)
+    range.high.pop_back();
+  if (!range.high.empty()) ++range.high.back();
+  return range;
+}
+
 namespace {
 
 template <typename Word>

@@ -53,6 +53,16 @@ bool isContiguous(const KeyDefinition& key, std::size_t& start);
 // it is a prefix of), a longer one is cut to the key's length.
 std::string encodeKey(const KeyDefinition& key, std::string_view value);
 
+// The sort forms of the keys that begin with a value of whole leading
+// segments: from `low` (included) up to `high` (excluded; no end when
+// empty). Both empty when the value is not whole leading segments.
+struct KeyRange {
+  std::string low;
+  std::string high;
+  bool empty() const { return low.empty(); }
+};
+KeyRange prefixRange(const KeyDefinition& key, std::string_view leadingSegments);
+
 // True when `encoded` is encodeKey(key, the key of `record`): the check
 // that a stored sort form belongs to the record beside it. Allocates
 // nothing, because readers run it on every record.

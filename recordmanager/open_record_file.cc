@@ -1,6 +1,8 @@
 #include "recordmanager/open_record_file.h"
 
 #include "recordmanager/legacy/legacy_record_file.h"
+#include "recordmanager/postgres/pointer_file.h"
+#include "recordmanager/postgres/postgres_record_file.h"
 #include "recordmanager/sqlite_record_file.h"
 #include "recordmanager/status_from_errno.h"
 
@@ -18,6 +20,12 @@ std::unique_ptr<RecordFile> openRecordFile(const std::string& path, Status& stat
   if (status != kOk) return nullptr;
   if (firstBytes.starts_with(kSqliteHeader)) return SqliteRecordFile::open(path, status);
   if (legacy::hasLegacySignature(firstBytes)) return legacy::openLegacyFile(path, status);
+  if (postgres::isPointerFile(firstBytes)) {
+    postgres::PointerFile pointer;
+    std::string problem;
+    if (!postgres::readPointerFile(path, pointer, status, problem)) return nullptr;
+    return postgres::PostgresRecordFile::open(pointer, status);
+  }
   status = kNotRecordFile;
   return nullptr;
 }

@@ -16,6 +16,14 @@ const KeyDefinition* RecordLayout::key(int number) const {
   return nullptr;
 }
 
+std::vector<int> storedKeys(const RecordLayout& layout) {
+  std::vector<int> numbers;
+  for (const KeyDefinition& key : layout.keys) {
+    if (layout.storageKey(key.number) == key.number) numbers.push_back(key.number);
+  }
+  return numbers;
+}
+
 int RecordLayout::storageKey(int number) const {
   const KeyDefinition* wanted = key(number);
   int lowest = number;

@@ -46,6 +46,11 @@ struct RecordLayout {
   bool operator==(const RecordLayout&) const = default;
 };
 
+// The numbers of the keys of `layout` that a stored file keeps a column
+// and an index for: one for each set of keys alike (storageKey),
+// ascending.
+std::vector<int> storedKeys(const RecordLayout& layout);
+
 // One field as the suite's record types are written down: the one
 // description of each record type (kHistoryFields, kPositionFields below)
 // from which both its RecordLayout and the offsets the programs read at

@@ -10,6 +10,8 @@
 namespace pf::recordmanager {
 namespace {
 
+using testing::Engine;
+using testing::makeEmptyRecordFile;
 using testing::makeRecord;
 using testing::writeRecords;
 
@@ -22,8 +24,15 @@ struct ProgramFile {
   std::uint16_t length = 0;
 };
 
-class RecordManagerTest : public ::testing::Test {
+// What the programs rely on of a record file, whichever engine keeps it.
+class RecordManagerTest : public ::testing::TestWithParam<Engine> {
  protected:
+  void SetUp() override {
+    for (const char* name : {"PORT.DAT", "HISTORY.DAT", "A.DAT", "B.DAT"}) {
+      makeEmptyRecordFile(GetParam(), name);
+      if (HasFatalFailure() || IsSkipped()) return;
+    }
+  }
   Status call(std::uint16_t operation, ProgramFile& file, std::string key = "", int keyNumber = 0) {
     file.key = std::move(key);
     return manager.call(operation, file.block, file.buffer.data(), file.length, file.key,
@@ -59,7 +68,7 @@ std::vector<std::string> positions(
   return records;
 }
 
-TEST_F(RecordManagerTest, PositionsKeyOneFromBListsByKindThenSymbolUpToTheEnd) {
+TEST_P(RecordManagerTest, PositionsKeyOneFromBListsByKindThenSymbolUpToTheEnd) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> positions;
@@ -82,7 +91,7 @@ TEST_F(RecordManagerTest, PositionsKeyOneFromBListsByKindThenSymbolUpToTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove("PORT.DAT");
+    makeEmptyRecordFile(GetParam(), "PORT.DAT");
     writeRecords("PORT.DAT", positionsLayout(), positions(c.positions));
     ProgramFile port;
     ASSERT_EQ(open(port, "PORT.DAT", 60), kOk);
@@ -93,7 +102,7 @@ TEST_F(RecordManagerTest, PositionsKeyOneFromBListsByKindThenSymbolUpToTheEnd) {
   }
 }
 
-TEST_F(RecordManagerTest, EqualKeysComeInInsertionOrder) {
+TEST_P(RecordManagerTest, EqualKeysComeInInsertionOrder) {
   writeRecords("PORT.DAT", positionsLayout(),
                {makeRecord(positionsLayout(), {"GM", "S", "first"}),
                 makeRecord(positionsLayout(), {"GM", "S", "second"})});
@@ -105,7 +114,7 @@ TEST_F(RecordManagerTest, EqualKeysComeInInsertionOrder) {
   EXPECT_EQ(port.buffer.substr(8, 6), "second");
 }
 
-TEST_F(RecordManagerTest, HistoryKeyTwoRunsThroughASymbolByCalendarThenTheNextSymbol) {
+TEST_P(RecordManagerTest, HistoryKeyTwoRunsThroughASymbolByCalendarThenTheNextSymbol) {
   const RecordLayout layout = historyLayout();
   std::vector<std::string> records;
   for (const auto& [symbol, date] :
@@ -138,7 +147,7 @@ TEST_F(RecordManagerTest, HistoryKeyTwoRunsThroughASymbolByCalendarThenTheNextSy
   EXPECT_EQ(call(kGetGreaterOrEqual, history, "ZZZ    00-00-0000", 2), kEndOfFile);
 }
 
-TEST_F(RecordManagerTest, TwoFilesReadInTurnGoOnFromTheirOwnPlacesAndAClosedOneStaysClosed) {
+TEST_P(RecordManagerTest, TwoFilesReadInTurnGoOnFromTheirOwnPlacesAndAClosedOneStaysClosed) {
   writeRecords("A.DAT", positionsLayout(), positions({{"AA", "S"}, {"AB", "S"}}));
   writeRecords("B.DAT", positionsLayout(), positions({{"BA", "S"}, {"BB", "S"}}));
   ProgramFile a, b;
@@ -160,7 +169,7 @@ TEST_F(RecordManagerTest, TwoFilesReadInTurnGoOnFromTheirOwnPlacesAndAClosedOneS
   EXPECT_EQ(call(kGetNext, b), kEndOfFile);
 }
 
-TEST_F(RecordManagerTest, StatusCodes) {
+TEST_P(RecordManagerTest, StatusCodes) {
   writeRecords("PORT.DAT", positionsLayout(), positions({{"IBM", "S"}}));
   dir.writeFile("TEXT.DAT", "not a record file\r\n");
   std::filesystem::create_directory("SUBDIR.DAT");
@@ -189,6 +198,9 @@ TEST_F(RecordManagerTest, StatusCodes) {
   EXPECT_EQ(call(kGetNext, port), kFileNotOpen);
   EXPECT_EQ(call(kClose, port), kFileNotOpen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordManagerTest, ::testing::ValuesIn(testing::kEngines),
+                         [](const auto& info) { return testing::engineName(info.param); });
 
 }  // namespace
 }  // namespace pf::recordmanager

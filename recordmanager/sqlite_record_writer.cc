@@ -181,19 +181,6 @@ int openStagingFile(const std::string& directory, const std::string& path, std::
 // The bytes of a staged change before its record or key.
 constexpr std::size_t kChangeHeader = 4;
 
-// The length of the sort form of the first `length` bytes of `key`'s
-// value when they are whole segments (a date's ten bytes sort as eight);
-// 0 when they are not, or none.
-std::size_t encodedPrefixLength(const KeyDefinition& key, std::size_t length) {
-  std::size_t taken = 0, encoded = 0;
-  for (const KeySegment& segment : key.segments) {
-    if (taken == length) break;
-    taken += segment.length;
-    encoded += segment.type == SegmentType::kDate ? 8 : segment.length;
-  }
-  return taken == length ? encoded : 0;
-}
-
 bool syncPath(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -451,7 +438,7 @@ bool SqliteRecordWriter::put(std::string_view record, int keyNumber, std::string
 bool SqliteRecordWriter::remove(int keyNumber, std::string_view key, std::string& error) {
   const KeyDefinition* definition = storedKey(keyNumber, error);
   if (!definition) return false;
-  if (encodedPrefixLength(*definition, key.size()) == 0) {
+  if (prefixRange(*definition, key).empty()) {
     error = "cannot remove from " + platform::quotedPath(path_) +
             ": the key is not whole leading segments of key " + std::to_string(keyNumber);
     return false;
@@ -533,14 +520,8 @@ bool SqliteRecordWriter::apply(Change change, int keyNumber, std::string_view by
       return true;
     }
     case Change::kRemove: {
-      const KeyDefinition& key = *layout_.key(keyNumber);
-      std::string low = encodeKey(key, bytes);
-      low.resize(encodedPrefixLength(key, bytes.size()));
-      std::string high = low;
-      // Every key that begins with `low` lies from low up to its last
-      // byte that can be raised, raised, exclusive.
-      while (!high.empty() && static_cast<unsigned char>(high.back()) == 0xff) high.pop_back();
-      if (!high.empty()) ++high.back();
+      const KeyRange range = prefixRange(*layout_.key(keyNumber), bytes);
+      const std::string &low = range.low, &high = range.high;
       std::size_t removed = 0;
       if (!removeRange(keyNumber, low, high, removed, error)) return false;
       counts_.removed += removed;

@@ -20,46 +20,11 @@ namespace {
 
 using testing::dieInTheLog;
 using testing::fileBytes;
+using testing::historyRows;
 using testing::makeRecord;
+using testing::positionsOf;
+using testing::recordCount;
 using testing::writeRecords;
-
-std::vector<std::string> positionsOf(const std::vector<std::string>& symbols) {
-  std::vector<std::string> records;
-  for (const std::string& symbol : symbols)
-    records.push_back(makeRecord(positionsLayout(), {symbol, "S"}));
-  return records;
-}
-
-std::size_t recordCount(const std::string& path, Status& status) {
-  std::unique_ptr<RecordFile> file = openRecordFile(path, status);
-  if (!file) return 0;
-  std::string_view record, key;
-  std::size_t count = 0;
-  for (status = file->getGreaterOrEqual(1, "", record, key); status == kOk;
-       status = file->getNext(record, key)) {
-    ++count;
-  }
-  return count;
-}
-
-// The records of the history file `path` along its listing key, each as
-// symbol, date and quoteA, trimmed: "IBM 01-02-1991 10".
-std::vector<std::string> historyRows(const std::string& path) {
-  Status status;
-  std::unique_ptr<RecordFile> file = openRecordFile(path, status);
-  std::vector<std::string> rows;
-  if (!file) return rows;
-  std::string_view record, key;
-  for (status = file->getGreaterOrEqual(2, "", record, key); status == kOk;
-       status = file->getNext(record, key)) {
-    auto trimmed = [&](std::size_t at, std::size_t width) {
-      std::string field(record.substr(at, width));
-      return field.substr(0, field.find_last_not_of(' ') + 1);
-    };
-    rows.push_back(trimmed(0, 7) + " " + trimmed(7, 10) + " " + trimmed(17, 7));
-  }
-  return rows;
-}
 
 // A process that dies in the middle of adding records to a positions
 // file, after it has written some of them into the file (a small page
@@ -479,65 +444,6 @@ TEST(SqliteRecordWriterTest, IdsGoOnFromTheLastRecordAlsoInFilesMadeBeforeTheyWe
 // before (duplicates of the DOS suite included); remove() takes whole
 // leading segments. Alike in a new file and in one that exists, where
 // the changes wait in the staging file until the commit.
-TEST(SqliteRecordWriterTest, PutReplacesAlongItsKeyAndRemoveTakesLeadingSegments) {
-  const RecordLayout layout = historyLayout();
-  auto day = [&](const char* symbol, const char* date, const char* price) {
-    return makeRecord(layout, {symbol, date, price});
-  };
-  for (bool existing : {false, true}) {
-    pf::testing::ScopedTempDir dir;
-    if (existing) {
-      writeRecords("HISTORY.DAT", layout,
-                   {day("IBM", "01-02-1991", "1"), day("IBM", "01-02-1991", "2"),
-                    day("IBM", "01-03-1991", "3"), day("XON", "01-02-1991", "4"),
-                    day("XONB", "01-02-1991", "5")});
-    }
-    std::string error;
-    auto writer = SqliteRecordWriter::open("HISTORY.DAT", layout, error);
-    ASSERT_TRUE(writer) << error;
-    ASSERT_TRUE(writer->put(day("IBM", "01-02-1991", "10"), kHistoryDayKey, error)) << error;
-    ASSERT_TRUE(writer->put(day("IBM", "01-04-1991", "11"), kHistoryDayKey, error)) << error;
-    ASSERT_TRUE(writer->put(day("IBM", "01-04-1991", "12"), kHistoryDayKey, error)) << error;
-    ASSERT_TRUE(writer->remove(kHistoryDayKey, "XON    ", error)) << error;
-    ASSERT_TRUE(writer->remove(kHistoryDayKey, "IBM    01-03-1991", error)) << error;
-    ASSERT_TRUE(writer->remove(kHistoryDayKey, "NONE   ", error)) << error;
-    EXPECT_FALSE(writer->remove(kHistoryDayKey, "IB", error));
-    EXPECT_FALSE(writer->put(day("IBM", "01-05-1991", "1"), 7, error));
-    EXPECT_EQ(writer->counts().added, 0u) << "nothing is counted before the commit";
-    ASSERT_TRUE(writer->commit(error)) << error;
-
-    std::vector<std::string> expected{"IBM 01-02-1991 10", "IBM 01-04-1991 12"};
-    if (existing) expected.push_back("XONB 01-02-1991 5");
-    EXPECT_EQ(historyRows("HISTORY.DAT"), expected) << (existing ? "existing" : "new");
-    const WriteCounts counts = writer->counts();
-    EXPECT_EQ(counts.added, existing ? 1u : 2u);
-    EXPECT_EQ(counts.replaced, existing ? 2u : 1u);
-    EXPECT_EQ(counts.removed, existing ? 2u : 0u);
-  }
-}
-
-// The same puts twice leave the records as after once, and a writer
-// dropped before its commit changes nothing.
-TEST(SqliteRecordWriterTest, PuttingTheSameRecordsAgainChangesNothing) {
-  pf::testing::ScopedTempDir dir;
-  const RecordLayout layout = positionsLayout();
-  for (int run = 0; run < 2; ++run) {
-    std::string error;
-    auto writer = SqliteRecordWriter::open("PORT.DAT", layout, error);
-    ASSERT_TRUE(writer) << error;
-    for (const std::string& record : positionsOf({"IBM", "GM", "IBM"}))
-      ASSERT_TRUE(writer->put(record, kPositionSymbolKey, error)) << error;
-    ASSERT_TRUE(writer->commit(error)) << error;
-  }
-  {
-    std::string error;
-    auto writer = SqliteRecordWriter::open("PORT.DAT", layout, error);
-    ASSERT_TRUE(writer->remove(kPositionSymbolKey, "GM     ", error)) << error;
-  }
-  Status status;
-  EXPECT_EQ(recordCount("PORT.DAT", status), 2u);
-}
-
 // In a new file, puts alone are replaced once, at the commit or before
 // the first other change: the same outcome, whatever came between.
 TEST(SqliteRecordWriterTest, ANewFilesPutsReplaceAlikeWhateverComesBetween) {

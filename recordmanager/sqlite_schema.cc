@@ -11,14 +11,6 @@ namespace pf::recordmanager {
 std::string keyColumn(int number) { return "key" + std::to_string(number); }
 std::string keyIndex(int number) { return "record_key" + std::to_string(number); }
 
-std::vector<int> storedKeys(const RecordLayout& layout) {
-  std::vector<int> numbers;
-  for (const KeyDefinition& key : layout.keys) {
-    if (layout.storageKey(key.number) == key.number) numbers.push_back(key.number);
-  }
-  return numbers;
-}
-
 namespace {
 
 const char* typeName(SegmentType type) { return type == SegmentType::kDate ? "date" : "text"; }

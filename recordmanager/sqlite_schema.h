@@ -36,10 +36,6 @@ inline constexpr std::size_t kMaxNameLength = 32;
 std::string keyColumn(int number);
 std::string keyIndex(int number);
 
-// The numbers of the keys that have their own column and index (see
-// RecordLayout::storageKey), ascending.
-std::vector<int> storedKeys(const RecordLayout& layout);
-
 // Empty when `layout` is usable for a record file, else what is wrong.
 std::string layoutProblem(const RecordLayout& layout);
 

@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "recordmanager/open_record_file.h"
 #include "recordmanager/open_record_writer.h"
+#include "recordmanager/postgres/test_server.h"
 
 namespace pf::recordmanager::testing {
 
@@ -20,6 +23,57 @@ std::string makeRecord(const RecordLayout& layout, const std::vector<std::string
     record += value;
   }
   return record;
+}
+
+std::vector<std::string> positionsOf(const std::vector<std::string>& symbols) {
+  std::vector<std::string> records;
+  for (const std::string& symbol : symbols)
+    records.push_back(makeRecord(positionsLayout(), {symbol, "S"}));
+  return records;
+}
+
+const char* engineName(Engine engine) {
+  return engine == Engine::kPostgres ? "PostgreSQL" : "SQLite";
+}
+
+void makeEmptyRecordFile(Engine engine, const std::string& path) {
+  std::filesystem::remove(path);
+  if (engine == Engine::kSqlite) return;
+  std::string problem;
+  bool installed = false;
+  if (!postgres::testing::pointAtNewTable(path, problem, installed)) {
+    if (!installed) GTEST_SKIP() << problem;
+    FAIL() << problem;
+  }
+}
+
+std::size_t recordCount(const std::string& path, Status& status) {
+  std::unique_ptr<RecordFile> file = openRecordFile(path, status);
+  if (!file) return 0;
+  std::string_view record, key;
+  std::size_t count = 0;
+  for (status = file->getGreaterOrEqual(1, "", record, key); status == kOk;
+       status = file->getNext(record, key)) {
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> historyRows(const std::string& path) {
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile(path, status);
+  std::vector<std::string> rows;
+  if (!file) return rows;
+  std::string_view record, key;
+  for (status = file->getGreaterOrEqual(2, "", record, key); status == kOk;
+       status = file->getNext(record, key)) {
+    auto trimmed = [&](std::size_t at, std::size_t width) {
+      std::string field(record.substr(at, width));
+      return field.substr(0, field.find_last_not_of(' ') + 1);
+    };
+    rows.push_back(trimmed(0, 7) + " " + trimmed(7, 10) + " " + trimmed(17, 7));
+  }
+  return rows;
 }
 
 void writeRecords(const std::string& path, const RecordLayout& layout,

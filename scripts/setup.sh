@@ -10,6 +10,9 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
           libbenchmark-dev sqlite3 tmux ncurses-base clang libclang-rt-14-dev
           clang-format dpkg-dev lintian man-db strace)
+# libpq for record files on a PostgreSQL server, and the server, of which
+# the tests start a throwaway cluster as its user "postgres".
+packages+=(libpq-dev postgresql)
 
 missing=()
 for package in "${packages[@]}"; do

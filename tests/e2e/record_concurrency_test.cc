@@ -1,7 +1,8 @@
 // Two programs of the suite on one record file at once, as processes: the
 // real `pfdata import` adding to HISTORY.DAT while prnexport's own export
 // code writes "**ALL**" from it on a headless machine, and two imports
-// into one file that does not exist yet.
+// into one file that does not exist yet; with the file kept by each
+// engine.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "prnexport/suite_builder.h"
 #include "prnexport/symbol_list.h"
 #include "recordmanager/open_record_file.h"
+#include "recordmanager/test_records.h"
 #include "tests/test_util.h"
 
 extern char** environ;
@@ -112,8 +114,14 @@ bool isWholeShares(int lines) {
   return lines >= perShare && lines % perShare == 0 && lines / perShare <= kShares;
 }
 
-TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfterNeverAMix) {
+class RecordConcurrencyTest : public ::testing::TestWithParam<recordmanager::testing::Engine> {
+ protected:
+  void SetUp() override { recordmanager::testing::makeEmptyRecordFile(GetParam(), "HISTORY.DAT"); }
+
   pf::testing::ScopedTempDir dir;
+};
+
+TEST_P(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfterNeverAMix) {
   std::filesystem::create_directory("charts");
   std::ofstream("CONFIG.DAT") << "TEST,USER,1.0\r\nC," << [&] {
     std::string dos = dir.path() + "/charts";
@@ -165,13 +173,13 @@ TEST(RecordConcurrencyTest, ExportAllWhileAnImportAddsSeesEachSymbolBeforeOrAfte
   EXPECT_EQ(logText, summaries);
 }
 
-TEST(RecordConcurrencyTest, TwoImportsIntoOneNewFileKeepEveryRecordOfBoth) {
-  pf::testing::ScopedTempDir dir;
+TEST_P(RecordConcurrencyTest, TwoImportsIntoOneNewFileKeepEveryRecordOfBoth) {
   std::ofstream("a.csv") << historyCsv(0);
   std::ofstream("b.csv") << historyCsv(1);
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    std::filesystem::remove("HISTORY.DAT");
+    recordmanager::testing::makeEmptyRecordFile(GetParam(), "HISTORY.DAT");
+    ASSERT_FALSE(HasFatalFailure());
     pid_t a = start({pfdata(), "import", "history", "HISTORY.DAT", "a.csv"}, "a.log");
     pid_t b = start({pfdata(), "import", "history", "HISTORY.DAT", "b.csv"}, "b.log");
     ASSERT_EQ(exitCode(a), 0);
@@ -191,6 +199,12 @@ TEST(RecordConcurrencyTest, TwoImportsIntoOneNewFileKeepEveryRecordOfBoth) {
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 5);  // no leftovers
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordConcurrencyTest,
+                         ::testing::ValuesIn(recordmanager::testing::kEngines),
+                         [](const auto& info) {
+                           return recordmanager::testing::engineName(info.param);
+                         });
 
 }  // namespace
 }  // namespace pf

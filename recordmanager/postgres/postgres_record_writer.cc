@@ -1,0 +1,283 @@
+#include "recordmanager/postgres/postgres_record_writer.h"
+
+#include <endian.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace pf::recordmanager::postgres {
+
+namespace {
+
+// COPY's binary format: a signature, flags and an empty header extension;
+// each row a field count and each field its length and bytes, all numbers
+// in network order; -1 as the field count at the end.
+constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
+constexpr std::size_t kCopyChunk = 256 << 10;
+// The puts not yet applied, in a table of the writer's session.
+constexpr const char* kStagedPuts = "pf_staged_puts";
+
+void appendNumber(std::string& out, std::uint32_t value, std::size_t bytes) {
+  for (std::size_t i = bytes; i-- > 0;) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+void appendField(std::string& out, std::string_view bytes) {
+  appendNumber(out, static_cast<std::uint32_t>(bytes.size()), 4);
+  out.append(bytes);
+}
+
+}  // namespace
+
+std::unique_ptr<PostgresRecordWriter> PostgresRecordWriter::open(const PointerFile& pointer,
+                                                                 const RecordLayout& layout,
+                                                                 std::string& error) {
+  std::optional<RecordLayout> known = knownLayout(layout.recordType);
+  if (!known || !(*known == layout)) {
+    error = "only the suite's record types can be kept on a PostgreSQL server, not " +
+            layout.recordType;
+    return nullptr;
+  }
+  Connection connection = connect(pointer, error);
+  if (!connection) return nullptr;
+  std::unique_ptr<PostgresRecordWriter> writer(
+      new PostgresRecordWriter(pointer, std::move(connection), layout));
+  if (!writer->start(error)) return nullptr;
+  return writer;
+}
+
+PostgresRecordWriter::PostgresRecordWriter(PointerFile pointer, Connection connection,
+                                           RecordLayout layout)
+    : pointer_(std::move(pointer)),
+      connection_(std::move(connection)),
+      layout_(std::move(layout)),
+      storedKeys_(storedKeys(layout_)) {
+  columns_ = "data";
+  for (int number : storedKeys_) columns_ += ", " + keyColumnName(number);
+}
+
+bool PostgresRecordWriter::fail(std::string& error, std::string_view what) {
+  broken_ = true;
+  error = serverError(connection_.get(), pointer_, what);
+  return false;
+}
+
+bool PostgresRecordWriter::start(std::string& error) {
+  PGconn* connection = connection_.get();
+  if (!run(connection, "BEGIN")) return fail(error, "cannot write to the");
+  // One writer of the table at a time (see the class comment); the lock
+  // goes with the transaction.
+  const std::string lockName = "pfsuite " + pointer_.table;
+  const char* lockValues[] = {lockName.c_str()};
+  Result locked(PQexecParams(connection, "SELECT pg_advisory_xact_lock(hashtext($1))", 1, nullptr,
+                             lockValues, nullptr, nullptr, 0));
+  if (!locked || PQresultStatus(locked.get()) != PGRES_TUPLES_OK)
+    return fail(error, "cannot write to the");
+  const std::string layoutTable = quotedIdentifier(layoutTableName(pointer_.table));
+  const char* nameValues[] = {layoutTable.c_str()};
+  Result found(PQexecParams(connection, "SELECT to_regclass($1) IS NOT NULL", 1, nullptr,
+                            nameValues, nullptr, nullptr, 0));
+  if (!found || PQresultStatus(found.get()) != PGRES_TUPLES_OK || PQntuples(found.get()) != 1)
+    return fail(error, "cannot write to the");
+  if (std::string_view(PQgetvalue(found.get(), 0, 0)) == "t") {
+    RecordLayout stored;
+    std::string problem;
+    if (loadLayout(connection, pointer_, stored, problem) != kOk) {
+      error = problem;
+      return false;
+    }
+    if (!(stored == layout_)) {
+      error = "the " + pointer_.description() + " holds " + stored.recordType + " records, not " +
+              layout_.recordType;
+      return false;
+    }
+    // A role that may only read is told so now, before any record is read
+    // for it.
+    const std::string table = quotedIdentifier(pointer_.table);
+    const char* tableValues[] = {table.c_str()};
+    Result allowed(PQexecParams(
+        connection,
+        "SELECT has_table_privilege($1, 'INSERT') AND has_table_privilege($1, 'DELETE')", 1,
+        nullptr, tableValues, nullptr, nullptr, 0));
+    if (!allowed || PQresultStatus(allowed.get()) != PGRES_TUPLES_OK)
+      return fail(error, "cannot write to the");
+    if (std::string_view(PQgetvalue(allowed.get(), 0, 0)) != "t") {
+      error = "the role " + std::string(PQuser(connection)) +
+              " may not add to or remove from the " + pointer_.description() +
+              " (it needs INSERT and DELETE)";
+      return false;
+    }
+  } else {
+    const std::string type = layout_.recordType;
+    const std::string length = std::to_string(layout_.recordLength());
+    const char* values[] = {type.c_str(), length.c_str()};
+    const std::string insert = "INSERT INTO " + layoutTable + " VALUES($1, $2)";
+    if (!run(connection, createTablesSql(pointer_.table, layout_)))
+      return fail(error, "cannot create the tables of the");
+    Result made(PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
+    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+      return fail(error, "cannot create the tables of the");
+  }
+  return true;
+}
+
+const KeyDefinition* PostgresRecordWriter::keyOf(int keyNumber, std::string& error) {
+  const KeyDefinition* key = layout_.key(keyNumber);
+  if (!key) error = "the " + pointer_.description() + " has no key " + std::to_string(keyNumber);
+  return key;
+}
+
+bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
+  if (!applyPuts(error) || !appendToCopy(Copy::kRecords, record, error)) return false;
+  ++counts_.added;
+  return true;
+}
+
+bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, std::string& error) {
+  if (broken_) return fail(error, "cannot write to the");
+  if (copying_ != target && !endCopy(error)) return false;
+  if (copying_ == Copy::kNone) {
+    const std::string table =
+        target == Copy::kRecords ? quotedIdentifier(pointer_.table) : std::string(kStagedPuts);
+    Result started(
+        PQexec(connection_.get(),
+               ("COPY " + table + "(" + columns_ + ") FROM STDIN (FORMAT binary)").c_str()));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
+      return fail(error, "cannot write to the");
+    copying_ = target;
+    copyBuffer_.assign(kCopyHeader);
+  }
+  appendNumber(copyBuffer_, static_cast<std::uint32_t>(1 + storedKeys_.size()), 2);
+  appendField(copyBuffer_, record);
+  for (int number : storedKeys_) {
+    const KeyDefinition& key = *layout_.key(number);
+    extractKey(key, record, key_);
+    appendField(copyBuffer_, encodeKey(key, key_));
+  }
+  return copyBuffer_.size() < kCopyChunk || sendCopied(error);
+}
+
+bool PostgresRecordWriter::sendCopied(std::string& error) {
+  if (!copyBuffer_.empty() && PQputCopyData(connection_.get(), copyBuffer_.data(),
+                                            static_cast<int>(copyBuffer_.size())) != 1)
+    return fail(error, "cannot write to the");
+  copyBuffer_.clear();
+  return true;
+}
+
+bool PostgresRecordWriter::endCopy(std::string& error) {
+  if (copying_ == Copy::kNone) return !broken_ || fail(error, "cannot write to the");
+  copying_ = Copy::kNone;
+  appendNumber(copyBuffer_, 0xffff, 2);
+  if (!sendCopied(error)) return false;
+  PGconn* connection = connection_.get();
+  if (PQputCopyEnd(connection, nullptr) != 1) return fail(error, "cannot write to the");
+  bool copied = true;
+  while (Result result{PQgetResult(connection)}) {
+    copied = copied && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+  }
+  return copied || fail(error, "cannot write to the");
+}
+
+bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::string& error) {
+  if (!keyOf(keyNumber, error)) return false;
+  // Puts along another key are applied first, in their turn.
+  const int column = layout_.storageKey(keyNumber);
+  if (putColumn_ != column && !applyPuts(error)) return false;
+  if (!stagingMade_) {
+    // No statement runs while a COPY is in progress.
+    if (!endCopy(error)) return false;
+    std::string columns = "seq bigint GENERATED ALWAYS AS IDENTITY, data bytea NOT NULL";
+    for (int number : storedKeys_) columns += ", " + keyColumnName(number) + " bytea NOT NULL";
+    if (!run(connection_.get(), std::string("CREATE TEMPORARY TABLE ") + kStagedPuts + "(" +
+                                    columns + ") ON COMMIT DROP"))
+      return fail(error, "cannot write to the");
+    stagingMade_ = true;
+  }
+  putColumn_ = column;
+  ++puts_;
+  return appendToCopy(Copy::kPuts, record, error);
+}
+
+bool PostgresRecordWriter::applyPuts(std::string& error) {
+  if (puts_ == 0) return true;
+  if (!endCopy(error)) return false;
+  // Set-based, in the order put: a put replaces the stored records of its
+  // key and any put of that key before it. So of the puts of one key the
+  // first is added when the table had none of that key, and every other
+  // put replaces.
+  const std::string key = keyColumnName(putColumn_);
+  const std::string table = quotedIdentifier(pointer_.table);
+  const std::string staged = kStagedPuts;
+  PGconn* connection = connection_.get();
+  Result newKeys;
+  if (!run(connection, "ANALYZE " + staged) ||
+      !(newKeys =
+            Result(PQexec(connection, ("SELECT count(*) FROM (SELECT DISTINCT " + key + " FROM " +
+                                       staged + ") s WHERE NOT EXISTS (SELECT 1 FROM " + table +
+                                       " t WHERE t." + key + " = s." + key + ")")
+                                          .c_str()))) ||
+      PQresultStatus(newKeys.get()) != PGRES_TUPLES_OK || PQntuples(newKeys.get()) != 1 ||
+      !run(connection,
+           "DELETE FROM " + table + " t USING " + staged + " s WHERE t." + key + " = s." + key) ||
+      !run(connection, "INSERT INTO " + table + "(" + columns_ + ") SELECT " + columns_ + " FROM " +
+                           staged + " s WHERE NOT EXISTS (SELECT 1 FROM " + staged + " e WHERE e." +
+                           key + " = s." + key + " AND e.seq > s.seq) ORDER BY seq") ||
+      !run(connection, "TRUNCATE " + staged))
+    return fail(error, "cannot write to the");
+  const std::size_t adding =
+      std::min<std::size_t>(std::strtoull(PQgetvalue(newKeys.get(), 0, 0), nullptr, 10), puts_);
+  counts_.added += adding;
+  counts_.replaced += puts_ - adding;
+  puts_ = 0;
+  return true;
+}
+
+bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::string& error) {
+  const KeyDefinition* definition = keyOf(keyNumber, error);
+  if (!definition) return false;
+  const KeyRange range = prefixRange(*definition, key);
+  if (range.empty()) {
+    error = "cannot remove from the " + pointer_.description() +
+            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
+    return false;
+  }
+  std::size_t removed = 0;
+  if (!applyPuts(error) || !endCopy(error) ||
+      !removeRange(layout_.storageKey(keyNumber), range.low, range.high, removed, error))
+    return false;
+  counts_.removed += removed;
+  return true;
+}
+
+bool PostgresRecordWriter::removeRange(int column, const std::string& low, const std::string& high,
+                                       std::size_t& removed, std::string& error) {
+  const std::string name = keyColumnName(column);
+  const std::string where = high.empty() ? name + " >= $1" : name + " >= $1 AND " + name + " < $2";
+  const std::string sql = "DELETE FROM " + quotedIdentifier(pointer_.table) + " WHERE " + where;
+  const char* values[] = {low.data(), high.data()};
+  const int lengths[] = {static_cast<int>(low.size()), static_cast<int>(high.size())};
+  const int formats[] = {1, 1};
+  const Oid types[] = {17, 17};
+  Result deleted(PQexecParams(connection_.get(), sql.c_str(), high.empty() ? 1 : 2, types, values,
+                              lengths, formats, 0));
+  if (!deleted || PQresultStatus(deleted.get()) != PGRES_COMMAND_OK)
+    return fail(error, "cannot write to the");
+  removed = std::strtoull(PQcmdTuples(deleted.get()), nullptr, 10);
+  return true;
+}
+
+bool PostgresRecordWriter::commit(std::string& error) {
+  if (committed_) return true;
+  if (!applyPuts(error) || !endCopy(error)) return false;
+  Result result(PQexec(connection_.get(), "COMMIT"));
+  // A transaction that failed is rolled back by its COMMIT, which then
+  // says ROLLBACK.
+  if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK ||
+      std::string_view(PQcmdStatus(result.get())) != "COMMIT")
+    return fail(error, "cannot commit the records to the");
+  committed_ = true;
+  return true;
+}
+
+}  // namespace pf::recordmanager::postgres

@@ -1,0 +1,89 @@
+#ifndef PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
+#define PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "recordmanager/postgres/pointer_file.h"
+#include "recordmanager/postgres/postgres_connection.h"
+#include "recordmanager/record_layout.h"
+#include "recordmanager/record_writer.h"
+
+namespace pf::recordmanager::postgres {
+
+// Changes a record file kept in a table on a PostgreSQL server, all of it
+// or nothing: one transaction on a connection of its own, committed by
+// commit() and rolled back when the writer is dropped or a change fails.
+//
+// add() streams records into the table with COPY (binary). put() streams
+// its records into a temporary table of the session, and the puts since
+// the last change of another kind are applied together, in the order made
+// (a few set-based statements: an import of a million records costs no
+// more round trips than one of ten); remove() deletes with a statement of
+// its own. So the changes apply in the order made. Every value goes as a parameter or
+// as COPY data; the only names in the statements are the table's, checked
+// by the pointer file, and our own column names.
+//
+// Writers of one table take turns, as writers of files in one directory
+// do: open() waits for a transaction-level advisory lock on the table's
+// name, held until commit or rollback. So two writers on two machines
+// both end with their records in it, and put() replaces what the writer
+// before it committed. Readers never wait for a writer. open() creates the
+// tables when the server has none by that name.
+class PostgresRecordWriter final : public RecordWriter {
+ public:
+  // Opens the table the pointer file names for adding records of
+  // `layout`, creating its tables when missing. On failure returns null
+  // and sets `error` to a sentence naming the server and the table.
+  // REQUIRES: `layout` is one of the suite's record types.
+  static std::unique_ptr<PostgresRecordWriter> open(const PointerFile& pointer,
+                                                    const RecordLayout& layout, std::string& error);
+
+  bool add(std::string_view record, std::string& error) override;
+  bool put(std::string_view record, int keyNumber, std::string& error) override;
+  bool remove(int keyNumber, std::string_view key, std::string& error) override;
+  bool commit(std::string& error) override;
+  bool added() const override { return committed_; }
+  WriteCounts counts() const override { return committed_ ? counts_ : WriteCounts{}; }
+
+ private:
+  PostgresRecordWriter(PointerFile pointer, Connection connection, RecordLayout layout);
+  bool start(std::string& error);
+  bool fail(std::string& error, std::string_view what);
+  // Where the COPY in progress goes, if any.
+  enum class Copy { kNone, kRecords, kPuts };
+  // Adds a record to the COPY into `target`, ending one into the other.
+  bool appendToCopy(Copy target, std::string_view record, std::string& error);
+  bool sendCopied(std::string& error);
+  bool endCopy(std::string& error);
+  // Applies the puts staged since the last change of another kind.
+  bool applyPuts(std::string& error);
+  // Deletes the rows whose key column `column` lies from `low` up to
+  // `high` excluded (to the end when `high` is empty).
+  bool removeRange(int column, const std::string& low, const std::string& high,
+                   std::size_t& removed, std::string& error);
+  const KeyDefinition* keyOf(int keyNumber, std::string& error);
+
+  PointerFile pointer_;
+  Connection connection_;
+  RecordLayout layout_;
+  std::vector<int> storedKeys_;
+  std::string columns_;  // data and the key columns, as COPY and INSERT name them
+  Copy copying_ = Copy::kNone;
+  bool stagingMade_ = false;
+  std::size_t puts_ = 0;  // staged, not yet applied
+  int putColumn_ = -1;    // the key column they replace along
+  std::string copyBuffer_;
+  std::string key_;
+  bool broken_ = false;  // a change failed: the transaction is lost
+  bool committed_ = false;
+  WriteCounts counts_;
+};
+
+}  // namespace pf::recordmanager::postgres
+
+#endif  // PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
