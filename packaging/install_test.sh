@@ -9,9 +9,12 @@
 # are checked too, and lintian (when it is there) must find no error, no
 # warning and nothing against its hardening or stripping.
 #
-# usage: install_test.sh BUILD_DIRECTORY
+# usage: install_test.sh BUILD_DIRECTORY [FORTIFIED]
+# FORTIFIED is ON for a build made with _FORTIFY_SOURCE (an optimised build
+# without sanitizers); only then must lintian find the fortified calls.
 set -u
 build=$(cd "$1" && pwd)
+fortified=${2:-ON}
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/pf-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -106,7 +109,10 @@ else
       # Errors and warnings, and the notes on hardening and stripping.
       lintian --display-info --fail-on none "$deb" >"$work/lintian" 2>"$work/lintian.err" ||
         fail "lintian failed: $(cat "$work/lintian.err")"
-      grep -E '^[EW]: |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian" >"$work/tags" &&
+      notes='hardening-|binary-has-unneeded-section'
+      # A sanitizer or debug build is not fortified on purpose.
+      [ "$fortified" = ON ] || notes='hardening-no-(bindnow|relro)|binary-has-unneeded-section'
+      grep -E "^[EW]: |^I: [^ ]+ ($notes)" "$work/lintian" >"$work/tags" &&
         fail "lintian says:"$'\n'"$(cat "$work/tags")"
     fi
     dpkg-deb -x "$deb" "$work/unpacked"
