@@ -1,7 +1,8 @@
 // pfdata: builds the suite's record files from CSV and quote files, puts
 // and deletes a day's prices and a position, lists them as CSV, lists and
-// converts original record files, and makes a demo suite. Every
-// command is taken apart and dispatched here, with its usage and help.
+// converts original record files, moves record files between engines,
+// and makes a demo suite. Every command is taken apart and dispatched
+// here, with its usage and help.
 
 #include <cstdio>
 #include <cstring>
