@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "recordmanager/open_record_file.h"
 #include "recordmanager/test_records.h"
 #include "tests/test_util.h"
 #include "tools/pfdata/record_convert.h"
@@ -133,6 +136,46 @@ TEST_F(PfdataConvertTest, MovesRecordsToATableAndBackWholeAndOnlyIntoAnEmptyTarg
     EXPECT_EQ(dumped(target), kHistoryDump);
   }
   EXPECT_EQ(recordmanager::testing::fileBytes("HISTORY.DAT"), before);
+}
+
+// The records of the record file `path` along key `keyNumber`, each as
+// its first `width` bytes.
+std::vector<std::string> alongKey(const std::string& path, int keyNumber, std::size_t width) {
+  Status status;
+  std::unique_ptr<recordmanager::RecordFile> file = recordmanager::openRecordFile(path, status);
+  std::vector<std::string> records;
+  if (!file) return {"status " + std::to_string(status)};
+  std::string_view record, key;
+  for (status = file->getGreaterOrEqual(keyNumber, "", record, key); status == recordmanager::kOk;
+       status = file->getNext(record, key))
+    records.emplace_back(record.substr(0, width));
+  if (status != recordmanager::kEndOfFile) records.push_back("status " + std::to_string(status));
+  return records;
+}
+
+TEST_F(PfdataConvertTest, PositionsOfOneSymbolKeepTheirOrderAlongEveryKeyThereAndBack) {
+  if (IsSkipped()) return;
+  // Two positions of IBM, as a DOS suite's file may hold: added S before
+  // B, so key 0 (symbol) lists S first though key 1 (kind, symbol) lists
+  // B first.
+  const auto& layout = recordmanager::positionsLayout();
+  recordmanager::testing::writeRecords(
+      "PORT.DAT", layout,
+      {recordmanager::testing::makeRecord(layout, {"IBM", "S", "first"}),
+       recordmanager::testing::makeRecord(layout, {"IBM", "B", "second"}),
+       recordmanager::testing::makeRecord(layout, {"AAPL", "S", "third"})});
+  makeEmptyRecordFile(Engine::kPostgres, "port.ptr");
+  if (HasFatalFailure()) return;
+  std::size_t copied = 0;
+  std::string error;
+  ASSERT_TRUE(convertRecordFile("PORT.DAT", "port.ptr", copied, error)) << error;
+  ASSERT_TRUE(convertRecordFile("port.ptr", "BACK.DAT", copied, error)) << error;
+  for (const char* path : {"port.ptr", "BACK.DAT"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(alongKey(path, 0, 8), alongKey("PORT.DAT", 0, 8));
+    EXPECT_EQ(alongKey(path, 0, 8), (std::vector<std::string>{"AAPL   S", "IBM    S", "IBM    B"}));
+    EXPECT_EQ(alongKey(path, 1, 8), alongKey("PORT.DAT", 1, 8));
+  }
 }
 
 TEST_F(PfdataConvertTest, ASourceThatFailsPartWayLeavesTheTargetWithoutRecords) {
