@@ -30,4 +30,24 @@ std::unique_ptr<RecordFile> openRecordFile(const std::string& path, Status& stat
   return nullptr;
 }
 
+std::unique_ptr<RecordFile> openRecordFileWithLayout(const std::string& path, Status& status,
+                                                     std::string& problem,
+                                                     const RecordLayout*& layout) {
+  std::string firstBytes;
+  if (readStartOfFile(path, postgres::kPointerSignature.size() + 2, firstBytes) == kOk &&
+      postgres::isPointerFile(firstBytes)) {
+    postgres::PointerFile pointer;
+    if (!postgres::readPointerFile(path, pointer, status, problem)) return nullptr;
+    std::unique_ptr<postgres::PostgresRecordFile> file =
+        postgres::PostgresRecordFile::open(pointer, status, &problem);
+    if (file) layout = &file->layout();
+    return file;
+  }
+  // Anything else is read as an SQLite file, whose open says best what
+  // is wrong with a file that is none.
+  std::unique_ptr<SqliteRecordFile> file = SqliteRecordFile::open(path, status, &problem);
+  if (file) layout = &file->layout();
+  return file;
+}
+
 }  // namespace pf::recordmanager

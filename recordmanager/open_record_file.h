@@ -6,6 +6,7 @@
 #include <string>
 
 #include "recordmanager/record_file.h"
+#include "recordmanager/record_layout.h"
 #include "recordmanager/status.h"
 
 namespace pf::recordmanager {
@@ -17,6 +18,18 @@ namespace pf::recordmanager {
 // This is the one place that knows the kinds of record file: a new kind
 // is one more signature here.
 std::unique_ptr<RecordFile> openRecordFile(const std::string& path, Status& status);
+
+// Opens `path` read-only as one of our record files, which carry their
+// layout (fields, keys, listing key): an SQLite file, or a table on a
+// PostgreSQL server that a pointer file at `path` names. For the tools
+// that list or copy the fields of a record file, whatever engine keeps
+// it. On success `layout` points into the returned file. On failure
+// returns null and sets `status` and `problem` (a sentence; it names the
+// server and the table, never a password). The DOS suite's files carry no
+// layout and are refused, as any other file is.
+std::unique_ptr<RecordFile> openRecordFileWithLayout(const std::string& path, Status& status,
+                                                     std::string& problem,
+                                                     const RecordLayout*& layout);
 
 // How the record manager opens a file: openRecordFile, or, in a test, a
 // function that wraps what it opens (RecordFileWrapper) to inject faults.

@@ -1,7 +1,8 @@
 // pfdata: builds the suite's record files from CSV and quote files, puts
 // and deletes a day's prices and a position, lists them as CSV, lists and
-// converts original record files, and makes a demo suite. Every
-// command is taken apart and dispatched here, with its usage and help.
+// converts original record files, moves record files between engines,
+// and makes a demo suite. Every command is taken apart and dispatched
+// here, with its usage and help.
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "tools/pfdata/demo_suite.h"
 #include "tools/pfdata/legacy_commands.h"
 #include "tools/pfdata/portfolio_symbols.h"
+#include "tools/pfdata/record_convert.h"
 #include "tools/pfdata/record_dump.h"
 #include "tools/pfdata/record_import.h"
 
@@ -38,7 +40,8 @@ constexpr const char* kUsage =
     "       pfdata init DIR | demo DIR\n"
     "       pfdata --help | --version\n"
     "       pfdata dump ORIGINAL [--key N]\n"
-    "       pfdata convert ORIGINAL NEW\n";
+    "       pfdata convert ORIGINAL NEW\n"
+    "       pfdata convert FILE TARGET\n";
 
 constexpr const char* kHelp =
     "pfdata keeps the portfolio suite's record files HISTORY.DAT and PORT.DAT.\n"
@@ -79,7 +82,8 @@ constexpr const char* kHelp =
     "  dump FILE\n"
     "      Writes the records of FILE as CSV to standard output, in the order the\n"
     "      programs read them (history by symbol and date, positions by kind\n"
-    "      and symbol).\n"
+    "      and symbol). FILE may be a pointer file naming a table on a\n"
+    "      PostgreSQL server.\n"
     "  init DIR\n"
     "      Makes a new, empty suite in DIR: CONFIG.DAT exporting to DIR/charts,\n"
     "      that directory, PORT.DAT and HISTORY.DAT without records, and the\n"
@@ -97,7 +101,14 @@ constexpr const char* kHelp =
     "  convert ORIGINAL NEW\n"
     "      Makes NEW, one of our record files, from the old suite's history or\n"
     "      positions file ORIGINAL: our keys (history by symbol and calendar\n"
-    "      date), a file any SQLite tool can open. All or nothing.\n";
+    "      date), a file any SQLite tool can open. All or nothing.\n"
+    "  convert FILE TARGET\n"
+    "      Copies every record of FILE, one of our record files or a pointer file,\n"
+    "      to TARGET: the table a pointer file at TARGET names on a PostgreSQL\n"
+    "      server (made when missing), or a new record file when nothing is at\n"
+    "      TARGET. All or nothing, and only into a target without records; FILE\n"
+    "      is never changed. Run it while no program has the suite open, then put\n"
+    "      TARGET in FILE's place (mv FILE FILE.OLD; mv TARGET FILE).\n";
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "pfdata: %s\n%s", why.c_str(), kUsage);
@@ -222,11 +233,20 @@ int dump(int argc, char** argv) {
   return dumpOriginal(path, key);
 }
 
-int convert(const std::string& originalPath, const std::string& newPath) {
+// `convert ORIGINAL NEW`, or `convert FILE TARGET` between our engines.
+int convert(const std::string& sourcePath, const std::string& targetPath) {
   std::string error;
-  return pf::pfdata::convertOriginal(originalPath, newPath, error)
-             ? 0
-             : failure(error + "; nothing was converted");
+  if (pf::pfdata::isOriginalRecordFile(sourcePath)) {
+    return pf::pfdata::convertOriginal(sourcePath, targetPath, error)
+               ? 0
+               : failure(error + "; nothing was converted");
+  }
+  std::size_t copied = 0;
+  if (!pf::pfdata::convertRecordFile(sourcePath, targetPath, copied, error))
+    return failure(error + "; nothing was converted");
+  std::printf("%s: %zu records converted into %s\n", pf::platform::quotedPath(sourcePath).c_str(),
+              copied, pf::platform::quotedPath(targetPath).c_str());
+  return 0;
 }
 
 // `demo DIR` or `init DIR`.

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/quoted_value.h"
-#include "recordmanager/sqlite_record_file.h"
+#include "recordmanager/open_record_file.h"
 
 namespace pf::pfdata {
 
@@ -47,23 +47,31 @@ bool flush(std::string& pending, std::FILE* out) {
 
 }  // namespace
 
-bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
+std::unique_ptr<recordmanager::RecordFile> openListedFile(const std::string& path,
+                                                          const RecordLayout*& layout,
+                                                          std::string& error) {
   Status status;
   std::string problem;
-  std::unique_ptr<recordmanager::SqliteRecordFile> file =
-      recordmanager::SqliteRecordFile::open(path, status, &problem);
+  std::unique_ptr<recordmanager::RecordFile> file =
+      recordmanager::openRecordFileWithLayout(path, status, problem, layout);
   if (!file) {
     error = "cannot read " + platform::quotedPath(path) + " (status " + std::to_string(status) +
             "): " + problem;
-    return false;
   }
-  const RecordLayout& layout = file->layout();
-  std::string pending = csvHeader(layout);
+  return file;
+}
+
+bool dumpCsv(const std::string& path, std::FILE* out, std::string& error) {
+  const RecordLayout* layout = nullptr;
+  std::unique_ptr<recordmanager::RecordFile> file = openListedFile(path, layout, error);
+  if (!file) return false;
+  Status status;
+  std::string pending = csvHeader(*layout);
   std::string_view record, key;
   bool written = true;
-  for (status = file->getGreaterOrEqual(layout.listingKey, "", record, key);
+  for (status = file->getGreaterOrEqual(layout->listingKey, "", record, key);
        status == recordmanager::kOk && written; status = file->getNext(record, key)) {
-    appendCsvRecord(layout, record, pending);
+    appendCsvRecord(*layout, record, pending);
     if (pending.size() > (1 << 16)) written = flush(pending, out);
   }
   if (!written || !flush(pending, out) || std::fflush(out) != 0) {

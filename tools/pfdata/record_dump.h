@@ -2,9 +2,11 @@
 #define PF_TOOLS_PFDATA_RECORD_DUMP_H_
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "recordmanager/record_file.h"
 #include "recordmanager/record_layout.h"
 
 namespace pf::pfdata {
@@ -15,6 +17,12 @@ namespace pf::pfdata {
 // and converted from code page 437 to UTF-8. On failure returns false and
 // sets `error`; records written before a failure stay written.
 bool dumpCsv(const std::string& path, std::FILE* out, std::string& error);
+
+// Opens `path`, one of our record files of any engine, for reading with
+// the layout it carries (`layout` points into the file). On failure
+// returns null with `error` set ("cannot read ... (status N): why").
+std::unique_ptr<recordmanager::RecordFile> openListedFile(
+    const std::string& path, const recordmanager::RecordLayout*& layout, std::string& error);
 
 // The CSV header line of `layout` (its field names) and the CSV line of
 // one `record` of it, appended to `out`: values without their trailing pad
