@@ -171,6 +171,9 @@ bool recordFilesRead(const platform::DriveTable& drives, const FileTransfer& tra
     std::string hostPath;
     if (drives.resolve(transfer.stagedPaths()[i], hostPath) != kNoError) {
       problem = "cannot be read";
+    } else if (!suite::tablePlaceOfFile(hostPath).empty()) {
+      // A copy of a file that names a table holds none of its records.
+      problem = "names a table, holds no records";
     } else if (suite::checkRecordFile(hostPath, layoutOfDataFile(i), problem)) {
       continue;
     }

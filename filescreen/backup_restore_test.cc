@@ -362,6 +362,12 @@ TEST_F(BackupRestoreTest, RestoreTakesOnlyFilesThatReadAsTheSuites) {
                   m.dir.writeFile(path.substr(m.dir.path().size() + 1), old("HISTORY.DAT"));
                 },
                 "A:\\PORT.DAT: records of 63 bytes, not 60 - nothing restored"},
+           Case{"HISTORY.DAT",
+                [this](const std::string& path) {
+                  m.dir.writeFile(path.substr(m.dir.path().size() + 1),
+                                  "PFSUITE-POSTGRES 1\nservice=office\ntable=history\n");
+                },
+                "A:\\HISTORY.DAT: names a table, holds no records - nothing restored"},
        }) {
     std::filesystem::remove_all(floppy);
     fillFloppy(fresh);
