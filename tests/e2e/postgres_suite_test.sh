@@ -7,10 +7,11 @@
 #    byte, from both;
 #  - filescreen's backup holds the tables as record files of our own, and
 #    its restore puts them back into the tables, keeping the files that
-#    name them;
+#    name them, or, the server stopped meanwhile, changes neither table;
 #  - the server stopped during an export of **ALL** ends it the way a
-#    failed Get Next does (row 25, the status), and leaves no .PRN file
-#    half-written;
+#    failed read does (row 25, the status), the lines read so far kept in
+#    the failed symbol's file as they are after any failed Get Next, and
+#    nothing else left in the export directory;
 #  - the server not reachable at the start takes the start-up failure
 #    path, and the server is named after it, with no password shown.
 #
@@ -159,9 +160,28 @@ cmp -s "$pg/PORT.DAT" "$E2E_DIR/port.pointer" || e2e_fail "the restore replaced 
 cmp -s "$pg/HISTORY.DAT" "$E2E_DIR/history.pointer" || e2e_fail "the restore replaced the file naming HISTORY.DAT's table"
 ls "$pg" | grep -qE '[.][$][$][$]$|RESTORE.SET' && e2e_fail "left behind: $(ls "$pg")"
 
+# The server stopped while a restore fills the tables: neither table
+# changes.
+(cd "$pg" && "$bin/pfdata" price S0002 12-31-1999 17) >/dev/null || e2e_fail "pfdata price failed"
+changed=$(tables_digest)
+start_filescreen
+e2e_keys R
+e2e_wait_for 'Restore data files from: A:' 5 || e2e_fail "no restore prompt"
+e2e_keys Enter
+e2e_wait_for 'here with the backup\? \(Y/N\)' 10 || e2e_fail "no restore question"
+e2e_keys Y
+e2e_wait_for 'Restoring the records into the server' 30 || e2e_fail "the restore did not begin"
+pg_stop immediate || e2e_fail "the server did not stop"
+e2e_wait_for 'nothing restored' 30 || e2e_fail "the restore did not fail"
+e2e_keys Space
+leave_filescreen
+pg_restart || e2e_fail "the server did not start again"
+[ "$(tables_digest)" = "$changed" ] || e2e_fail "the restore cut short changed the tables"
+(cd "$pg" && "$bin/pfdata" delete history S0002 12-31-1999) >/dev/null || e2e_fail "pfdata delete failed"
+
 # The server stopped in the middle of an export of **ALL**: the read
 # failure on row 25 (a Get Next's, or the Get Greater's that begins the
-# next symbol), and the .PRN files there whole.
+# next symbol) ends the export.
 export_all "$pg"
 for _ in $(seq 300); do
   [ "$(ls "$pg/charts" | wc -l)" -ge 20 ] && break
@@ -169,21 +189,34 @@ for _ in $(seq 300); do
 done
 pg_stop immediate || e2e_fail "the server did not stop"
 [ "$(ls "$pg/charts" | wc -l)" -lt 400 ] || e2e_fail "the export was over before the server stopped"
-e2e_wait_for 'ERROR on GET (NEXT|GREATER) for HISTORY.DAT, RC = +2 ' 60 ||
+e2e_wait_for 'ERROR on GET (NEXT|GREATER) for HISTORY.DAT, RC = +2( |$)' 60 ||
   e2e_fail "no read failure on row 25"
+# After a key the export is over; with the server still down, the
+# selection screen cannot read PORT.DAT, and goes back to the menu.
 e2e_keys Space
-e2e_wait_for '\*\*ALL\*\*' 10 || e2e_fail "the selection screen did not come back after the failure"
+e2e_wait_for 'ERROR on GET GREATER for PORT.DAT, RC = +2( |$)' 30 || e2e_fail "no read failure of PORT.DAT"
+# The lines read before the failure stay in the failed symbol's file
+# (whole lines, renamed into place whole); every other file is whole.
 ls "$pg/charts" | grep -qv '[.]PRN$' && e2e_fail "left in the export directory: $(ls "$pg/charts" | grep -v '[.]PRN$')"
+cut_short=0
 for prn in "$pg/charts"/*.PRN; do
-  cmp -s "$prn" "$lite/charts/${prn##*/}" || e2e_fail "${prn##*/} is not whole after the failure"
+  cmp -s "$prn" "$lite/charts/${prn##*/}" && continue
+  size=$(stat -c %s "$prn")
+  cmp -s -n "$size" "$prn" "$lite/charts/${prn##*/}" && [ $((size % 62)) = 0 ] ||
+    e2e_fail "${prn##*/} is not the lines of the export from SQLite"
+  cut_short=$((cut_short + 1))
 done
-leave_prnexport
+[ "$cut_short" -le 1 ] || e2e_fail "$cut_short files cut short"
+e2e_keys Space
+e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after the failures"
+e2e_keys Escape
+e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end after the failures"
 
 # The server not reachable at the start: the start-up failure, and the
 # password libpq would take from the environment shown nowhere.
 e2e_type "export PGPASSWORD=NotOnScreen42; clear"
 e2e_type "cd '$pg' && '$bin/prnexport'; echo \"ENDED-\$?\""
-e2e_wait_for 'ENDED-' 30 || e2e_fail "prnexport did not end with the server down"
+e2e_wait_for 'ENDED-[0-9]' 30 || e2e_fail "prnexport did not end with the server down"
 e2e_screen | grep -q 'Fatal open error for HISTORY.DAT - Errf =  2 program abort' ||
   e2e_fail "no start-up failure"
 e2e_screen -J | grep -qF "HISTORY.DAT: its records are in table history on host $PG_DIR, port $PG_PORT" ||
