@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/host_files.h"
 #include "recordmanager/open_record_file.h"
 #include "recordmanager/open_record_writer.h"
 #include "recordmanager/postgres/pointer_file.h"
@@ -158,15 +159,16 @@ bool copyRecordsIn(PGconn* connection, const pg::PointerFile& pointer, const Rec
   }
   if (sent && !buffer.empty())
     sent = PQputCopyData(connection, buffer.data(), static_cast<int>(buffer.size())) == 1;
-  const bool read = status == recordmanager::kEndOfFile;
+  const bool readFailed = status != recordmanager::kOk && status != recordmanager::kEndOfFile;
   // A COPY cut short by an error message leaves nothing of it.
-  if (PQputCopyEnd(connection, read && sent ? nullptr : "the records could not be read") != 1)
+  if (PQputCopyEnd(connection, !readFailed && sent ? nullptr : "the records could not be read") !=
+      1)
     sent = false;
   bool copied = true;
   while (pg::Result result{PQgetResult(connection)}) {
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) copied = false;
   }
-  if (!read) {
+  if (readFailed) {
     error = "the backup's record " + std::to_string(count + 1) + " for the " +
             pointer.description() + " cannot be read (" + statusText(status) + ")";
     return false;
@@ -192,11 +194,15 @@ std::string tablePlace(std::string_view text) {
 }
 
 std::string tablePlaceOfFile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::string text(pg::kPointerFileLimit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text.size() > pg::kPointerFileLimit ? std::string() : tablePlace(text);
+  // Only a regular file is read: a pipe or a device at the name never
+  // holds the program up.
+  std::string text;
+  bool whole = false;
+  if (platform::readRegularFile(hostPath, pg::kPointerFileLimit, text, whole) !=
+          platform::FileRead::kRead ||
+      !whole)
+    return {};
+  return tablePlace(text);
 }
 
 namespace {
