@@ -10,6 +10,7 @@
 #include "recordmanager/open_record_writer.h"
 #include "recordmanager/record_layout.h"
 #include "suite/data_checks.h"
+#include "suite/database_records.h"
 #include "suite/restore_set.h"
 #include "suite/suite_files.h"
 
@@ -36,6 +37,15 @@ void reportFailure(MessageLine& line, const FileTransfer& transfer, ErrorNumber 
   const std::string tail = ": " + describeOutcome(error) + " - " + std::string(consequence);
   const std::size_t room = kMessageRoom > tail.size() ? kMessageRoom - tail.size() : 0;
   line.error(fitPath(transfer.failedPath(), room) + tail);
+}
+
+// `text` cut at its end to `room` characters, marked with "...".
+std::string cutToRoom(std::string text, std::size_t room) {
+  if (text.size() > room) {
+    text.resize(room - 3);
+    text += "...";
+  }
+  return text;
 }
 
 // Reports that the file `path` cannot be restored for `problem`.
@@ -115,6 +125,28 @@ bool lockForBackup(MessageLine& line, platform::DirectoryLock& lock,
   return false;
 }
 
+// The layouts of the record files, by their place in kDataFiles.
+recordmanager::RecordLayout layoutOfDataFile(std::size_t index) {
+  return index == 1 ? recordmanager::positionsLayout() : recordmanager::historyLayout();
+}
+
+// Puts in `contents`, in place of each data file that names a table, the
+// records of that table as a record file of our own, so that the backup
+// is a plain set of files. False, reported, when a table cannot be read.
+bool readTables(MessageLine& line, std::vector<std::string>& contents) {
+  for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
+    if (!suite::namesTable(contents[i])) continue;
+    line.showNow("Reading the records of " + std::string(kDataFiles[i]) + " from the server ...");
+    std::string bytes, error;
+    if (!suite::recordFileOfTable(contents[i], layoutOfDataFile(i), bytes, error)) {
+      line.error(cutToRoom(error, kMessageRoom - 20) + " - nothing backed up");
+      return false;
+    }
+    contents[i] = std::move(bytes);
+  }
+  return true;
+}
+
 // The DOS paths of the data files in `directory`.
 std::vector<std::string> dataPaths(std::string_view directory) {
   std::vector<std::string> paths;
@@ -135,13 +167,14 @@ bool configurationReads(MessageLine& line, std::string_view source, const std::s
 // backup's file and `problem` what is wrong.
 bool recordFilesRead(const platform::DriveTable& drives, const FileTransfer& transfer,
                      std::string_view source, std::string& path, std::string& problem) {
-  const recordmanager::RecordLayout layouts[] = {recordmanager::positionsLayout(),
-                                                 recordmanager::historyLayout()};
   for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
     std::string hostPath;
     if (drives.resolve(transfer.stagedPaths()[i], hostPath) != kNoError) {
       problem = "cannot be read";
-    } else if (suite::checkRecordFile(hostPath, layouts[i - 1], problem)) {
+    } else if (!suite::tablePlaceOfFile(hostPath).empty()) {
+      // A copy of a file that names a table holds none of its records.
+      problem = "names a table, holds no records";
+    } else if (suite::checkRecordFile(hostPath, layoutOfDataFile(i), problem)) {
       continue;
     }
     path = joinPath(source, kDataFiles[i]);
@@ -163,17 +196,55 @@ std::vector<std::string> restoredModes(FileTransfer& transfer, std::string_view 
   return modeFrom;
 }
 
-// Puts the staged copies in place as one set.
+// The text of each local data file that names a table, by its place in
+// kDataFiles; empty for the others.
+std::vector<std::string> tableFiles(platform::FileService& files) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < kDataFiles.size(); ++i)
+    texts.push_back(i == 0 ? std::string() : tableFileText(files, kDataFiles[i]));
+  return texts;
+}
+
+// Puts the records of the staged record files into the tables that
+// `texts` name, all tables or none; the files that name them stay, and
+// their staged copies are removed. False, reported, on failure.
+bool refillTables(MessageLine& line, platform::FileService& files,
+                  const platform::DriveTable& drives, FileTransfer& transfer,
+                  const std::vector<std::string>& texts) {
+  std::vector<suite::TableRefill> refills;
+  for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
+    if (texts[i].empty()) continue;
+    std::string hostPath;
+    drives.resolve(transfer.stagedPaths()[i], hostPath);
+    refills.push_back({texts[i], layoutOfDataFile(i), hostPath});
+  }
+  if (refills.empty()) return true;
+  line.showNow("Restoring the records into the server ...");
+  std::string error;
+  if (!suite::refillTables(refills, error)) {
+    transfer.removeStaged();
+    line.error(cutToRoom(error, kMessageRoom - 19) + " - nothing restored");
+    return false;
+  }
+  for (std::size_t i = 1; i < kDataFiles.size(); ++i)
+    if (!texts[i].empty()) files.remove(transfer.stagedPaths()[i]);
+  return true;
+}
+
+// Puts the staged copies of the data files that do not name a table
+// (`texts` empty) in place as one set.
 void commitRestore(MessageLine& line, platform::FileService& files, FileTransfer& transfer,
-                   std::string_view source) {
+                   std::string_view source, const std::vector<std::string>& texts) {
   std::vector<suite::StagedFile> set;
   for (std::size_t i = 0; i < kDataFiles.size(); ++i) {
-    set.push_back({transfer.stagedPaths()[i], std::string(kDataFiles[i])});
+    if (texts[i].empty()) set.push_back({transfer.stagedPaths()[i], std::string(kDataFiles[i])});
   }
+  const bool refilled = set.size() < kDataFiles.size();
   if (auto e = suite::writeRestoreSet(files, set)) {
     transfer.removeStaged();
-    return line.error(std::string(suite::kRestoreSetFile) + ": " + describeOutcome(e) +
-                      " - nothing restored");
+    return line.error(
+        std::string(suite::kRestoreSetFile) + ": " + describeOutcome(e) +
+        (refilled ? " - the records were restored, CONFIG.DAT not" : " - nothing restored"));
   }
   std::string failedName;
   if (auto e = suite::completeRestoreSet(files, set, failedName)) {
@@ -198,6 +269,7 @@ void backUpDataFiles(MessageLine& line, platform::FileService& files, std::strin
     if (auto e = transfer.readAll(kHere, kDataFiles, contents)) {
       return reportFailure(line, transfer, e, "Backup", "nothing backed up");
     }
+    if (!readTables(line, contents)) return;
   }
   bool found = false;
   if (auto e = transfer.anyExists(*target, kDataFiles, found)) {
@@ -251,7 +323,9 @@ void restoreDataFiles(MessageLine& line, platform::FileService& files,
     transfer.removeStaged();
     return reportBadFile(line, badPath, problem);
   }
-  commitRestore(line, files, transfer, *source);
+  const std::vector<std::string> texts = tableFiles(files);
+  if (!refillTables(line, files, drives, transfer, texts)) return;
+  commitRestore(line, files, transfer, *source, texts);
 }
 
 }  // namespace pf::filescreen

@@ -28,6 +28,12 @@ inline constexpr std::chrono::milliseconds kLockWait{10000};
 // verifies every copy. No data file at the backup is ever half-written:
 // either all copies are made, or (when copying fails) the backup stays as
 // it was. Every outcome is reported on the message line.
+//
+// A record file that names a table on a database server (its records kept
+// there, suite/database_records.h) is backed up as a record file of our
+// own holding the table's records, read whole in one state of the table,
+// so that a backup is a plain set of files wherever the suite keeps its
+// records; a table that cannot be read fails the backup.
 void backUpDataFiles(MessageLine& line, platform::FileService& files, std::string& place,
                      std::chrono::milliseconds lockWait = kLockWait);
 
@@ -42,6 +48,14 @@ void backUpDataFiles(MessageLine& line, platform::FileService& files, std::strin
 // start finishing what a killed run began. Each restored file keeps the
 // permissions of the data file it replaces. `drives` turns the copies'
 // names into the host paths the record manager reads.
+//
+// Where the suite's PORT.DAT and HISTORY.DAT name tables on a server, the
+// backup's records go into those tables instead, both or neither (one
+// transaction on one connection; tables on two servers are refused), and
+// the files that name them stay; then CONFIG.DAT is put in place. A run
+// that ends between the tables' commit and CONFIG.DAT's rename leaves the
+// tables restored and CONFIG.DAT as it was. A backup's record file that
+// itself names a table holds no records and is refused.
 void restoreDataFiles(MessageLine& line, platform::FileService& files,
                       const platform::DriveTable& drives, std::string& place,
                       std::chrono::milliseconds lockWait = kLockWait);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "filescreen/file_transfer.h"
 #include "filescreen/test_run.h"
 #include "platform/directory_lock.h"
+#include "recordmanager/open_record_file.h"
 #include "recordmanager/open_record_writer.h"
 #include "recordmanager/test_records.h"
 #include "suite/restore_set.h"
@@ -360,6 +362,12 @@ TEST_F(BackupRestoreTest, RestoreTakesOnlyFilesThatReadAsTheSuites) {
                   m.dir.writeFile(path.substr(m.dir.path().size() + 1), old("HISTORY.DAT"));
                 },
                 "A:\\PORT.DAT: records of 63 bytes, not 60 - nothing restored"},
+           Case{"HISTORY.DAT",
+                [this](const std::string& path) {
+                  m.dir.writeFile(path.substr(m.dir.path().size() + 1),
+                                  "PFSUITE-POSTGRES 1\nservice=office\ntable=history\n");
+                },
+                "A:\\HISTORY.DAT: names a table, holds no records - nothing restored"},
        }) {
     std::filesystem::remove_all(floppy);
     fillFloppy(fresh);
@@ -462,6 +470,141 @@ TEST_F(BackupRestoreTest, ListShowsEachSuiteFileAndTheFreeSpaceInTheBox) {
   // Back at the operations, the menu is shown again.
   EXPECT_TRUE(m.text(7, 7, 70).starts_with("L     List the suite's files")) << m.text(7, 7, 70);
   EXPECT_EQ(m.display.shown(7, 7), (platform::ShownColours{14, 1, false}));
+}
+
+// The records of the record file `path` along key 0.
+std::vector<std::string> recordsOf(const std::string& path) {
+  recordmanager::Status status = recordmanager::kOk;
+  auto file = recordmanager::openRecordFile(path, status);
+  std::vector<std::string> records;
+  if (!file) return {"cannot open, status " + std::to_string(status)};
+  std::string_view record, key;
+  for (status = file->getGreaterOrEqual(0, "", record, key); status == recordmanager::kOk;
+       status = file->getNext(record, key)) {
+    records.emplace_back(record);
+  }
+  if (status != recordmanager::kEndOfFile) records.push_back("status " + std::to_string(status));
+  return records;
+}
+
+// The records of a version's record file `name`.
+std::vector<std::string> recordsOfVersion(Contents contents, std::string_view name) {
+  const std::string path = "version-" + std::string(name);
+  std::filesystem::remove(path);
+  { std::ofstream(path, std::ios::binary) << contents(name); }
+  std::vector<std::string> records = recordsOf(path);
+  std::filesystem::remove(path);
+  return records;
+}
+
+// The suite's records are in two tables on the test server, PORT.DAT and
+// HISTORY.DAT the files that name them; the tables hold the old records.
+class TableBackupRestoreTest : public BackupRestoreTest {
+ protected:
+  void SetUp() override {
+    for (std::string name : {"PORT.DAT", "HISTORY.DAT"}) {
+      std::filesystem::remove(name);
+      recordmanager::testing::makeEmptyRecordFile(recordmanager::testing::Engine::kPostgres, name);
+      if (HasFatalFailure() || IsSkipped()) return;
+      recordmanager::testing::writeRecords(name,
+                                           name == "PORT.DAT" ? positionsLayout() : historyLayout(),
+                                           recordsOfVersion(old, name));
+      tableFiles[name] = m.dir.readFile(name);
+    }
+  }
+  // The tables hold `contents`' records, the files that name them as they
+  // were, CONFIG.DAT is `contents`' and nothing of a restore is left.
+  void expectSuite(Contents contents) {
+    for (std::string name : {"PORT.DAT", "HISTORY.DAT"}) {
+      EXPECT_EQ(recordsOf(name), recordsOfVersion(contents, name)) << name;
+      EXPECT_EQ(m.dir.readFile(name), tableFiles[name]) << name;
+    }
+    EXPECT_TRUE(m.dir.readFile("CONFIG.DAT") == contents("CONFIG.DAT"));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_FALSE(name.ends_with(".$$$") || name == suite::kRestoreSetFile) << name;
+    }
+  }
+  std::map<std::string, std::string> tableFiles;
+};
+
+TEST_F(TableBackupRestoreTest, BackupHoldsTheTablesAsRecordFilesAndRestoreRefillsThem) {
+  std::filesystem::create_directory(floppy);
+  run({"b", kEnterKey, " "});
+  EXPECT_TRUE(log.saw("3 data files backed up to A:\\ and verified")) << log.all();
+  EXPECT_TRUE(m.dir.readFile("floppy/CONFIG.DAT") == old("CONFIG.DAT"));
+  for (std::string name : {"PORT.DAT", "HISTORY.DAT"}) {
+    EXPECT_TRUE(m.dir.readFile("floppy/" + name).starts_with("SQLite format 3")) << name;
+    EXPECT_EQ(recordsOf("floppy/" + name), recordsOfVersion(old, name)) << name;
+  }
+
+  fillFloppy(fresh);
+  run({"r", kEnterKey, "y", " "});
+  EXPECT_TRUE(log.saw("3 data files restored from A:\\ and verified")) << log.all();
+  expectSuite(fresh);
+
+  // What the tables held before the restore comes back from a backup of them.
+  std::filesystem::remove_all(floppy);
+  fillFloppy(old);
+  run({"r", kEnterKey, "y", " "});
+  expectSuite(old);
+}
+
+TEST_F(TableBackupRestoreTest, ARestoreThatFailsForEitherTableChangesNeither) {
+  const std::string history = tableFiles["HISTORY.DAT"];
+  const std::string table = history.substr(history.find("table=") + 6);
+  struct Case {
+    std::string historyFile;  // the text of HISTORY.DAT during the restore
+    std::string message;
+  };
+  for (const Case& c : {
+           // The last table holds other records: the first one, refilled
+           // in the same transaction, is rolled back.
+           Case{tableFiles["PORT.DAT"], "PositionRecord records, not HistoryRecord, in table"},
+           Case{history.substr(0, history.find("table=")) + "application_name=x\ntable=" + table,
+                "tables on two servers are not restored together"},
+       }) {
+    fillFloppy(fresh);
+    m.dir.writeFile("HISTORY.DAT", c.historyFile);
+    run({"R", kEnterKey, "Y", " "});
+    EXPECT_TRUE(log.saw(c.message)) << c.message << "\n" << log.all();
+    EXPECT_TRUE(log.saw("nothing restored")) << log.all();
+    m.dir.writeFile("HISTORY.DAT", history);
+    expectSuite(old);
+  }
+}
+
+TEST_F(TableBackupRestoreTest, AServerThatCannotBeReachedIsReportedAndNothingChanges) {
+  const std::string unreachable = "PFSUITE-POSTGRES 1\nhost=127.0.0.1\nport=1\ntable=gone\n";
+  m.dir.writeFile("PORT.DAT", unreachable);
+  m.dir.writeFile("HISTORY.DAT", unreachable);
+  std::filesystem::create_directory(floppy);
+  run({"b", kEnterKey, " "});
+  EXPECT_TRUE(log.saw("cannot connect to table gone on host 127.0.0.1")) << log.all();
+  EXPECT_TRUE(log.saw("nothing backed up")) << log.all();
+  EXPECT_TRUE(std::filesystem::is_empty(floppy));
+
+  fillFloppy(fresh);
+  run({"r", kEnterKey, "y", " "});
+  EXPECT_TRUE(log.saw("cannot connect to table gone on host 127.0.0.1")) << log.all();
+  EXPECT_TRUE(log.saw("nothing restored")) << log.all();
+  EXPECT_TRUE(m.dir.readFile("CONFIG.DAT") == old("CONFIG.DAT"));
+  EXPECT_EQ(m.dir.readFile("PORT.DAT"), unreachable);
+}
+
+TEST_F(TableBackupRestoreTest, ListSaysWhereTheRecordsAre) {
+  std::vector<std::string> box;
+  log.then = [&] {
+    if (!log.texts().back().starts_with("Press any key to return")) return;
+    for (int row = 7; row <= 9; ++row) box.push_back(m.text(row, 5, 72));
+  };
+  run({"L", " "});
+  ASSERT_EQ(box.size(), 3u) << log.all();
+  EXPECT_TRUE(box[0].starts_with("  CONFIG.DAT                16 bytes  ")) << box[0];
+  for (std::string line : {box[1], box[2]}) {
+    EXPECT_TRUE(line.substr(15).starts_with("table records_")) << line;
+    EXPECT_NE(line.find(" on host /"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

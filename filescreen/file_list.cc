@@ -6,6 +6,7 @@
 
 #include "filescreen/file_transfer.h"
 #include "filescreen/operations_box.h"
+#include "suite/database_records.h"
 #include "suite/suite_files.h"
 
 namespace pf::filescreen {
@@ -31,12 +32,18 @@ std::string dateText(std::time_t when) {
   return text;
 }
 
-std::string entryText(std::string_view name, const std::vector<platform::DirectoryEntry>& entries) {
+std::string entryText(platform::FileService& files, std::string_view name,
+                      const std::vector<platform::DirectoryEntry>& entries) {
   const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
     return entry.name == name && !entry.directory;
   });
   std::string text = padded(std::string(name), kNameWidth);
   if (it == entries.end()) return text + "not found";
+  // A data file that names a table says where the records are instead.
+  if (it->size <= suite::tableNameFileLimit()) {
+    if (std::string place = suite::tablePlace(tableFileText(files, name)); !place.empty())
+      return text + place;
+  }
   return text + rightAligned(withThousands(it->size), 15) + " bytes  " + dateText(it->modified);
 }
 
@@ -63,7 +70,7 @@ void listSuiteFiles(console::Console& console, MessageLine& line, platform::File
   clearBox(console);
   int row = 2;
   for (std::string_view name : suite::kSuiteFiles)
-    writeBoxLine(console, row++, entryText(name, entries));
+    writeBoxLine(console, row++, entryText(files, name, entries));
   writeBoxLine(console, row + 1, "Free space on the drive: " + withThousands(free) + " bytes");
   line.show("Press any key to return to the file operations");
   console.waitAnyKey();

@@ -11,7 +11,8 @@
 namespace pf::filescreen {
 
 // Shows the suite's files in the current directory inside the operations
-// box, each with its size and date or as not found, and the free space of
+// box, each with its size and date, or where its records are when it names
+// a table on a database server, or as not found, and the free space of
 // the drive, until the user presses a key.
 void listSuiteFiles(console::Console& console, MessageLine& line, platform::FileService& files);
 

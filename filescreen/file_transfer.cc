@@ -1,6 +1,7 @@
 #include "filescreen/file_transfer.h"
 
 #include "platform/drive_table.h"
+#include "suite/database_records.h"
 #include "suite/suite_files.h"
 
 namespace pf::filescreen {
@@ -32,6 +33,24 @@ ErrorNumber FileTransfer::perform(const std::string& path,
     if (error != platform::kDiskNotReady) return error;
     if (!askForDisk_()) return kCancelled;
   }
+}
+
+std::string tableFileText(platform::FileService& files, std::string_view dosPath) {
+  platform::FileHandle handle;
+  if (files.openRegularForReading(dosPath, handle) != kNoError) return {};
+  const std::size_t limit = suite::tableNameFileLimit();
+  std::string text, piece;
+  bool whole = false;
+  while (text.size() <= limit) {
+    if (files.read(handle, limit + 1 - text.size(), piece) != kNoError) break;
+    if (piece.empty()) {
+      whole = true;
+      break;
+    }
+    text += piece;
+  }
+  files.close(handle);
+  return whole && suite::namesTable(text) ? text : std::string();
 }
 
 ErrorNumber FileTransfer::readAll(std::string_view directory,

@@ -27,6 +27,11 @@ std::string describeOutcome(platform::ErrorNumber error);
 // directory leaves the name as it is.
 std::string joinPath(std::string_view directory, std::string_view name);
 
+// The text of the data file `dosPath` when it is a small regular file
+// that names a table for its records (suite/database_records.h); empty
+// when it is anything else or cannot be read.
+std::string tableFileText(platform::FileService& files, std::string_view dosPath);
+
 // Copies a set of files into a directory so that no file there is ever
 // half-written under its own name: each is first written whole under a
 // staged name of its own, new and unguessable ("PORT~q3ZkA9.$$$"), made

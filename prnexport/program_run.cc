@@ -1,5 +1,9 @@
 #include "prnexport/program_run.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "console/display_detection.h"
 #include "prnexport/export_history.h"
 #include "prnexport/number_text.h"
@@ -7,6 +11,7 @@
 #include "prnexport/program_state.h"
 #include "prnexport/program_traps.h"
 #include "prnexport/selection_screen.h"
+#include "suite/database_records.h"
 
 namespace pf::prnexport {
 
@@ -23,7 +28,8 @@ void detectAdapter(ProgramState& state) {
   state.console.startProgram("pfmain");
 }
 
-[[noreturn]] void fatalOpenError(ProgramState& state, const char* firstText, int status) {
+[[noreturn]] void fatalOpenError(ProgramState& state, const char* firstText, int status,
+                                 const std::string& fileName) {
   state.console.setTextColor(12, 0);
   state.console.moveCursor(console::kMessageRow, 10);
   state.console.writeText(firstText, false);
@@ -32,10 +38,16 @@ void detectAdapter(ProgramState& state) {
   state.console.writeText("program abort.  ", false);
   state.console.alertBeep(console::kMessageFrequency);
   closeOpenFiles(state);
-  state.console.endProgram(kFatalExitStatus);
+  // A file that names a table on a server says which one, after the
+  // screen is gone.
+  std::vector<std::string> where;
+  if (std::string place = suite::tablePlaceOfFile(fileName); !place.empty())
+    where.push_back(fileName + ": its records are in " + place);
+  state.console.endProgram(kFatalExitStatus, std::move(where));
 }
 
-void judgeOpen(ProgramState& state, recordmanager::Status status, const char* fatalText) {
+void judgeOpen(ProgramState& state, recordmanager::Status status, const char* fatalText,
+               const std::string& fileName) {
   switch (status) {
     case recordmanager::kOk:
       return;
@@ -44,18 +56,19 @@ void judgeOpen(ProgramState& state, recordmanager::Status status, const char* fa
     case recordmanager::kDirectoryError:
       filesNotFound(state);
     default:
-      fatalOpenError(state, fatalText, status);
+      fatalOpenError(state, fatalText, status, fileName);
   }
 }
 
 }  // namespace
 
 void openRecordFiles(ProgramState& state) {
-  judgeOpen(state, state.history.open(kHistoryFile), "Fatal open error for HISTORY.DAT - ");
+  judgeOpen(state, state.history.open(kHistoryFile), "Fatal open error for HISTORY.DAT - ",
+            std::string(kHistoryFile));
   const auto status = state.positions.open(kPositionsFile);
   // HISTORY.DAT is open by now; leave nothing open behind.
   if (status != recordmanager::kOk) state.history.close();
-  judgeOpen(state, status, "  Fatal open error for PORT.DAT - ");
+  judgeOpen(state, status, "  Fatal open error for PORT.DAT - ", std::string(kPositionsFile));
 }
 
 void runPrnexport(ProgramState& state) {

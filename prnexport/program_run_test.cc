@@ -152,6 +152,19 @@ TEST(StartupTest, HistoryFileThatMayNotBeReadIsFatalWithItsOwnStatus) {
   EXPECT_EQ(h.text(25, 10, 62), "Fatal open error for HISTORY.DAT - Errf =  94 program abort.  ");
 }
 
+TEST(StartupTest, AServerThatCannotBeReachedIsFatalAndNamedAfterTheScreen) {
+  Harness h;
+  h.writeSuite(kOnePosition, kOneRecord);
+  h.tm.dir.writeFile("HISTORY.DAT",
+                     "PFSUITE-POSTGRES 1\nhost=127.0.0.1\nport=1\ndbname=pf\ntable=history\n");
+  const auto ended = h.run();
+  EXPECT_EQ(h.text(25, 10, 61), "Fatal open error for HISTORY.DAT - Errf =  2 program abort.  ");
+  EXPECT_NE(ended.exitStatus, 0);
+  ASSERT_FALSE(ended.lastWords.empty());
+  EXPECT_EQ(ended.lastWords.back(),
+            "HISTORY.DAT: its records are in table history on host 127.0.0.1, port 1, database pf");
+}
+
 TEST(StartupTest, DisplayAdapterDecidesTheSegment) {
   for (bool colour : {true, false}) {
     Harness h(colour);

@@ -1,0 +1,329 @@
+#include "suite/database_records.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "recordmanager/open_record_file.h"
+#include "recordmanager/open_record_writer.h"
+#include "recordmanager/postgres/pointer_file.h"
+#include "recordmanager/postgres/postgres_connection.h"
+#include "recordmanager/postgres/postgres_record_file.h"
+
+namespace pf::suite {
+namespace {
+
+namespace pg = recordmanager::postgres;
+using recordmanager::RecordLayout;
+using recordmanager::Status;
+
+constexpr std::size_t kCopyChunk = 1 << 16;
+
+// Where the records of `pointer` are, in few words: "table history on
+// service office", "table port on host db1, port 5432, database pf".
+std::string shortPlace(const pg::PointerFile& pointer) {
+  const std::string place = pointer.description();
+  constexpr std::string_view kServer = " on the PostgreSQL server (";
+  const std::size_t at = place.find(kServer);
+  if (at == std::string::npos || !place.ends_with(')')) return place;
+  const std::string server =
+      place.substr(at + kServer.size(), place.size() - at - kServer.size() - 1);
+  return place.substr(0, at) + (server.starts_with("as ") ? " on the server " : " on ") + server;
+}
+
+// `error` with the place of `pointer` put in few words, so that a line of
+// the screen holds what went wrong and where.
+std::string shortened(std::string error, const pg::PointerFile& pointer) {
+  const std::string place = "the " + pointer.description();
+  for (std::size_t at; (at = error.find(place)) != std::string::npos;)
+    error.replace(at, place.size(), shortPlace(pointer));
+  return error;
+}
+
+// Reads the data file `text` that names a table; false with `error` set.
+bool readTableFile(std::string_view text, pg::PointerFile& pointer, std::string& error) {
+  std::string problem;
+  if (pg::parsePointerFile(text, pointer, problem)) return true;
+  error = "the file that names the table: " + problem;
+  return false;
+}
+
+std::string statusText(Status status) { return "status " + std::to_string(status); }
+
+// One parameter's statement; its result, checked for `expected`.
+pg::Result runWith(PGconn* connection, const char* sql, const std::string& value,
+                   ExecStatusType expected = PGRES_TUPLES_OK) {
+  const char* values[] = {value.c_str()};
+  pg::Result result(PQexecParams(connection, sql, 1, nullptr, values, nullptr, nullptr, 0));
+  if (result && PQresultStatus(result.get()) != expected) result.reset();
+  return result;
+}
+
+// Makes the tables of `pointer` ready to take records of `layout`, in the
+// transaction open on `connection`: checks the layout of tables that are
+// there, creates them when they are not, and removes their records.
+bool emptyTable(PGconn* connection, const pg::PointerFile& pointer, const RecordLayout& layout,
+                std::string& error) {
+  const std::string layoutTable = pg::quotedIdentifier(pg::layoutTableName(pointer.table));
+  pg::Result found = runWith(connection, "SELECT to_regclass($1) IS NOT NULL", layoutTable);
+  if (!found || PQntuples(found.get()) != 1) {
+    error = pg::serverError(connection, pointer, "cannot write to the");
+    return false;
+  }
+  if (std::string_view(PQgetvalue(found.get(), 0, 0)) == "t") {
+    RecordLayout stored;
+    if (pg::loadLayout(connection, pointer, stored, error) != recordmanager::kOk) return false;
+    if (!(stored == layout)) {
+      error =
+          stored.recordType + " records, not " + layout.recordType + ", in " + shortPlace(pointer);
+      return false;
+    }
+  } else {
+    const std::string type = layout.recordType;
+    const std::string length = std::to_string(layout.recordLength());
+    const char* values[] = {type.c_str(), length.c_str()};
+    const std::string insert = "INSERT INTO " + layoutTable + " VALUES($1, $2)";
+    pg::Result made;
+    if (pg::run(connection, pg::createTablesSql(pointer.table, layout))) {
+      made.reset(PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
+    }
+    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
+      error = pg::serverError(connection, pointer, "cannot create the tables of the");
+      return false;
+    }
+  }
+  if (!pg::run(connection, "DELETE FROM " + pg::quotedIdentifier(pointer.table))) {
+    error = pg::serverError(connection, pointer, "cannot remove the records of the");
+    return false;
+  }
+  return true;
+}
+
+// `bytes` as COPY's text form of a bytea value: \\x and hex digits.
+void appendBytea(std::string& line, std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  line += "\\\\x";
+  for (unsigned char c : bytes) {
+    line += kHex[c >> 4];
+    line += kHex[c & 15];
+  }
+}
+
+// Copies every record of the record file `hostPath` into the table of
+// `pointer`, in the order of key 0.
+bool copyRecordsIn(PGconn* connection, const pg::PointerFile& pointer, const RecordLayout& layout,
+                   const std::string& hostPath, std::string& error) {
+  Status status = recordmanager::kOk;
+  std::unique_ptr<recordmanager::RecordFile> file = recordmanager::openRecordFile(hostPath, status);
+  if (!file) {
+    error = "the backup's records for the " + pointer.description() + " cannot be opened (" +
+            statusText(status) + ")";
+    return false;
+  }
+  const std::vector<int> keys = recordmanager::storedKeys(layout);
+  std::string columns = "data";
+  for (int number : keys) columns += ", " + pg::keyColumnName(number);
+  pg::Result started(PQexec(
+      connection,
+      ("COPY " + pg::quotedIdentifier(pointer.table) + "(" + columns + ") FROM STDIN").c_str()));
+  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) {
+    error = pg::serverError(connection, pointer, "cannot write to the");
+    return false;
+  }
+  std::string buffer, key;
+  bool sent = true;
+  std::string_view record, foundKey;
+  std::size_t count = 0;
+  for (status = file->getGreaterOrEqual(0, "", record, foundKey);
+       status == recordmanager::kOk && sent; status = file->getNext(record, foundKey)) {
+    ++count;
+    appendBytea(buffer, record);
+    for (int number : keys) {
+      const recordmanager::KeyDefinition& definition = *layout.key(number);
+      recordmanager::extractKey(definition, record, key);
+      buffer += '\t';
+      appendBytea(buffer, recordmanager::encodeKey(definition, key));
+    }
+    buffer += '\n';
+    if (buffer.size() >= kCopyChunk) {
+      sent = PQputCopyData(connection, buffer.data(), static_cast<int>(buffer.size())) == 1;
+      buffer.clear();
+    }
+  }
+  if (sent && !buffer.empty())
+    sent = PQputCopyData(connection, buffer.data(), static_cast<int>(buffer.size())) == 1;
+  const bool readFailed = status != recordmanager::kOk && status != recordmanager::kEndOfFile;
+  // A COPY cut short by an error message leaves nothing of it.
+  if (PQputCopyEnd(connection, !readFailed && sent ? nullptr : "the records could not be read") !=
+      1)
+    sent = false;
+  bool copied = true;
+  while (pg::Result result{PQgetResult(connection)}) {
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) copied = false;
+  }
+  if (readFailed) {
+    error = "the backup's record " + std::to_string(count + 1) + " for the " +
+            pointer.description() + " cannot be read (" + statusText(status) + ")";
+    return false;
+  }
+  if (!sent || !copied) {
+    error = pg::serverError(connection, pointer, "cannot write to the");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t tableNameFileLimit() { return pg::kPointerFileLimit; }
+
+bool namesTable(std::string_view firstBytes) { return pg::isPointerFile(firstBytes); }
+
+std::string tablePlace(std::string_view text) {
+  pg::PointerFile pointer;
+  std::string problem;
+  if (!namesTable(text) || !pg::parsePointerFile(text, pointer, problem)) return {};
+  return shortPlace(pointer);
+}
+
+std::string tablePlaceOfFile(const std::string& hostPath) {
+  // Only a regular file is read: a pipe or a device at the name never
+  // holds the program up.
+  std::string text;
+  bool whole = false;
+  if (platform::readRegularFile(hostPath, pg::kPointerFileLimit, text, whole) !=
+          platform::FileRead::kRead ||
+      !whole)
+    return {};
+  return tablePlace(text);
+}
+
+namespace {
+
+// Writes the records of the table of `text` into a new record file at
+// `hostPath`.
+bool copyTableToFile(const pg::PointerFile& pointer, const RecordLayout& layout,
+                     const std::string& hostPath, std::string& error) {
+  Status status = recordmanager::kOk;
+  std::unique_ptr<pg::PostgresRecordFile> table =
+      pg::PostgresRecordFile::open(pointer, status, &error);
+  if (!table) return false;
+  if (!(table->layout() == layout)) {
+    error = table->layout().recordType + " records, not " + layout.recordType + ", in " +
+            shortPlace(pointer);
+    return false;
+  }
+  {
+    std::unique_ptr<recordmanager::RecordWriter> writer = recordmanager::openRecordWriter(
+        hostPath, layout, error, recordmanager::WriteTarget::kNewFileOnly);
+    if (!writer) return false;
+    // One run along key 0 reads in one transaction: one state of the table.
+    std::string_view record, key;
+    std::size_t count = 0;
+    bool added = true;
+    for (status = table->getGreaterOrEqual(0, "", record, key);
+         status == recordmanager::kOk && (added = writer->add(record, error));
+         status = table->getNext(record, key)) {
+      ++count;
+    }
+    if (added && status != recordmanager::kEndOfFile) {
+      error = "record " + std::to_string(count + 1) + " of the " + pointer.description() +
+              " cannot be read (" + statusText(status) + ")";
+    }
+    return added && status == recordmanager::kEndOfFile && writer->commit(error);
+  }
+}
+
+}  // namespace
+
+bool recordFileOfTable(std::string_view text, const RecordLayout& layout, std::string& bytes,
+                       std::string& error) {
+  pg::PointerFile pointer;
+  if (!readTableFile(text, pointer, error)) return false;
+  std::error_code failure;
+  std::filesystem::path temporary = std::filesystem::temp_directory_path(failure);
+  std::string name = (temporary / "pf-backup-XXXXXX").string();
+  if (failure || !::mkdtemp(name.data())) {
+    error = "no temporary directory for the records of " + shortPlace(pointer);
+    return false;
+  }
+  const std::string path = name + "/records.dat";
+  bool read = copyTableToFile(pointer, layout, path, error);
+  if (!read) error = shortened(error, pointer);
+  if (read) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      error = "the records of " + shortPlace(pointer) + " cannot be read back from " + path;
+      read = false;
+    }
+  }
+  std::filesystem::remove_all(name, failure);
+  return read;
+}
+
+namespace {
+
+// refillTables on the tables of `pointers`, all on one server.
+bool refillTablesOfServer(std::span<const TableRefill> tables,
+                          const std::vector<pg::PointerFile>& pointers, std::string& error) {
+  pg::Connection connection = pg::connect(pointers[0], error);
+  if (!connection) return false;
+  PGconn* c = connection.get();
+  // Writers of a table take turns by this lock (see the engine's writer);
+  // taken in the order of the tables' names, so that two restores never
+  // wait for each other.
+  std::vector<std::size_t> order(tables.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return pointers[a].table < pointers[b].table; });
+  if (!pg::run(c, "BEGIN")) {
+    error = pg::serverError(c, pointers[0], "cannot write to the");
+    return false;
+  }
+  for (std::size_t i : order) {
+    if (!runWith(c, "SELECT pg_advisory_xact_lock(hashtext($1))", "pfsuite " + pointers[i].table)) {
+      error = pg::serverError(c, pointers[i], "cannot write to the");
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    if (!emptyTable(c, pointers[i], tables[i].layout, error) ||
+        !copyRecordsIn(c, pointers[i], tables[i].layout, tables[i].hostPath, error)) {
+      return false;  // the connection's end rolls the transaction back
+    }
+  }
+  pg::Result committed(PQexec(c, "COMMIT"));
+  if (!committed || PQresultStatus(committed.get()) != PGRES_COMMAND_OK ||
+      std::string_view(PQcmdStatus(committed.get())) != "COMMIT") {
+    error = pg::serverError(c, pointers[0], "cannot commit the records of the");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool refillTables(std::span<const TableRefill> tables, std::string& error) {
+  if (tables.empty()) return true;
+  std::vector<pg::PointerFile> pointers(tables.size());
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    if (!readTableFile(tables[i].tableFile, pointers[i], error)) return false;
+    if (pointers[i].connection != pointers[0].connection) {
+      error = "tables on two servers are not restored together";
+      return false;
+    }
+  }
+  if (refillTablesOfServer(tables, pointers, error)) return true;
+  for (const pg::PointerFile& pointer : pointers) error = shortened(error, pointer);
+  return false;
+}
+
+}  // namespace pf::suite
