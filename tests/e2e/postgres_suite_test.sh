@@ -12,6 +12,8 @@
 #    failed read does (row 25, the status), the lines read so far kept in
 #    the failed symbol's file as they are after any failed Get Next, and
 #    nothing else left in the export directory;
+#  - pfmain saves a day's prices into the history table, and a second
+#    save of that day replaces it;
 #  - the server not reachable at the start takes the start-up failure
 #    path, and the server is named after it, with no password shown.
 #
@@ -77,7 +79,7 @@ export_all() {
 # Leaves prnexport at its grid, and the menu after it.
 leave_prnexport() {
   e2e_keys Escape
-  e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
+  e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not come up after Esc"
   e2e_keys Escape
   e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end"
 }
@@ -108,7 +110,7 @@ start_filescreen() {
 }
 leave_filescreen() {
   e2e_keys Escape
-  e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after filescreen"
+  e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not come up after filescreen"
   e2e_keys Escape
   e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end of filescreen"
 }
@@ -160,6 +162,34 @@ cmp -s "$pg/PORT.DAT" "$E2E_DIR/port.pointer" || e2e_fail "the restore replaced 
 cmp -s "$pg/HISTORY.DAT" "$E2E_DIR/history.pointer" || e2e_fail "the restore replaced the file naming HISTORY.DAT's table"
 ls "$pg" | grep -qE '[.][$][$][$]$|RESTORE.SET' && e2e_fail "left behind: $(ls "$pg")"
 
+# pfmain on the server's tables: a day's close typed on its grid (the
+# first row, S0000, today) is saved into the history table, and a second
+# save of the same day replaces it.
+today=$(date +%m-%d-%Y)
+for close in 42.5 "43 1/8"; do
+  e2e_type clear
+  e2e_type "cd '$pg' && '$bin/pfmain'; echo \"ENDED-\$?\""
+  e2e_wait_for 'Day.s prices' 10 || e2e_fail "pfmain did not come up"
+  e2e_keys 3
+  e2e_wait_for 'Prices of a day' 10 || e2e_fail "pfmain's grid did not come up"
+  e2e_keys -l "$close"
+  e2e_keys F2
+  e2e_wait_for "Saved $today" 15 || e2e_fail "pfmain did not save the day ($close)"
+  e2e_keys Escape
+  e2e_wait_for 'Day.s prices' 10 || e2e_fail "pfmain's first screen did not come back"
+  e2e_keys Escape
+  e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not come up after pfmain"
+  e2e_keys Escape
+  e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end after pfmain"
+done
+saved=$("$bin/pfdata" dump "$pg/HISTORY.DAT" | grep -c "^S0000,$today,")
+[ "$saved" = 1 ] || e2e_fail "pfmain's day is in the table $saved times"
+# The close as typed; the rest of the row as pfmain filled it from the
+# symbol's latest day.
+"$bin/pfdata" dump "$pg/HISTORY.DAT" | grep -q "^S0000,$today,43 1/8," ||
+  e2e_fail "pfmain's day in the table: $("$bin/pfdata" dump "$pg/HISTORY.DAT" | grep "^S0000,$today,")"
+(cd "$pg" && "$bin/pfdata" delete history S0000 "$today") >/dev/null || e2e_fail "pfdata delete failed"
+
 # The server stopped while a restore fills the tables: neither table
 # changes.
 (cd "$pg" && "$bin/pfdata" price S0002 12-31-1999 17) >/dev/null || e2e_fail "pfdata price failed"
@@ -208,7 +238,7 @@ for prn in "$pg/charts"/*.PRN; do
 done
 [ "$cut_short" -le 1 ] || e2e_fail "$cut_short files cut short"
 e2e_keys Space
-e2e_wait_for '4   Leave the suite' 10 || e2e_fail "the menu did not come up after the failures"
+e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not come up after the failures"
 e2e_keys Escape
 e2e_wait_for 'ENDED-0' 10 || e2e_fail "no clean end after the failures"
 
