@@ -53,9 +53,12 @@ std::string keyColumnName(int number);
 // The layout of the record type `recordType` (HistoryRecord,
 // PositionRecord), or none.
 std::optional<RecordLayout> knownLayout(std::string_view recordType);
-// The statements that create the tables for `layout`.
+// The statements that create the tables for `layout`, the record table
+// without its primary key and indexes, and those that then add them (a
+// table filled first and indexed after is made several times faster).
 // REQUIRES: isTableName(table).
 std::string createTablesSql(std::string_view table, const RecordLayout& layout);
+std::string createIndexesSql(std::string_view table, const RecordLayout& layout);
 
 // Reads the layout of the record file `table` from its layout table and
 // checks that the record table has its columns. kNotRecordFile with

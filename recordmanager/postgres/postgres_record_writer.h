@@ -24,7 +24,9 @@ namespace pf::recordmanager::postgres {
 // the last change of another kind are applied together, in the order made
 // (a few set-based statements: an import of a million records costs no
 // more round trips than one of ten); remove() deletes with a statement of
-// its own. So the changes apply in the order made. Every value goes as a parameter or
+// its own. So the changes apply in the order made. A table the writer
+// creates gets its primary key and indexes at the commit, or before the
+// first statement that would look records up in it. Every value goes as a parameter or
 // as COPY data; the only names in the statements are the table's, checked
 // by the pointer file, and our own column names.
 //
@@ -62,6 +64,9 @@ class PostgresRecordWriter final : public RecordWriter {
   bool endCopy(std::string& error);
   // Applies the puts staged since the last change of another kind.
   bool applyPuts(std::string& error);
+  // Adds the primary key and indexes of a table this writer created, when
+  // not made yet.
+  bool makeIndexes(std::string& error);
   // Deletes the rows whose key column `column` lies from `low` up to
   // `high` excluded (to the end when `high` is empty).
   bool removeRange(int column, const std::string& low, const std::string& high,
@@ -79,7 +84,9 @@ class PostgresRecordWriter final : public RecordWriter {
   int putColumn_ = -1;    // the key column they replace along
   std::string copyBuffer_;
   std::string key_;
-  bool broken_ = false;  // a change failed: the transaction is lost
+  bool indexesDeferred_ = false;  // see makeIndexes()
+  bool tableEmpty_ = false;       // the table is new and nothing is in it yet
+  bool broken_ = false;           // a change failed: the transaction is lost
   bool committed_ = false;
   WriteCounts counts_;
 };
