@@ -92,12 +92,17 @@ std::string createTablesSql(std::string_view table, const RecordLayout& layout) 
 
 std::string createIndexesSql(std::string_view table, const RecordLayout& layout) {
   const std::string name = quotedIdentifier(table);
-  std::string sql = "ALTER TABLE " + name + " ADD PRIMARY KEY (id);";
+  std::string sql;
   for (int number : storedKeys(layout)) {
-    sql += "CREATE INDEX " + quotedIdentifier(std::string(table) + "_" + keyColumnName(number)) +
-           " ON " + name + "(" + keyColumnName(number) + ", id);";
+    sql += "CREATE UNIQUE INDEX " +
+           quotedIdentifier(std::string(table) + "_" + keyColumnName(number)) + " ON " + name +
+           "(" + keyColumnName(number) + ", id);";
   }
-  return sql;
+  // What a server that publishes the table's changes to others sends to
+  // name a deleted row.
+  const int first = storedKeys(layout).front();
+  return sql + "ALTER TABLE " + name + " REPLICA IDENTITY USING INDEX " +
+         quotedIdentifier(std::string(table) + "_" + keyColumnName(first)) + ";";
 }
 
 Status loadLayout(PGconn* connection, const PointerFile& pointer, RecordLayout& layout,
