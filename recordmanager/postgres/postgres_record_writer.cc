@@ -236,10 +236,11 @@ bool PostgresRecordWriter::putDirectly(std::string_view record, int column, std:
 
 bool PostgresRecordWriter::endDirectPuts(std::string& error) {
   if (directPuts_ == 0) return true;
-  if (!endCopy(error)) return false;
   // Of several puts of one key the last one stays. Only when two of the
-  // keys put may be the same does the server look.
+  // keys put may be the same does the server look. (Sorted while the
+  // server takes in the last records.)
   std::sort(putKeys_.begin(), putKeys_.end());
+  if (!endCopy(error)) return false;
   std::size_t repeats = 0;
   if (directPuts_ > putKeys_.size() ||
       std::adjacent_find(putKeys_.begin(), putKeys_.end()) != putKeys_.end()) {
