@@ -14,7 +14,10 @@ namespace {
 // each row a field count and each field its length and bytes, all numbers
 // in network order; -1 as the field count at the end.
 constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
-constexpr std::size_t kCopyChunk = 256 << 10;
+// COPY data goes in pieces of about this size: small enough that the
+// server takes in one while the next is made (at 256 KB an import of a
+// million records took a third longer).
+constexpr std::size_t kCopyChunk = 64 << 10;
 // The puts not yet applied, in a table of the writer's session.
 constexpr const char* kStagedPuts = "pf_staged_puts";
 // Puts straight into a new table whose keys the writer remembers, to know
