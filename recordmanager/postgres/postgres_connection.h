@@ -46,16 +46,21 @@ bool run(PGconn* connection, const std::string& sql, ExecStatusType expected = P
 // key<N> holds the sort form of key N (encodeKey); keys with the same
 // segments share the lowest one's column (RecordLayout::storageKey). id
 // counts the records in the order they were added; each key column has
-// an index <table>_key<N> on (key<N>, id), so equal keys come in that
-// order. The layout is one of the suite's record types, by name.
+// a unique index <table>_key<N> on (key<N>, id), so equal keys come in
+// that order and a read resumes after (key<N>, id) without skipping any.
+// A table whose id is a primary key as well reads alike. The layout is
+// one of the suite's record types, by name.
 std::string layoutTableName(std::string_view table);
 std::string keyColumnName(int number);
 // The layout of the record type `recordType` (HistoryRecord,
 // PositionRecord), or none.
 std::optional<RecordLayout> knownLayout(std::string_view recordType);
-// The statements that create the tables for `layout`.
+// The statements that create the tables for `layout`, the record table
+// without its indexes, and those that then add them (a table filled first
+// and indexed after is made several times faster).
 // REQUIRES: isTableName(table).
 std::string createTablesSql(std::string_view table, const RecordLayout& layout);
+std::string createIndexesSql(std::string_view table, const RecordLayout& layout);
 
 // Reads the layout of the record file `table` from its layout table and
 // checks that the record table has its columns. kNotRecordFile with

@@ -14,9 +14,24 @@ namespace {
 // each row a field count and each field its length and bytes, all numbers
 // in network order; -1 as the field count at the end.
 constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
-constexpr std::size_t kCopyChunk = 256 << 10;
+// COPY data goes in pieces of about this size: small enough that the
+// server takes in one while the next is made (at 256 KB an import of a
+// million records took a third longer).
+constexpr std::size_t kCopyChunk = 64 << 10;
 // The puts not yet applied, in a table of the writer's session.
 constexpr const char* kStagedPuts = "pf_staged_puts";
+// Puts straight into a new table whose keys the writer remembers, to know
+// that none repeats; past this many the server looks for repeats instead.
+constexpr std::size_t kRememberedKeys = 4 << 20;
+// Memory for the statements of a large import, where the server's
+// defaults are less: the puts staged in the session (temp_buffers, which
+// counts only before the session's first temporary table), their sorts
+// and hashes, and the indexes built at the commit. The connection is the
+// writer's own, made for it.
+constexpr const char* kMemory =
+    "SELECT set_config(name, '256MB', false) FROM (VALUES ('temp_buffers'), ('work_mem'),"
+    " ('maintenance_work_mem')) AS v(name)"
+    " WHERE pg_size_bytes(current_setting(name)) < pg_size_bytes('256MB')";
 
 void appendNumber(std::string& out, std::uint32_t value, std::size_t bytes) {
   for (std::size_t i = bytes; i-- > 0;) out += static_cast<char>((value >> (8 * i)) & 0xff);
@@ -64,7 +79,8 @@ bool PostgresRecordWriter::fail(std::string& error, std::string_view what) {
 
 bool PostgresRecordWriter::start(std::string& error) {
   PGconn* connection = connection_.get();
-  if (!run(connection, "BEGIN")) return fail(error, "cannot write to the");
+  if (!run(connection, kMemory, PGRES_TUPLES_OK) || !run(connection, "BEGIN"))
+    return fail(error, "cannot write to the");
   // One writer of the table at a time (see the class comment); the lock
   // goes with the transaction.
   const std::string lockName = "pfsuite " + pointer_.table;
@@ -117,6 +133,10 @@ bool PostgresRecordWriter::start(std::string& error) {
     Result made(PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
     if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
       return fail(error, "cannot create the tables of the");
+    // No one else sees the table before the commit: it is filled without
+    // its indexes, which are made once they are needed or at the commit.
+    indexesDeferred_ = true;
+    tableEmpty_ = true;
   }
   return true;
 }
@@ -128,7 +148,9 @@ const KeyDefinition* PostgresRecordWriter::keyOf(int keyNumber, std::string& err
 }
 
 bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
-  if (!applyPuts(error) || !appendToCopy(Copy::kRecords, record, error)) return false;
+  if (!endDirectPuts(error) || !applyPuts(error) || !appendToCopy(Copy::kRecords, record, error))
+    return false;
+  tableEmpty_ = false;
   ++counts_.added;
   return true;
 }
@@ -183,6 +205,9 @@ bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::stri
   if (!keyOf(keyNumber, error)) return false;
   // Puts along another key are applied first, in their turn.
   const int column = layout_.storageKey(keyNumber);
+  if (tableEmpty_ || (directPuts_ > 0 && putColumn_ == column))
+    return putDirectly(record, column, error);
+  if (!endDirectPuts(error)) return false;
   if (putColumn_ != column && !applyPuts(error)) return false;
   if (!stagingMade_) {
     // No statement runs while a COPY is in progress.
@@ -199,34 +224,86 @@ bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::stri
   return appendToCopy(Copy::kPuts, record, error);
 }
 
+bool PostgresRecordWriter::putDirectly(std::string_view record, int column, std::string& error) {
+  if (!appendToCopy(Copy::kRecords, record, error)) return false;
+  if (directPuts_ < kRememberedKeys) {
+    const KeyDefinition& definition = *layout_.key(column);
+    extractKey(definition, record, key_);
+    putKeys_.push_back(std::hash<std::string>{}(encodeKey(definition, key_)));
+  }
+  tableEmpty_ = false;
+  putColumn_ = column;
+  ++directPuts_;
+  return true;
+}
+
+bool PostgresRecordWriter::endDirectPuts(std::string& error) {
+  if (directPuts_ == 0) return true;
+  // Of several puts of one key the last one stays. Only when two of the
+  // keys put may be the same does the server look. (Sorted while the
+  // server takes in the last records.)
+  std::sort(putKeys_.begin(), putKeys_.end());
+  if (!endCopy(error)) return false;
+  std::size_t repeats = 0;
+  if (directPuts_ > putKeys_.size() ||
+      std::adjacent_find(putKeys_.begin(), putKeys_.end()) != putKeys_.end()) {
+    const std::string key = keyColumnName(putColumn_);
+    const std::string table = quotedIdentifier(pointer_.table);
+    Result deleted(PQexec(connection_.get(),
+                          ("DELETE FROM " + table + " a WHERE EXISTS (SELECT 1 FROM " + table +
+                           " b WHERE b." + key + " = a." + key + " AND b.id > a.id)")
+                              .c_str()));
+    if (!deleted || PQresultStatus(deleted.get()) != PGRES_COMMAND_OK)
+      return fail(error, "cannot write to the");
+    repeats =
+        std::min<std::size_t>(std::strtoull(PQcmdTuples(deleted.get()), nullptr, 10), directPuts_);
+  }
+  counts_.added += directPuts_ - repeats;
+  counts_.replaced += repeats;
+  directPuts_ = 0;
+  std::vector<std::uint64_t>().swap(putKeys_);
+  return true;
+}
+
+bool PostgresRecordWriter::makeIndexes(std::string& error) {
+  if (!indexesDeferred_) return true;
+  if (!run(connection_.get(), createIndexesSql(pointer_.table, layout_)))
+    return fail(error, "cannot index the");
+  indexesDeferred_ = false;
+  return true;
+}
+
 bool PostgresRecordWriter::applyPuts(std::string& error) {
   if (puts_ == 0) return true;
   if (!endCopy(error)) return false;
   // Set-based, in the order put: a put replaces the stored records of its
   // key and any put of that key before it. So of the puts of one key the
   // first is added when the table had none of that key, and every other
-  // put replaces.
+  // put replaces. The last put of each key is inserted; the keys the
+  // table had are those deleted.
   const std::string key = keyColumnName(putColumn_);
   const std::string table = quotedIdentifier(pointer_.table);
   const std::string staged = kStagedPuts;
   PGconn* connection = connection_.get();
-  Result newKeys;
-  if (!run(connection, "ANALYZE " + staged) ||
-      !(newKeys =
-            Result(PQexec(connection, ("SELECT count(*) FROM (SELECT DISTINCT " + key + " FROM " +
-                                       staged + ") s WHERE NOT EXISTS (SELECT 1 FROM " + table +
-                                       " t WHERE t." + key + " = s." + key + ")")
-                                          .c_str()))) ||
-      PQresultStatus(newKeys.get()) != PGRES_TUPLES_OK || PQntuples(newKeys.get()) != 1 ||
-      !run(connection,
-           "DELETE FROM " + table + " t USING " + staged + " s WHERE t." + key + " = s." + key) ||
-      !run(connection, "INSERT INTO " + table + "(" + columns_ + ") SELECT " + columns_ + " FROM " +
-                           staged + " s WHERE NOT EXISTS (SELECT 1 FROM " + staged + " e WHERE e." +
-                           key + " = s." + key + " AND e.seq > s.seq) ORDER BY seq") ||
+  if (!run(connection, "ANALYZE " + staged)) return fail(error, "cannot write to the");
+  if (!makeIndexes(error)) return false;
+  Result deleted(PQexec(connection, ("WITH d AS (DELETE FROM " + table + " WHERE " + key +
+                                     " IN (SELECT " + key + " FROM " + staged + ") RETURNING " +
+                                     key + ") SELECT count(DISTINCT " + key + ") FROM d")
+                                        .c_str()));
+  if (!deleted || PQresultStatus(deleted.get()) != PGRES_TUPLES_OK || PQntuples(deleted.get()) != 1)
+    return fail(error, "cannot write to the");
+  const std::size_t keysReplaced = std::strtoull(PQgetvalue(deleted.get(), 0, 0), nullptr, 10);
+  const std::string insert = "INSERT INTO " + table + "(" + columns_ + ") SELECT " + columns_ +
+                             " FROM " + staged + " s WHERE NOT EXISTS (SELECT 1 FROM " + staged +
+                             " e WHERE e." + key + " = s." + key +
+                             " AND e.seq > s.seq) ORDER BY seq";
+  Result inserted(PQexec(connection, insert.c_str()));
+  if (!inserted || PQresultStatus(inserted.get()) != PGRES_COMMAND_OK ||
       !run(connection, "TRUNCATE " + staged))
     return fail(error, "cannot write to the");
-  const std::size_t adding =
-      std::min<std::size_t>(std::strtoull(PQgetvalue(newKeys.get(), 0, 0), nullptr, 10), puts_);
+  const std::size_t keys = std::strtoull(PQcmdTuples(inserted.get()), nullptr, 10);
+  const std::size_t adding = std::min(keys - std::min(keys, keysReplaced), puts_);
   counts_.added += adding;
   counts_.replaced += puts_ - adding;
   puts_ = 0;
@@ -243,8 +320,10 @@ bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::stri
     return false;
   }
   std::size_t removed = 0;
-  if (!applyPuts(error) || !endCopy(error) ||
-      !removeRange(layout_.storageKey(keyNumber), range.low, range.high, removed, error))
+  if (!endDirectPuts(error) || !applyPuts(error) || !endCopy(error)) return false;
+  // A table new and empty has nothing to remove.
+  if (!tableEmpty_ && (!makeIndexes(error) || !removeRange(layout_.storageKey(keyNumber), range.low,
+                                                           range.high, removed, error)))
     return false;
   counts_.removed += removed;
   return true;
@@ -269,7 +348,8 @@ bool PostgresRecordWriter::removeRange(int column, const std::string& low, const
 
 bool PostgresRecordWriter::commit(std::string& error) {
   if (committed_) return true;
-  if (!applyPuts(error) || !endCopy(error)) return false;
+  if (!endDirectPuts(error) || !applyPuts(error) || !endCopy(error) || !makeIndexes(error))
+    return false;
   Result result(PQexec(connection_.get(), "COMMIT"));
   // A transaction that failed is rolled back by its COMMIT, which then
   // says ROLLBACK.

@@ -1,6 +1,7 @@
 #ifndef PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
 #define PF_RECORDMANAGER_POSTGRES_POSTGRES_RECORD_WRITER_H_
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,9 +25,12 @@ namespace pf::recordmanager::postgres {
 // the last change of another kind are applied together, in the order made
 // (a few set-based statements: an import of a million records costs no
 // more round trips than one of ten); remove() deletes with a statement of
-// its own. So the changes apply in the order made. Every value goes as a parameter or
-// as COPY data; the only names in the statements are the table's, checked
-// by the pointer file, and our own column names.
+// its own. So the changes apply in the order made. A table the writer
+// creates is filled first and indexed at the commit, or before the first
+// statement that looks records up in it; puts into it go straight in
+// while it holds nothing else. Every value goes as a parameter or as COPY
+// data; the only names in the statements are the table's, checked by the
+// pointer file, and our own column names.
 //
 // Writers of one table take turns, as writers of files in one directory
 // do: open() waits for a transaction-level advisory lock on the table's
@@ -62,6 +66,12 @@ class PostgresRecordWriter final : public RecordWriter {
   bool endCopy(std::string& error);
   // Applies the puts staged since the last change of another kind.
   bool applyPuts(std::string& error);
+  // Puts `record` along the key column `column` straight into a new table
+  // (while it holds only such puts), and settles which of them replace.
+  bool putDirectly(std::string_view record, int column, std::string& error);
+  bool endDirectPuts(std::string& error);
+  // Adds the indexes of a table this writer created, when not made yet.
+  bool makeIndexes(std::string& error);
   // Deletes the rows whose key column `column` lies from `low` up to
   // `high` excluded (to the end when `high` is empty).
   bool removeRange(int column, const std::string& low, const std::string& high,
@@ -79,7 +89,11 @@ class PostgresRecordWriter final : public RecordWriter {
   int putColumn_ = -1;    // the key column they replace along
   std::string copyBuffer_;
   std::string key_;
-  bool broken_ = false;  // a change failed: the transaction is lost
+  bool indexesDeferred_ = false;        // see makeIndexes()
+  bool tableEmpty_ = false;             // the table is new and nothing is in it yet
+  std::size_t directPuts_ = 0;          // put straight into the new table
+  std::vector<std::uint64_t> putKeys_;  // hashes of their keys, while few enough
+  bool broken_ = false;                 // a change failed: the transaction is lost
   bool committed_ = false;
   WriteCounts counts_;
 };

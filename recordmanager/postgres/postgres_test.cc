@@ -197,6 +197,43 @@ TEST_F(PostgresTest, TwoWritersWithTheirOwnConnectionsKeepEveryRecord) {
   EXPECT_EQ(recordCount("PORT.DAT", status), 1001u);
 }
 
+// A writer fills a table it creates first and indexes it at the commit:
+// the table ends with a unique index on (key<N>, id) for every key column
+// and, of puts of one key not next to each other, the last.
+TEST_F(PostgresTest, ATableAWriterCreatesIsIndexedAtTheCommit) {
+  for (bool puts : {false, true}) {
+    SCOPED_TRACE(puts ? "put" : "add");
+    point("PORT.DAT");
+    std::string error;
+    std::unique_ptr<RecordWriter> writer = openRecordWriter("PORT.DAT", positionsLayout(), error);
+    ASSERT_TRUE(writer) << error;
+    for (const char* symbol : {"IBM", "GM", "IBM"}) {
+      const std::string record = makeRecord(positionsLayout(), {symbol, "S"});
+      ASSERT_TRUE(puts ? writer->put(record, kPositionSymbolKey, error)
+                       : writer->add(record, error))
+          << error;
+    }
+    ASSERT_TRUE(writer->commit(error)) << error;
+    EXPECT_EQ(writer->counts().added, puts ? 2u : 3u);
+    EXPECT_EQ(writer->counts().replaced, puts ? 1u : 0u);
+    Status status;
+    EXPECT_EQ(recordCount("PORT.DAT", status), puts ? 2u : 3u);
+
+    Connection admin = connect(pointer(), error);
+    ASSERT_TRUE(admin) << error;
+    const std::string table = pointer().table;
+    Result indexes(PQexec(admin.get(), ("SELECT string_agg(indexdef, '; ' ORDER BY indexname)"
+                                        " FROM pg_indexes WHERE tablename = '" +
+                                        table + "'")
+                                           .c_str()));
+    ASSERT_EQ(PQresultStatus(indexes.get()), PGRES_TUPLES_OK);
+    const std::string on = " ON public." + table + " USING btree ";
+    EXPECT_EQ(std::string(PQgetvalue(indexes.get(), 0, 0)),
+              "CREATE UNIQUE INDEX " + table + "_key0" + on + "(key0, id); CREATE UNIQUE INDEX " +
+                  table + "_key1" + on + "(key1, id)");
+  }
+}
+
 TEST_F(PostgresTest, AWriterThatLosesItsConnectionChangesNothing) {
   point("PORT.DAT");
   writeRecords("PORT.DAT", positionsLayout(), recordmanager::testing::positionsOf({"IBM", "GM"}));
