@@ -142,18 +142,23 @@ e2e_wait_for '\*\*ALL\*\*' 10 || e2e_fail "the selection screen did not come bac
 leave_prnexport
 diff -r "$lite/charts" "$copy/charts" >/dev/null || e2e_fail "the backup's records export otherwise"
 
+# Starts filescreen's restore from A: and answers its question.
+start_restore() {
+  start_filescreen
+  e2e_keys R
+  e2e_wait_for 'Restore data files from: A:' 5 || e2e_fail "no restore prompt"
+  e2e_keys Enter
+  e2e_wait_for 'here with the backup\? \(Y/N\)' 10 || e2e_fail "no restore question"
+  e2e_keys Y
+}
+
 # The tables changed (a symbol's history gone, a day added), then the
 # backup restored: the tables hold the backup's records again, and the
 # files that name them are as they were.
 (cd "$pg" && "$bin/pfdata" delete history S0007) >/dev/null || e2e_fail "pfdata delete on the server failed"
 (cd "$pg" && "$bin/pfdata" price S0001 12-31-1999 42.5) >/dev/null || e2e_fail "pfdata price on the server failed"
 [ "$(tables_digest)" != "$backed_up" ] || e2e_fail "the tables did not change"
-start_filescreen
-e2e_keys R
-e2e_wait_for 'Restore data files from: A:' 5 || e2e_fail "no restore prompt"
-e2e_keys Enter
-e2e_wait_for 'here with the backup\? \(Y/N\)' 10 || e2e_fail "no restore question"
-e2e_keys Y
+start_restore
 e2e_wait_for '3 data files restored from A:\\ and verified' 60 || e2e_fail "the restore did not finish"
 e2e_keys Space
 leave_filescreen
@@ -194,12 +199,7 @@ saved=$("$bin/pfdata" dump "$pg/HISTORY.DAT" | grep -c "^S0000,$today,")
 # changes.
 (cd "$pg" && "$bin/pfdata" price S0002 12-31-1999 17) >/dev/null || e2e_fail "pfdata price failed"
 changed=$(tables_digest)
-start_filescreen
-e2e_keys R
-e2e_wait_for 'Restore data files from: A:' 5 || e2e_fail "no restore prompt"
-e2e_keys Enter
-e2e_wait_for 'here with the backup\? \(Y/N\)' 10 || e2e_fail "no restore question"
-e2e_keys Y
+start_restore
 e2e_wait_for 'Restoring the records into the server' 30 || e2e_fail "the restore did not begin"
 pg_stop immediate || e2e_fail "the server did not stop"
 e2e_wait_for 'nothing restored' 30 || e2e_fail "the restore did not fail"
