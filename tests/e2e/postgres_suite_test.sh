@@ -15,7 +15,9 @@
 #  - pfmain saves a day's prices into the history table, and a second
 #    save of that day replaces it;
 #  - the server not reachable at the start takes the start-up failure
-#    path, and the server is named after it, with no password shown.
+#    path, and the server is named after it, with no password shown;
+#    once it is back, the export of **ALL** is whole and the same again;
+#  - two machines' imports into one table at once keep every record.
 #
 # usage: postgres_suite_test.sh BIN (the directory of the programs and
 # their screen images)
@@ -92,6 +94,38 @@ for suite in "$lite" "$pg"; do
 done
 [ "$(ls "$lite/charts" | wc -l)" = 400 ] || e2e_fail "not 400 .PRN files from SQLite"
 diff -r "$lite/charts" "$pg/charts" >/dev/null || e2e_fail "the exports from SQLite and from the server differ"
+
+# Two machines import at once into one table, each its own file naming
+# it and its own connection: every record of both is kept, and of a day
+# both put, one record remains.
+for machine in 1 2; do
+  mkdir "$E2E_DIR/machine$machine"
+  pg_pointer imports >"$E2E_DIR/machine$machine/HISTORY.DAT"
+  python3 - "$E2E_DIR/machine$machine.csv" "$machine" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    print("symbol,date,quoteA,quoteB,quoteC,quoteD,quoteE,amount", file=f)
+    for s in range(50):
+        for d in range(1000):
+            close = 10 + d % 90
+            print("M%s%03d,%02d-%02d-%d,%d,,,%d,%d,%d" % (
+                sys.argv[2], s, 1 + d % 12, 1 + (d // 12) % 28, 1970 + d // 336, close, close, close, d), file=f)
+    print("BOTH,01-02-2000,%s,,,%s,%s,1" % ((sys.argv[2],) * 3), file=f)
+PY
+done
+"$bin/pfdata" import history "$E2E_DIR/machine1/HISTORY.DAT" "$E2E_DIR/machine1.csv" >"$E2E_DIR/machine1.out" 2>&1 &
+first=$!
+"$bin/pfdata" import history "$E2E_DIR/machine2/HISTORY.DAT" "$E2E_DIR/machine2.csv" >"$E2E_DIR/machine2.out" 2>&1 &
+second=$!
+wait "$first" || e2e_fail "the first machine's import failed: $(cat "$E2E_DIR/machine1.out")"
+wait "$second" || e2e_fail "the second machine's import failed: $(cat "$E2E_DIR/machine2.out")"
+"$bin/pfdata" dump "$E2E_DIR/machine2/HISTORY.DAT" >"$E2E_DIR/imports.dump" || e2e_fail "pfdata dump of imports failed"
+for machine in 1 2; do
+  [ "$(grep -c "^M$machine" "$E2E_DIR/imports.dump")" = 50000 ] ||
+    e2e_fail "not every record of machine $machine is in the table"
+done
+[ "$(grep -c '^BOTH,' "$E2E_DIR/imports.dump")" = 1 ] || e2e_fail "the day both put is not there once"
+[ "$(pg_sql 'SELECT count(*) FROM imports')" = 100001 ] || e2e_fail "the imports table has not 100001 rows"
 
 # The tables' records, for comparing.
 tables_digest() {
@@ -253,4 +287,13 @@ e2e_screen -J | grep -qF "HISTORY.DAT: its records are in table history on host 
   e2e_fail "the server is not named"
 e2e_screen | grep -q 'NotOnScreen42' && e2e_fail "the password was shown"
 pg_restart || e2e_fail "the server did not start again"
+
+# The server back: the same export of **ALL** writes every file whole
+# again, the same bytes as from SQLite.
+e2e_type "unset PGPASSWORD"
+export_all "$pg"
+e2e_wait_export "$pg/charts" 120 || e2e_fail "the export after the restart did not finish"
+e2e_wait_for '\*\*ALL\*\*' 10 || e2e_fail "the selection screen did not come back after the restart"
+leave_prnexport
+diff -r "$lite/charts" "$pg/charts" >/dev/null || e2e_fail "the export after the restart differs from SQLite's"
 echo "PASS"
