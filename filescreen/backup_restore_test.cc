@@ -15,6 +15,8 @@
 #include "platform/directory_lock.h"
 #include "recordmanager/open_record_file.h"
 #include "recordmanager/open_record_writer.h"
+#include "recordmanager/postgres/postgres_connection.h"
+#include "recordmanager/postgres/test_server.h"
 #include "recordmanager/test_records.h"
 #include "suite/restore_set.h"
 #include "suite/suite_files.h"
@@ -548,6 +550,34 @@ TEST_F(TableBackupRestoreTest, BackupHoldsTheTablesAsRecordFilesAndRestoreRefill
   fillFloppy(old);
   run({"r", kEnterKey, "y", " "});
   expectSuite(old);
+}
+
+// A file that names a table not yet on the server: the restore makes the
+// table, with the indexes a reader's key orders need.
+TEST_F(TableBackupRestoreTest, ARestoreMakesATableThatIsNotThereWithItsIndexes) {
+  std::string problem;
+  bool installed = true;
+  ASSERT_TRUE(recordmanager::postgres::testing::pointAtNewTable("HISTORY.DAT", problem, installed))
+      << problem;
+  tableFiles["HISTORY.DAT"] = m.dir.readFile("HISTORY.DAT");
+  fillFloppy(fresh);
+  run({"r", kEnterKey, "y", " "});
+  EXPECT_TRUE(log.saw("3 data files restored from A:\\ and verified")) << log.all();
+  expectSuite(fresh);
+
+  namespace pg = recordmanager::postgres;
+  pg::PointerFile pointer;
+  ASSERT_TRUE(pg::parsePointerFile(tableFiles["HISTORY.DAT"], pointer, problem)) << problem;
+  pg::Connection connection = pg::connect(pointer, problem);
+  ASSERT_TRUE(connection) << problem;
+  const char* values[] = {pointer.table.c_str()};
+  pg::Result indexes(PQexecParams(connection.get(),
+                                  "SELECT count(*) FROM pg_index WHERE indisunique AND indrelid = "
+                                  "to_regclass(quote_ident($1))",
+                                  1, nullptr, values, nullptr, nullptr, 0));
+  ASSERT_EQ(PQresultStatus(indexes.get()), PGRES_TUPLES_OK);
+  EXPECT_EQ(std::stoul(PQgetvalue(indexes.get(), 0, 0)),
+            recordmanager::storedKeys(historyLayout()).size());
 }
 
 TEST_F(TableBackupRestoreTest, ARestoreThatFailsForEitherTableChangesNeither) {

@@ -68,9 +68,11 @@ pg::Result runWith(PGconn* connection, const char* sql, const std::string& value
 
 // Makes the tables of `pointer` ready to take records of `layout`, in the
 // transaction open on `connection`: checks the layout of tables that are
-// there, creates them when they are not, and removes their records.
+// there, creates them when they are not (`created`: they are then still
+// to be indexed), and removes their records.
 bool emptyTable(PGconn* connection, const pg::PointerFile& pointer, const RecordLayout& layout,
-                std::string& error) {
+                bool& created, std::string& error) {
+  created = false;
   const std::string layoutTable = pg::quotedIdentifier(pg::layoutTableName(pointer.table));
   pg::Result found = runWith(connection, "SELECT to_regclass($1) IS NOT NULL", layoutTable);
   if (!found || PQntuples(found.get()) != 1) {
@@ -98,6 +100,7 @@ bool emptyTable(PGconn* connection, const pg::PointerFile& pointer, const Record
       error = pg::serverError(connection, pointer, "cannot create the tables of the");
       return false;
     }
+    created = true;
   }
   if (!pg::run(connection, "DELETE FROM " + pg::quotedIdentifier(pointer.table))) {
     error = pg::serverError(connection, pointer, "cannot remove the records of the");
@@ -295,9 +298,15 @@ bool refillTablesOfServer(std::span<const TableRefill> tables,
     }
   }
   for (std::size_t i = 0; i < tables.size(); ++i) {
-    if (!emptyTable(c, pointers[i], tables[i].layout, error) ||
+    bool created = false;
+    if (!emptyTable(c, pointers[i], tables[i].layout, created, error) ||
         !copyRecordsIn(c, pointers[i], tables[i].layout, tables[i].hostPath, error)) {
       return false;  // the connection's end rolls the transaction back
+    }
+    // A table made here is indexed once filled, as a writer's new table is.
+    if (created && !pg::run(c, pg::createIndexesSql(pointers[i].table, tables[i].layout))) {
+      error = pg::serverError(c, pointers[i], "cannot index the");
+      return false;
     }
   }
   pg::Result committed(PQexec(c, "COMMIT"));
