@@ -65,8 +65,32 @@ std::size_t PostgresRecordFile::keyLength(int keyNumber) const {
 }
 
 void PostgresRecordFile::endRead() {
+  takeBatchAhead();
   if (inRead_) run(connection_.get(), "COMMIT");
   inRead_ = false;
+}
+
+void PostgresRecordFile::askForBatch(bool first, std::string_view afterKey, const char* afterId) {
+  const std::string limitText = std::to_string(first ? kFirstBatchRows : kBatchRows);
+  const char* values[] = {afterKey.data(), afterId, limitText.c_str()};
+  const int lengths[] = {static_cast<int>(afterKey.size()), 8, 0};
+  const int formats[] = {1, 1, 0};
+  const int column = layout_.storageKey(key_->number);
+  // A batch ahead that was not sent is asked for again when wanted; that
+  // call meets what went wrong.
+  batchAhead_ = PQsendQueryPrepared(connection_.get(), statementName(first, column).c_str(), 3,
+                                    values, lengths, formats, 1) == 1;
+}
+
+Result PostgresRecordFile::takeBatchAhead() {
+  if (!batchAhead_) return nullptr;
+  batchAhead_ = false;
+  Result result(PQgetResult(connection_.get()));
+  // A query gives one result, then none: anything more is no batch.
+  bool more = false;
+  while (Result extra{PQgetResult(connection_.get())}) more = true;
+  if (more) result.reset();
+  return result;
 }
 
 Status PostgresRecordFile::getGreaterOrEqual(int keyNumber, std::string_view key,
@@ -111,14 +135,11 @@ Status PostgresRecordFile::fetchBatch(bool first) {
   batch_.reset();
   batchNext_ = 0;
   const int limit = first ? kFirstBatchRows : kBatchRows;
-  const std::string limitText = std::to_string(limit);
-  const std::uint64_t id = htobe64(static_cast<std::uint64_t>(afterId_));
-  const char* values[] = {afterKey_.data(), reinterpret_cast<const char*>(&id), limitText.c_str()};
-  const int lengths[] = {static_cast<int>(afterKey_.size()), sizeof id, 0};
-  const int formats[] = {1, 1, 0};
-  const int column = layout_.storageKey(key_->number);
-  Result result(PQexecPrepared(connection_.get(), statementName(first, column).c_str(), 3, values,
-                               lengths, formats, 1));
+  if (!batchAhead_) {
+    const std::uint64_t id = htobe64(static_cast<std::uint64_t>(afterId_));
+    askForBatch(first, afterKey_, reinterpret_cast<const char*>(&id));
+  }
+  Result result = takeBatchAhead();
   if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQnfields(result.get()) != 3 ||
       (PQntuples(result.get()) > 0 && PQgetlength(result.get(), 0, 2) != 8)) {
     // The connection may still stand (a statement cancelled by the
@@ -143,6 +164,15 @@ Status PostgresRecordFile::fetchBatch(bool first) {
   // The snapshot is needed no longer once the run reached the end.
   if (lastBatch_) endRead();
   batch_ = std::move(result);
+  // The next batch is on its way while the caller reads this one.
+  if (!lastBatch_ && !first) {
+    PGresult* batch = batch_.get();
+    const int last = rows - 1;
+    askForBatch(false,
+                std::string_view(PQgetvalue(batch, last, 1),
+                                 static_cast<std::size_t>(PQgetlength(batch, last, 1))),
+                PQgetvalue(batch, last, 2));
+  }
   return kOk;
 }
 

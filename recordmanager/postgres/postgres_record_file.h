@@ -17,7 +17,10 @@ namespace pf::recordmanager::postgres {
 //
 // Reads go in batches along the key (kBatchRows rows a query, fewer for
 // the first after a positioning call, which often wants one record), each
-// batch the rows after the last one handed out by (key, id). A
+// batch the rows after the last one handed out by (key, id). Once a full
+// batch of kBatchRows is in, the next one is asked for at once, so that
+// the server reads it while the caller works through this one; a
+// positioning call before it is taken waits for it and drops it. A
 // positioning call starts a read-only repeatable-read transaction and the
 // Get Next calls after it read on in it: each run from a Get Greater or
 // Equal (a symbol's history as an export reads it) comes whole from one
@@ -58,8 +61,15 @@ class PostgresRecordFile final : public RecordFile {
   // Ends the read transaction, if one is open.
   void endRead();
   // Reads the next batch: from `afterKey_` on (first), or after
-  // (afterKey_, afterId_).
+  // (afterKey_, afterId_), or the one asked for ahead.
   Status fetchBatch(bool first);
+  // Asks for a batch (the first after a positioning, or a full one) after
+  // the key `afterKey` and the id `afterId` (8 bytes, big-endian), not
+  // waiting for it.
+  void askForBatch(bool first, std::string_view afterKey, const char* afterId);
+  // Waits for the batch asked for, if any: null when none was asked for
+  // or none came.
+  Result takeBatchAhead();
   Status takeFromBatch(std::string_view& record, std::string_view& foundKey);
 
   PointerFile pointer_;
@@ -74,6 +84,7 @@ class PostgresRecordFile final : public RecordFile {
   std::int64_t afterId_ = 0;
   Result batch_;
   int batchNext_ = 0;
+  bool batchAhead_ = false;  // a batch is asked for, not yet taken
   std::string foundKey_;
 };
 

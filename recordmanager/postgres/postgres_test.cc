@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "recordmanager/open_record_file.h"
@@ -151,6 +152,40 @@ TEST_F(PostgresTest, AServerKilledDuringGetNextGivesAnIoErrorNeverTheEndAndReadi
   EXPECT_LT(read, records.size());
   ASSERT_TRUE(server->restart());
   EXPECT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
+}
+
+// The batch after a full one is asked for ahead: a run reads every record
+// in order through it, and a positioning call while it is on its way
+// drops it.
+TEST_F(PostgresTest, APositioningWhileABatchIsOnItsWayReadsFromTheNewPlace) {
+  point("HISTORY.DAT");
+  const std::vector<std::string> ibm = history("IBM", 2500);
+  const std::vector<std::string> ko = history("KO", 10);
+  writeRecords("HISTORY.DAT", historyLayout(), ibm);
+  writeRecords("HISTORY.DAT", historyLayout(), ko);
+  Status status;
+  std::unique_ptr<RecordFile> file = openRecordFile("HISTORY.DAT", status);
+  ASSERT_TRUE(file);
+  std::string_view record, key;
+  ASSERT_EQ(file->getGreaterOrEqual(2, "IBM", record, key), kOk);
+  for (int i = 0; i < 1100; ++i) ASSERT_EQ(file->getNext(record, key), kOk);
+  std::vector<std::string> read;
+  for (status = file->getGreaterOrEqual(2, "KO", record, key); status == kOk;
+       status = file->getNext(record, key)) {
+    read.emplace_back(record);
+  }
+  EXPECT_EQ(status, kEndOfFile);
+  EXPECT_EQ(read, ko);
+  read.clear();
+  for (status = file->getGreaterOrEqual(2, "IBM", record, key);
+       status == kOk && record.starts_with("IBM"); status = file->getNext(record, key)) {
+    read.emplace_back(record);
+  }
+  EXPECT_EQ(status, kOk);
+  std::vector<std::string> expected = ibm;
+  std::sort(expected.begin(), expected.end());
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, expected);
 }
 
 TEST_F(PostgresTest, ARunFromOnePositioningComesFromOneStateOfTheTable) {
