@@ -67,6 +67,13 @@ std::optional<std::string> askForPlace(MessageLine& line, std::string_view promp
   return typed;
 }
 
+// Reports `what` refused while another program changes the data files.
+bool refuseWhileBusy(MessageLine& line, std::string_view what) {
+  line.error(std::string(what) +
+             " refused - another program is changing the data files; try later");
+  return false;
+}
+
 // Takes the suite directory's lock, waiting up to `lockWait` with a
 // message while another program holds it. False, reported, when it cannot
 // be had.
@@ -82,10 +89,8 @@ bool lockSuiteDirectory(MessageLine& line, platform::DirectoryLock& lock, std::s
     }
   }
   if (failure == 0) return true;
-  line.error(std::string(what) +
-             (failure == EWOULDBLOCK
-                  ? " refused - another program is changing the data files; try later"
-                  : " refused - the data files' directory cannot be locked"));
+  if (failure == EWOULDBLOCK) return refuseWhileBusy(line, what);
+  line.error(std::string(what) + " refused - the data files' directory cannot be locked");
   return false;
 }
 
@@ -132,19 +137,32 @@ recordmanager::RecordLayout layoutOfDataFile(std::size_t index) {
 
 // Puts in `contents`, in place of each data file that names a table, the
 // records of that table as a record file of our own, so that the backup
-// is a plain set of files. False, reported, when a table cannot be read.
-bool readTables(MessageLine& line, std::vector<std::string>& contents) {
+// is a plain set of files; all the tables as one state of them, waiting
+// up to `lockWait` for a writer of them to finish. False, reported, when
+// a table cannot be read.
+bool readTables(MessageLine& line, std::vector<std::string>& contents,
+                std::chrono::milliseconds lockWait) {
+  std::vector<std::string> tableFiles;
   for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
-    if (!suite::namesTable(contents[i])) continue;
-    line.showNow("Reading the records of " + std::string(kDataFiles[i]) + " from the server ...");
-    std::string bytes, error;
-    if (!suite::recordFileOfTable(contents[i], layoutOfDataFile(i), bytes, error)) {
-      line.error(cutToRoom(error, kMessageRoom - 20) + " - nothing backed up");
-      return false;
-    }
-    contents[i] = std::move(bytes);
+    if (suite::namesTable(contents[i])) tableFiles.push_back(contents[i]);
   }
-  return true;
+  if (tableFiles.empty()) return true;
+  std::string error;
+  bool busy = false;
+  const bool read = suite::whileWritersWait(tableFiles, lockWait, busy, error, [&] {
+    for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
+      if (!suite::namesTable(contents[i])) continue;
+      line.showNow("Reading the records of " + std::string(kDataFiles[i]) + " from the server ...");
+      std::string bytes;
+      if (!suite::recordFileOfTable(contents[i], layoutOfDataFile(i), bytes, error)) return false;
+      contents[i] = std::move(bytes);
+    }
+    return true;
+  });
+  if (read) return true;
+  if (busy) return refuseWhileBusy(line, "Backup");
+  line.error(cutToRoom(error, kMessageRoom - 20) + " - nothing backed up");
+  return false;
 }
 
 // The DOS paths of the data files in `directory`.
@@ -210,7 +228,7 @@ std::vector<std::string> tableFiles(platform::FileService& files) {
 // their staged copies are removed. False, reported, on failure.
 bool refillTables(MessageLine& line, platform::FileService& files,
                   const platform::DriveTable& drives, FileTransfer& transfer,
-                  const std::vector<std::string>& texts) {
+                  const std::vector<std::string>& texts, std::chrono::milliseconds lockWait) {
   std::vector<suite::TableRefill> refills;
   for (std::size_t i = 1; i < kDataFiles.size(); ++i) {
     if (texts[i].empty()) continue;
@@ -221,8 +239,10 @@ bool refillTables(MessageLine& line, platform::FileService& files,
   if (refills.empty()) return true;
   line.showNow("Restoring the records into the server ...");
   std::string error;
-  if (!suite::refillTables(refills, error)) {
+  bool busy = false;
+  if (!suite::refillTables(refills, lockWait, busy, error)) {
     transfer.removeStaged();
+    if (busy) return refuseWhileBusy(line, "Restore");
     line.error(cutToRoom(error, kMessageRoom - 19) + " - nothing restored");
     return false;
   }
@@ -269,7 +289,7 @@ void backUpDataFiles(MessageLine& line, platform::FileService& files, std::strin
     if (auto e = transfer.readAll(kHere, kDataFiles, contents)) {
       return reportFailure(line, transfer, e, "Backup", "nothing backed up");
     }
-    if (!readTables(line, contents)) return;
+    if (!readTables(line, contents, lockWait)) return;
   }
   bool found = false;
   if (auto e = transfer.anyExists(*target, kDataFiles, found)) {
@@ -324,7 +344,7 @@ void restoreDataFiles(MessageLine& line, platform::FileService& files,
     return reportBadFile(line, badPath, problem);
   }
   const std::vector<std::string> texts = tableFiles(files);
-  if (!refillTables(line, files, drives, transfer, texts)) return;
+  if (!refillTables(line, files, drives, transfer, texts, lockWait)) return;
   commitRestore(line, files, transfer, *source, texts);
 }
 

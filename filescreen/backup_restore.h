@@ -31,9 +31,11 @@ inline constexpr std::chrono::milliseconds kLockWait{10000};
 //
 // A record file that names a table on a database server (its records kept
 // there, suite/database_records.h) is backed up as a record file of our
-// own holding the table's records, read whole in one state of the table,
-// so that a backup is a plain set of files wherever the suite keeps its
-// records; a table that cannot be read fails the backup.
+// own holding the table's records, all the tables read whole in one state
+// of them (no writer of them between its first change and its commit,
+// waiting up to `lockWait` for one), so that a backup is a plain set of
+// files wherever the suite keeps its records; a table that cannot be read
+// fails the backup.
 void backUpDataFiles(MessageLine& line, platform::FileService& files, std::string& place,
                      std::chrono::milliseconds lockWait = kLockWait);
 
@@ -51,7 +53,8 @@ void backUpDataFiles(MessageLine& line, platform::FileService& files, std::strin
 //
 // Where the suite's PORT.DAT and HISTORY.DAT name tables on a server, the
 // backup's records go into those tables instead, both or neither (one
-// transaction on one connection; tables on two servers are refused), and
+// transaction on one connection, waiting up to `lockWait` for a writer of
+// them to finish; tables on two servers are refused), and
 // the files that name them stay; then CONFIG.DAT is put in place. A run
 // that ends between the tables' commit and CONFIG.DAT's rename leaves the
 // tables restored and CONFIG.DAT as it was. A backup's record file that

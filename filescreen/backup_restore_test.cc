@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -602,6 +603,46 @@ TEST_F(TableBackupRestoreTest, ARestoreThatFailsForEitherTableChangesNeither) {
     m.dir.writeFile("HISTORY.DAT", history);
     expectSuite(old);
   }
+}
+
+// A writer of a table between its first change and its commit (an
+// import on another machine) holds off a backup and a restore, which
+// give up after their wait; once it commits, the backup holds its records.
+TEST_F(TableBackupRestoreTest, BackupAndRestoreWaitForAWriterOfTheTables) {
+  std::string error;
+  auto import = recordmanager::openRecordWriter("HISTORY.DAT", historyLayout(), error);
+  ASSERT_TRUE(import) << error;
+  const std::string added = makeRecord(historyLayout(), {"XON", "05-06-1991"});
+  ASSERT_TRUE(import->add(added, error)) << error;
+  const std::chrono::milliseconds wait(200);
+  std::filesystem::create_directory(floppy);
+  MessageLine line(m.console);
+  std::string place = "A:\\";
+  for (const auto& key : {kEnterKey, std::string(" ")}) m.backend.typeKey(key);
+  backUpDataFiles(line, m.files, place, wait);
+  EXPECT_TRUE(log.saw("Backup refused - another program is changing the data files; try later"))
+      << log.all();
+  EXPECT_TRUE(std::filesystem::is_empty(floppy));
+
+  fillFloppy(fresh);
+  for (const auto& key : {kEnterKey, std::string("Y"), std::string(" ")}) m.backend.typeKey(key);
+  restoreDataFiles(line, m.files, m.drives, place, wait);
+  EXPECT_TRUE(log.saw("Restore refused - another program is changing the data files; try later"))
+      << log.all();
+  expectSuite(old);
+
+  ASSERT_TRUE(import->commit(error)) << error;
+  import.reset();
+  std::filesystem::remove_all(floppy);
+  std::filesystem::create_directory(floppy);
+  run({"b", kEnterKey, " "});
+  EXPECT_TRUE(log.saw("3 data files backed up to A:\\ and verified")) << log.all();
+  std::vector<std::string> expected = recordsOfVersion(old, "HISTORY.DAT");
+  expected.push_back(added);
+  std::vector<std::string> backedUp = recordsOf("floppy/HISTORY.DAT");
+  std::sort(expected.begin(), expected.end());
+  std::sort(backedUp.begin(), backedUp.end());
+  EXPECT_EQ(backedUp, expected);
 }
 
 TEST_F(TableBackupRestoreTest, AServerThatCannotBeReachedIsReportedAndNothingChanges) {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include "platform/host_files.h"
@@ -274,29 +273,51 @@ bool recordFileOfTable(std::string_view text, const RecordLayout& layout, std::s
 
 namespace {
 
+// Opens a transaction on `connection` and takes in it the writers' lock
+// of each table of `pointers` (all on that connection's server): the lock
+// writers of a table take turns by (see the engine's writer), in the
+// order of the tables' names, so that two takers of several never wait
+// for each other. Waits at most `wait` for each; `busy` then set.
+bool takeWritersLocks(PGconn* connection, std::vector<const pg::PointerFile*> pointers,
+                      std::chrono::milliseconds wait, bool& busy, std::string& error) {
+  busy = false;
+  std::sort(pointers.begin(), pointers.end(),
+            [](const pg::PointerFile* a, const pg::PointerFile* b) { return a->table < b->table; });
+  const std::string timeout = std::to_string(std::max<long long>(wait.count(), 1)) + "ms";
+  if (!pg::run(connection, "BEGIN") ||
+      !runWith(connection, "SELECT set_config('lock_timeout', $1, true)", timeout)) {
+    error = pg::serverError(connection, *pointers[0], "cannot lock the");
+    return false;
+  }
+  for (const pg::PointerFile* pointer : pointers) {
+    const std::string name = "pfsuite " + pointer->table;
+    const char* values[] = {name.c_str()};
+    pg::Result locked(PQexecParams(connection, "SELECT pg_advisory_xact_lock(hashtext($1))", 1,
+                                   nullptr, values, nullptr, nullptr, 0));
+    if (locked && PQresultStatus(locked.get()) == PGRES_TUPLES_OK) continue;
+    const char* state = locked ? PQresultErrorField(locked.get(), PG_DIAG_SQLSTATE) : nullptr;
+    busy = state && std::string_view(state) == "55P03";  // lock_not_available
+    error = busy ? "" : pg::serverError(connection, *pointer, "cannot lock the");
+    return false;
+  }
+  // Whatever comes after waits as it would have.
+  if (!runWith(connection, "SELECT set_config('lock_timeout', $1, true)", "0")) {
+    error = pg::serverError(connection, *pointers[0], "cannot lock the");
+    return false;
+  }
+  return true;
+}
+
 // refillTables on the tables of `pointers`, all on one server.
 bool refillTablesOfServer(std::span<const TableRefill> tables,
-                          const std::vector<pg::PointerFile>& pointers, std::string& error) {
+                          const std::vector<pg::PointerFile>& pointers,
+                          std::chrono::milliseconds wait, bool& busy, std::string& error) {
   pg::Connection connection = pg::connect(pointers[0], error);
   if (!connection) return false;
   PGconn* c = connection.get();
-  // Writers of a table take turns by this lock (see the engine's writer);
-  // taken in the order of the tables' names, so that two restores never
-  // wait for each other.
-  std::vector<std::size_t> order(tables.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return pointers[a].table < pointers[b].table; });
-  if (!pg::run(c, "BEGIN")) {
-    error = pg::serverError(c, pointers[0], "cannot write to the");
-    return false;
-  }
-  for (std::size_t i : order) {
-    if (!runWith(c, "SELECT pg_advisory_xact_lock(hashtext($1))", "pfsuite " + pointers[i].table)) {
-      error = pg::serverError(c, pointers[i], "cannot write to the");
-      return false;
-    }
-  }
+  std::vector<const pg::PointerFile*> locked;
+  for (const pg::PointerFile& pointer : pointers) locked.push_back(&pointer);
+  if (!takeWritersLocks(c, locked, wait, busy, error)) return false;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     bool created = false;
     if (!emptyTable(c, pointers[i], tables[i].layout, created, error) ||
@@ -320,7 +341,39 @@ bool refillTablesOfServer(std::span<const TableRefill> tables,
 
 }  // namespace
 
-bool refillTables(std::span<const TableRefill> tables, std::string& error) {
+bool whileWritersWait(std::span<const std::string> tableFiles, std::chrono::milliseconds wait,
+                      bool& busy, std::string& error, const std::function<bool()>& work) {
+  busy = false;
+  std::vector<pg::PointerFile> pointers(tableFiles.size());
+  for (std::size_t i = 0; i < tableFiles.size(); ++i) {
+    if (!readTableFile(tableFiles[i], pointers[i], error)) return false;
+  }
+  // One connection, and one transaction holding the locks, per server.
+  std::vector<pg::Connection> connections;
+  for (std::size_t i = 0; i < pointers.size(); ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j)
+      seen = seen || pointers[j].connection == pointers[i].connection;
+    if (seen) continue;
+    std::vector<const pg::PointerFile*> ofServer;
+    for (const pg::PointerFile& pointer : pointers) {
+      if (pointer.connection == pointers[i].connection) ofServer.push_back(&pointer);
+    }
+    pg::Connection connection = pg::connect(pointers[i], error);
+    if (!connection || !takeWritersLocks(connection.get(), ofServer, wait, busy, error)) {
+      error = shortened(error, pointers[i]);
+      return false;
+    }
+    connections.push_back(std::move(connection));
+  }
+  // The connections' end rolls their transactions back and lets the
+  // locks go.
+  return work();
+}
+
+bool refillTables(std::span<const TableRefill> tables, std::chrono::milliseconds wait, bool& busy,
+                  std::string& error) {
+  busy = false;
   if (tables.empty()) return true;
   std::vector<pg::PointerFile> pointers(tables.size());
   for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -330,7 +383,7 @@ bool refillTables(std::span<const TableRefill> tables, std::string& error) {
       return false;
     }
   }
-  if (refillTablesOfServer(tables, pointers, error)) return true;
+  if (refillTablesOfServer(tables, pointers, wait, busy, error)) return true;
   for (const pg::PointerFile& pointer : pointers) error = shortened(error, pointer);
   return false;
 }

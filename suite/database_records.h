@@ -1,6 +1,8 @@
 #ifndef PF_SUITE_DATABASE_RECORDS_H_
 #define PF_SUITE_DATABASE_RECORDS_H_
 
+#include <chrono>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +43,19 @@ std::string tablePlaceOfFile(const std::string& hostPath);
 bool recordFileOfTable(std::string_view text, const recordmanager::RecordLayout& layout,
                        std::string& bytes, std::string& error);
 
+// Runs `work` while no writer of any table that the data files
+// `tableFiles` name is between its first change and its commit, so that
+// what `work` reads of the tables is one state of them all, never half of
+// a restore or of an import. Writers of a table take turns by a lock on
+// the server (see the engine's writer); this takes each table's, on one
+// connection per server, in the order of the tables' names, as a restore
+// does, so that the two never wait for each other, and holds them until
+// `work` returns. Waits at most `wait` for each; `busy` then says that a
+// writer kept it. False with `error` set when a lock cannot be had
+// (`error` empty when busy) or `work` fails (it sets `error`).
+bool whileWritersWait(std::span<const std::string> tableFiles, std::chrono::milliseconds wait,
+                      bool& busy, std::string& error, const std::function<bool()>& work);
+
 // One table a restore refills: the text of the data file that names it,
 // the layout of its records, and the host path of the record file whose
 // records it is to hold.
@@ -55,10 +70,13 @@ struct TableRefill {
 // table's writers' lock (writers of a table take turns) and creates a
 // table that is missing. Readers see the old records until the commit.
 // Every table must be on one server (the same connection settings);
-// otherwise nothing is changed and `error` says so. False with `error`
-// set on any failure, the tables then as they were (a connection lost
-// during the commit itself leaves it to the server).
-bool refillTables(std::span<const TableRefill> tables, std::string& error);
+// otherwise nothing is changed and `error` says so. Waits at most `wait`
+// for a writer of each table to finish, as whileWritersWait does, `busy`
+// then set and `error` empty. False with `error` set on any failure, the
+// tables then as they were (a connection lost during the commit itself
+// leaves it to the server).
+bool refillTables(std::span<const TableRefill> tables, std::chrono::milliseconds wait, bool& busy,
+                  std::string& error);
 
 }  // namespace pf::suite
 
