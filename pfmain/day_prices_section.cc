@@ -23,8 +23,8 @@ constexpr std::string_view kPrompt =
 
 struct GridRow {
   PriceRow prices;
-  bool stored = false;   // the day is in HISTORY.DAT
-  bool changed = false;  // typed in since it was filled
+  std::vector<std::string> stored;  // the day's records in HISTORY.DAT, when filled
+  bool changed = false;             // typed in since it was filled
 };
 
 class DayPricesSection {
@@ -38,8 +38,10 @@ class DayPricesSection {
   void run();
 
  private:
-  // Fills the rows not typed in from the history for `date`.
-  void fill();
+  // Fills the rows not typed in from the history for the date. After a
+  // save refused because days were changed elsewhere, `changedElsewhere`
+  // fills the rows typed in for those days too.
+  void fill(bool changedElsewhere = false);
   void drawDate();
   void drawPage();
   void drawRow(std::size_t index);
@@ -62,20 +64,21 @@ class DayPricesSection {
   int value_ = 0;  // the slot under the cursor on the grid
 };
 
-void DayPricesSection::fill() {
+void DayPricesSection::fill(bool changedElsewhere) {
   std::vector<std::string> symbols;
   for (const GridRow& row : rows_) symbols.push_back(row.prices.day().symbol);
   std::vector<PriceDay> days;
-  std::vector<bool> stored;
+  std::vector<std::vector<std::string>> stored;
   const std::string problem = session_.reader.latestDays(symbols, storedDate_, days, stored);
   for (std::size_t index = 0; index < rows_.size(); ++index) {
     GridRow& row = rows_[index];
-    row.stored = stored[index];
+    if (changedElsewhere && row.stored != stored[index]) row.changed = false;
+    row.stored = std::move(stored[index]);
     if (row.changed) continue;
     PriceDay day = days[index];
     // A new day starts from the latest one's values; quoteC, which no
     // program reads, is not carried over.
-    if (!row.stored) day.values[kQuoteC].clear();
+    if (row.stored.empty()) day.values[kQuoteC].clear();
     day.date = storedDate_;
     row.prices = PriceRow(day);
   }
@@ -98,7 +101,7 @@ void DayPricesSection::drawRow(std::size_t index) {
   const GridRow& grid = rows_[index];
   const bool here = !onDate_ && index == list_.selected();
   grid.prices.draw(screen_, row, grid.prices.day().symbol,
-                   grid.changed ? '*' : (grid.stored ? 'S' : ' '),
+                   grid.changed ? '*' : (grid.stored.empty() ? ' ' : 'S'),
                    here ? kHighlightColours : kLabelColours, here ? value_ : -1);
 }
 
@@ -145,7 +148,7 @@ void DayPricesSection::moveTo(std::size_t index, int value) {
 
 void DayPricesSection::save() {
   if (!takeDate()) return;
-  RecordChange change{recordmanager::kHistoryDayKey, {}, {}};
+  RecordChange change{recordmanager::kHistoryDayKey, {}, {}, {}};
   for (std::size_t index = 0; index < rows_.size(); ++index) {
     GridRow& row = rows_[index];
     if (!row.changed) continue;
@@ -161,18 +164,20 @@ void DayPricesSection::save() {
     PriceDay day = row.prices.typed();
     day.date = storedDate_;
     change.records.push_back(historyRecord(day));
+    change.shown.push_back({dayKey(day.symbol, storedDate_), row.stored});
   }
   if (change.records.empty()) {
     screen_.showError("Nothing to save: no row was typed in");
     return;
   }
+  // Changed elsewhere, the rows of those days show what is stored now,
+  // and the other rows typed in wait for the next save.
   recordmanager::WriteCounts counts;
-  std::string error;
-  if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,
-                   error)) {
-    screen_.showError(error);
+  if (saveChange(session_, kHistoryFile, recordmanager::historyLayout(), change, counts, [this] {
+        fill(true);
+        drawPage();
+      }) != SaveResult::kSaved)
     return;
-  }
   for (GridRow& row : rows_) row.changed = false;
   fill();
   drawPage();
@@ -226,7 +231,7 @@ void DayPricesSection::run() {
   std::vector<Position> listed;
   const std::string problem = session_.reader.positions(listed, true);
   for (const Position& position : listed)
-    rows_.push_back({PriceRow(PriceDay{position.symbol, "", {}})});
+    rows_.push_back({PriceRow(PriceDay{position.symbol, "", {}}), {}});
   list_.resize(rows_.size());
   drawPriceHeader(screen_, kHeaderRow, "Symbol");
   takeDate();

@@ -44,6 +44,11 @@ class HistorySection {
   bool save(PriceRow& row, TextField& date, const PriceDay& was, int& cursor);
   void remove();
   void selectDate(std::string_view date);
+  // The records of the day `date` as the list shows them.
+  ShownRecords shownOf(std::string_view date) const;
+  // Saves `change` (saveChange); changed elsewhere, the list is read
+  // and shown again.
+  SaveResult commitChange(const RecordChange& change);
 
   Session& session_;
   Screen& screen_;
@@ -95,6 +100,24 @@ void HistorySection::selectDate(std::string_view date) {
                                     : static_cast<std::size_t>(found - days_.begin()));
 }
 
+ShownRecords HistorySection::shownOf(std::string_view date) const {
+  ShownRecords shown{dayKey(symbol_.value(), date), {}};
+  for (const PriceDay& day : days_) {
+    if (day.date == date) shown.records.push_back(historyRecord(day));
+  }
+  return shown;
+}
+
+SaveResult HistorySection::commitChange(const RecordChange& change) {
+  recordmanager::WriteCounts counts;
+  return saveChange(session_, kHistoryFile, recordmanager::historyLayout(), change, counts, [this] {
+    const std::string date = days_.empty() ? std::string() : days_[list_.selected()].date;
+    reload();
+    selectDate(date);
+    drawPage();
+  });
+}
+
 void HistorySection::drawRow(std::size_t index) {
   const int row = kFirstListRow + static_cast<int>(index - list_.pageFirst());
   if (index >= days_.size()) {
@@ -125,20 +148,17 @@ bool HistorySection::save(PriceRow& row, TextField& date, const PriceDay& was, i
   }
   PriceDay day = row.typed();
   day.date = stored;
-  RecordChange change{recordmanager::kHistoryDayKey, {}, {historyRecord(day)}};
+  RecordChange change{recordmanager::kHistoryDayKey, {}, {historyRecord(day)}, {shownOf(stored)}};
   if (stored != was.date) {
     const bool taken = std::any_of(days_.begin(), days_.end(),
                                    [&](const PriceDay& d) { return d.date == stored; });
     if (taken && !screen_.confirm("Replace the record of " + stored + "?")) return false;
     change.removeKeys.push_back(dayKey(was.symbol, was.date));
+    change.shown.push_back(shownOf(was.date));
   }
-  recordmanager::WriteCounts counts;
-  std::string error;
-  if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,
-                   error)) {
-    screen_.showError(error);
-    return false;
-  }
+  // Changed elsewhere, the row is left for the list as it is now.
+  if (const SaveResult result = commitChange(change); result != SaveResult::kSaved)
+    return result == SaveResult::kChangedElsewhere;
   reload();
   selectDate(stored);
   drawPage();
@@ -186,14 +206,9 @@ void HistorySection::remove() {
   if (days_.empty()) return;
   const PriceDay day = days_[list_.selected()];
   if (!screen_.confirm("Delete " + day.symbol + "'s record of " + day.date + "?")) return;
-  RecordChange change{recordmanager::kHistoryDayKey, {dayKey(day.symbol, day.date)}, {}};
-  recordmanager::WriteCounts counts;
-  std::string error;
-  if (!writeChange(std::string(kHistoryFile), recordmanager::historyLayout(), change, counts,
-                   error)) {
-    screen_.showError(error);
-    return;
-  }
+  RecordChange change{
+      recordmanager::kHistoryDayKey, {dayKey(day.symbol, day.date)}, {}, {shownOf(day.date)}};
+  if (commitChange(change) != SaveResult::kSaved) return;
   reload();
   drawPage();
   screen_.showResult(day.symbol + " " + day.date + " deleted");

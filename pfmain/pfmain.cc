@@ -69,6 +69,16 @@ std::optional<std::size_t> entryForKey(std::string_view key) {
 
 }  // namespace
 
+SaveResult saveChange(Session& session, std::string_view file,
+                      const recordmanager::RecordLayout& layout, const RecordChange& change,
+                      recordmanager::WriteCounts& counts, const std::function<void()>& showAgain) {
+  std::string error;
+  const SaveResult result = writeChange(std::string(file), layout, change, counts, error);
+  if (result == SaveResult::kChangedElsewhere) showAgain();
+  if (result != SaveResult::kSaved) session.screen.showError(error);
+  return result;
+}
+
 void runPfmain(platform::Machine& machine, recordmanager::RecordService& records,
                const Settings& settings) {
   console::Console console(machine);

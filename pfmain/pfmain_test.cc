@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "console/screen_image.h"
 #include "pfmain/keys.h"
 #include "pfmain/records.h"
+#include "recordmanager/open_record_writer.h"
 #include "recordmanager/test_records.h"
 #include "suite/suite_files.h"
 #include "tests/test_util.h"
@@ -27,7 +29,9 @@ namespace {
 using platform::ProgramEnded;
 using platform::ShownColours;
 using recordmanager::historyLayout;
+using recordmanager::kHistoryDayKey;
 using recordmanager::positionsLayout;
+using recordmanager::testing::historyRows;
 using recordmanager::testing::makeRecord;
 using recordmanager::testing::writeRecords;
 
@@ -319,6 +323,125 @@ TEST_F(PfmainTest, AWriteThatFailsIsReportedAndChangesNothing) {
   EXPECT_EQ(m.display.shown(25, 5).foreground, 12);
   EXPECT_NE(m.row(25), "");
   EXPECT_EQ(m.dir.readFile("PORT.DAT"), "not a record file");
+}
+
+// Commits `change` to the history file `path` from another writer.
+void changeElsewhere(
+    const std::string& path,
+    const std::function<bool(recordmanager::RecordWriter&, std::string&)>& change) {
+  std::string error;
+  auto writer = recordmanager::openRecordWriter(path, historyLayout(), error);
+  ASSERT_TRUE(writer) << error;
+  ASSERT_TRUE(change(*writer, error)) << error;
+  ASSERT_TRUE(writer->commit(error)) << error;
+}
+
+std::string historyDay(const char* date, const char* close, const char* symbol = "IBM") {
+  return makeRecord(historyLayout(), {symbol, date, close});
+}
+
+// A day changed between show and save stops the whole save; a change to
+// another day or symbol does not, and both saves keep their records.
+class WriteChangeTest : public ::testing::TestWithParam<recordmanager::testing::Engine> {};
+
+TEST_P(WriteChangeTest, ASaveGoesThroughOnlyWhileItsDaysAreAsShown) {
+  using Writer = recordmanager::RecordWriter;
+  struct Case {
+    const char* name;
+    std::function<bool(Writer&, std::string&)> elsewhere;
+    bool conflict;
+    const char* kept;  // a row the file holds after the save
+  };
+  const Case cases[] = {
+      {"nothing else", [](Writer&, std::string&) { return true; }, false, "MSFT 01-02-1991 5"},
+      {"the day changed",
+       [](Writer& w, std::string& e) { return w.put(historyDay("01-02-1991", "7"), 2, e); }, true,
+       "IBM 01-02-1991 7"},
+      {"the day added",
+       [](Writer& w, std::string& e) { return w.put(historyDay("01-04-1991", "8"), 2, e); }, true,
+       "IBM 01-04-1991 8"},
+      {"the day removed",
+       [](Writer& w, std::string& e) { return w.remove(2, "IBM    01-02-1991", e); }, true,
+       "IBM 01-03-1991 3"},
+      {"another day changed",
+       [](Writer& w, std::string& e) { return w.put(historyDay("01-03-1991", "6"), 2, e); }, false,
+       "IBM 01-03-1991 6"},
+      {"another symbol's day added",
+       [](Writer& w, std::string& e) { return w.put(historyDay("01-04-1991", "9", "MSFT"), 2, e); },
+       false, "MSFT 01-04-1991 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pf::testing::ScopedTempDir dir;
+    recordmanager::testing::makeEmptyRecordFile(GetParam(), "HISTORY.DAT");
+    ASSERT_FALSE(HasFatalFailure());
+    writeRecords("HISTORY.DAT", historyLayout(),
+                 {historyDay("01-02-1991", "1"), historyDay("01-03-1991", "3"),
+                  historyDay("01-02-1991", "5", "MSFT")});
+    // IBM's 01-02 is changed and its 01-04 added, as shown.
+    const RecordChange change{kHistoryDayKey,
+                              {},
+                              {historyDay("01-02-1991", "10"), historyDay("01-04-1991", "11")},
+                              {{dayKey("IBM", "01-02-1991"), {historyDay("01-02-1991", "1")}},
+                               {dayKey("IBM", "01-04-1991"), {}}}};
+    changeElsewhere("HISTORY.DAT", c.elsewhere);
+    const std::vector<std::string> before = historyRows("HISTORY.DAT");
+
+    recordmanager::WriteCounts counts;
+    std::string error;
+    const SaveResult result = writeChange("HISTORY.DAT", historyLayout(), change, counts, error);
+    const std::vector<std::string> after = historyRows("HISTORY.DAT");
+    EXPECT_NE(std::find(after.begin(), after.end(), c.kept), after.end());
+    if (c.conflict) {
+      EXPECT_EQ(result, SaveResult::kChangedElsewhere);
+      EXPECT_EQ(error, kChangedElsewhere);
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(result, SaveResult::kSaved) << error;
+      EXPECT_EQ(counts.replaced + counts.added, 2u);
+      for (const char* ours : {"IBM 01-02-1991 10", "IBM 01-04-1991 11"})
+        EXPECT_NE(std::find(after.begin(), after.end(), ours), after.end()) << ours;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WriteChangeTest,
+                         ::testing::ValuesIn(recordmanager::testing::kEngines),
+                         [](const auto& info) {
+                           return recordmanager::testing::engineName(info.param);
+                         });
+
+// Prices typed for a day that another program changed meanwhile are not
+// saved, nor is any other row of that save: the message says so, the
+// day's row shows what is stored now, and the other rows stay typed in for
+// the next save.
+TEST_F(PfmainTest, ADayChangedElsewhereSinceShownIsNotOverwritten) {
+  positionsOf({"IBM:S", "MSFT:S"});
+  writeRecords(suite::kHistoryFile.data(), historyLayout(),
+               {historyDay("12-13-2025", "141"), historyDay("12-12-2025", "410", "MSFT")});
+  const auto showRow25 = m.backend.onWait;
+  std::string marks;  // IBM's and MSFT's marks and closes after the first save
+  m.backend.onWait = [&] {
+    if (m.backend.keysLeft() == 2) {
+      changeElsewhere(suite::kHistoryFile.data(),
+                      [](recordmanager::RecordWriter& w, std::string& e) {
+                        return w.put(historyDay("12-13-2025", "145"), kHistoryDayKey, e);
+                      });
+    } else if (m.backend.keysLeft() == 1) {
+      marks = m.text(7, 13, 6) + "|" + m.text(8, 13, 6);
+      EXPECT_EQ(history("MSFT").size(), 1u) << "nothing saved";
+    }
+    showRow25();
+  };
+  run({{"3"}, typed("150"), {kDownKey}, typed("420"), {kF2Key, kF2Key}});
+  EXPECT_EQ(message(kChangedElsewhere), "    " + std::string(kChangedElsewhere))
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(marks, "S 145 |* 420 ");
+  EXPECT_FALSE(m.backend.tones().empty());
+  EXPECT_NE(message("Saved 12-13-2025: 1 added, 0 replaced"), "");
+  EXPECT_EQ(history("IBM").back().values[kClose], "145");
+  EXPECT_EQ(history("MSFT").back(),
+            (PriceDay{"MSFT", "12-13-2025", {"420", "", "", "420", "420", ""}}));
 }
 
 }  // namespace

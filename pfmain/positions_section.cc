@@ -63,6 +63,11 @@ class PositionsSection {
   bool save(Form& form, const Position* existing);
   void remove();
   void selectSymbol(std::string_view symbol);
+  // The positions of `symbol` as the list shows them.
+  ShownRecords shownOf(std::string_view symbol) const;
+  // Saves `change` (saveChange); changed elsewhere, the list is read
+  // and shown again.
+  SaveResult commitChange(const RecordChange& change);
 
   Session& session_;
   Screen& screen_;
@@ -80,6 +85,24 @@ void PositionsSection::selectSymbol(std::string_view symbol) {
   const auto found = std::find_if(positions_.begin(), positions_.end(),
                                   [&](const Position& p) { return p.symbol == symbol; });
   if (found != positions_.end()) list_.select(static_cast<std::size_t>(found - positions_.begin()));
+}
+
+ShownRecords PositionsSection::shownOf(std::string_view symbol) const {
+  ShownRecords shown{paddedSymbol(symbol), {}};
+  for (const Position& position : positions_) {
+    if (paddedSymbol(position.symbol) == shown.key)
+      shown.records.push_back(positionRecord(position));
+  }
+  return shown;
+}
+
+SaveResult PositionsSection::commitChange(const RecordChange& change) {
+  recordmanager::WriteCounts counts;
+  return saveChange(session_, kPositionsFile, recordmanager::positionsLayout(), change, counts,
+                    [this] {
+                      reload();
+                      showList();
+                    });
 }
 
 void PositionsSection::showList() {
@@ -141,15 +164,17 @@ bool PositionsSection::save(Form& form, const Position* existing) {
     screen_.showError(problem);
     return false;
   }
-  RecordChange change{recordmanager::kPositionSymbolKey, {}, {positionRecord(position)}};
-  if (renamed) change.removeKeys.push_back(paddedSymbol(existing->symbol));
-  recordmanager::WriteCounts counts;
-  std::string error;
-  if (!writeChange(std::string(kPositionsFile), recordmanager::positionsLayout(), change, counts,
-                   error)) {
-    screen_.showError(error);
-    return false;
+  RecordChange change{recordmanager::kPositionSymbolKey,
+                      {},
+                      {positionRecord(position)},
+                      {shownOf(position.symbol)}};
+  if (renamed) {
+    change.removeKeys.push_back(paddedSymbol(existing->symbol));
+    change.shown.push_back(shownOf(existing->symbol));
   }
+  // Changed elsewhere, the form is left for the list as it is now.
+  if (const SaveResult result = commitChange(change); result != SaveResult::kSaved)
+    return result == SaveResult::kChangedElsewhere;
   reload();
   selectSymbol(position.symbol);
   showList();
@@ -187,14 +212,11 @@ void PositionsSection::remove() {
                        "? Its price history stays in HISTORY.DAT")) {
     return;
   }
-  RecordChange change{recordmanager::kPositionSymbolKey, {paddedSymbol(position.symbol)}, {}};
-  recordmanager::WriteCounts counts;
-  std::string error;
-  if (!writeChange(std::string(kPositionsFile), recordmanager::positionsLayout(), change, counts,
-                   error)) {
-    screen_.showError(error);
-    return;
-  }
+  RecordChange change{recordmanager::kPositionSymbolKey,
+                      {paddedSymbol(position.symbol)},
+                      {},
+                      {shownOf(position.symbol)}};
+  if (commitChange(change) != SaveResult::kSaved) return;
   reload();
   drawPage();
   screen_.showResult(position.symbol + " deleted");

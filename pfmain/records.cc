@@ -1,5 +1,7 @@
 #include "pfmain/records.h"
 
+#include <algorithm>
+
 #include "recordmanager/open_record_writer.h"
 #include "recordmanager/record_calls.h"
 
@@ -158,9 +160,10 @@ std::string RecordReader::history(std::string_view symbol, std::vector<PriceDay>
 }
 
 std::string RecordReader::latestDays(const std::vector<std::string>& symbols, std::string_view date,
-                                     std::vector<PriceDay>& days, std::vector<bool>& stored) {
+                                     std::vector<PriceDay>& days,
+                                     std::vector<std::vector<std::string>>& stored) {
   days.clear();
-  stored.assign(symbols.size(), false);
+  stored.assign(symbols.size(), {});
   for (const std::string& symbol : symbols) days.push_back({symbol, std::string(date), {}});
   recordmanager::RecordHandle<HistoryBuffer> file(service_);
   bool missing = false;
@@ -172,8 +175,11 @@ std::string RecordReader::latestDays(const std::vector<std::string>& symbols, st
     const std::string key = paddedSymbol(symbols[index]);
     status = file.getGreaterOrEqual(recordmanager::kHistoryDayKey, key + std::string(kLowestDate));
     while (status == recordmanager::kOk && file.record().view().substr(0, kSymbolWidth) == key) {
-      if (!stored[index]) days[index] = priceDayFrom(file.record().view());
-      stored[index] = stored[index] || days[index].date == date;
+      const std::string_view record = file.record().view();
+      PriceDay day = priceDayFrom(record);
+      const bool onDate = day.date == date;
+      if (stored[index].empty()) days[index] = std::move(day);
+      if (onDate) stored[index].emplace_back(record);
       status = file.getNext();
     }
     if (status != recordmanager::kOk && status != recordmanager::kEndOfFile) break;
@@ -185,21 +191,35 @@ std::string RecordReader::latestDays(const std::vector<std::string>& symbols, st
   return {};
 }
 
-bool writeChange(const std::string& path, const recordmanager::RecordLayout& layout,
-                 const RecordChange& change, recordmanager::WriteCounts& counts,
-                 std::string& error) {
+SaveResult writeChange(const std::string& path, const recordmanager::RecordLayout& layout,
+                       const RecordChange& change, recordmanager::WriteCounts& counts,
+                       std::string& error) {
   counts = {};
   auto writer = recordmanager::openRecordWriter(path, layout, error);
-  if (!writer) return false;
+  if (!writer) return SaveResult::kFailed;
+  std::vector<std::string> stored;
+  for (const ShownRecords& shown : change.shown) {
+    // One record more than was shown is enough to tell that more are
+    // stored now.
+    if (!writer->stored(change.keyNumber, shown.key, shown.records.size() + 1, stored, error))
+      return SaveResult::kFailed;
+    std::vector<std::string> expected = shown.records;
+    std::sort(expected.begin(), expected.end());
+    std::sort(stored.begin(), stored.end());
+    if (stored != expected) {
+      error = kChangedElsewhere;
+      return SaveResult::kChangedElsewhere;
+    }
+  }
   for (const std::string& key : change.removeKeys) {
-    if (!writer->remove(change.keyNumber, key, error)) return false;
+    if (!writer->remove(change.keyNumber, key, error)) return SaveResult::kFailed;
   }
   for (const std::string& record : change.records) {
-    if (!writer->put(record, change.keyNumber, error)) return false;
+    if (!writer->put(record, change.keyNumber, error)) return SaveResult::kFailed;
   }
   const bool committed = writer->commit(error);
   counts = writer->counts();
-  return committed;
+  return committed ? SaveResult::kSaved : SaveResult::kFailed;
 }
 
 }  // namespace pf::pfmain

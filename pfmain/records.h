@@ -86,33 +86,56 @@ class RecordReader {
   // days; `cut` tells whether earlier days were left out.
   std::string history(std::string_view symbol, std::vector<PriceDay>& days, bool& cut);
   // For each of `symbols`, from its history: the day `date` when it is
-  // stored (its `stored` entry true), else the symbol's latest day (the
-  // last along HISTORY.DAT's key 2), or a day without values when it has
-  // none. One day for each symbol, in the order given.
+  // stored (its `stored` entry then holds the records of that day, the
+  // first of which is shown), else the symbol's latest day (the last
+  // along HISTORY.DAT's key 2), or a day without values when it has none.
+  // One day for each symbol, in the order given.
   std::string latestDays(const std::vector<std::string>& symbols, std::string_view date,
-                         std::vector<PriceDay>& days, std::vector<bool>& stored);
+                         std::vector<PriceDay>& days,
+                         std::vector<std::vector<std::string>>& stored);
 
  private:
   recordmanager::RecordService* const& service_;
 };
 
+// The records stored under one key when the user was shown them.
+struct ShownRecords {
+  std::string key;                   // whole leading segments of the change's key
+  std::vector<std::string> records;  // none for a day or a position not stored
+};
+
 // What one save changes in one record file: the records whose key
 // `keyNumber` begins with one of `removeKeys` go, then `records` are put
-// in place of those with the same key. Committed together or not at all.
+// in place of those with the same key. Committed together or not at all,
+// and only while each key of `shown` holds what the user was shown of it:
+// a save lists there every key it removes or puts.
 struct RecordChange {
   int keyNumber = 0;
   std::vector<std::string> removeKeys;
   std::vector<std::string> records;
+  std::vector<ShownRecords> shown;
 };
 
+enum class SaveResult {
+  kSaved,
+  kChangedElsewhere,  // a key of `shown` holds other records now: nothing changed
+  kFailed,
+};
+
+// What the message line says of a save refused for kChangedElsewhere.
+inline constexpr std::string_view kChangedElsewhere =
+    "Changed elsewhere since shown: nothing saved; the records are read again";
+
 // Applies `change` to the record file `path` (created when missing)
-// through the record files' writer, which takes the directory's lock.
-// False with `error` a sentence when nothing was changed, or when the
-// change is in place but could not be made durable (the sentence says
-// so).
-bool writeChange(const std::string& path, const recordmanager::RecordLayout& layout,
-                 const RecordChange& change, recordmanager::WriteCounts& counts,
-                 std::string& error);
+// through the record files' writer, which holds the file from its
+// comparing of `change.shown` to its commit, so that a change another
+// program commits meanwhile is never lost. Anything but kSaved comes
+// with `error` a sentence: kChangedElsewhere with kChangedElsewhere;
+// kFailed when nothing was changed, or when the change is in place but
+// could not be made durable (the sentence says so).
+SaveResult writeChange(const std::string& path, const recordmanager::RecordLayout& layout,
+                       const RecordChange& change, recordmanager::WriteCounts& counts,
+                       std::string& error);
 
 }  // namespace pf::pfmain
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pf::recordmanager {
 
@@ -51,6 +52,16 @@ class RecordWriter {
   // "01-31-1991" for one day). Removing what is not there is no error.
   // REQUIRES: `key` is the width of one or more leading segments.
   virtual bool remove(int keyNumber, std::string_view key, std::string& error) = 0;
+
+  // The first `most` records stored whose key `keyNumber` begins with
+  // `key` (whole leading segments, as remove() takes them), in the key's
+  // order, equal keys in the order added. The writer holds the file from
+  // its opening to its end, so no other writer commits between this read
+  // and commit(): what it returns is what the changes will apply to.
+  // False with `error` set (a sentence) when it cannot be read.
+  // REQUIRES: called before any add(), put() or remove() of this writer.
+  virtual bool stored(int keyNumber, std::string_view key, std::size_t most,
+                      std::vector<std::string>& records, std::string& error) = 0;
 
   // Makes every added record part of the file, durably. On failure the
   // file is as it was, unless added() says otherwise (the records are in

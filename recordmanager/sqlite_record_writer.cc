@@ -436,21 +436,66 @@ bool SqliteRecordWriter::put(std::string_view record, int keyNumber, std::string
 }
 
 bool SqliteRecordWriter::remove(int keyNumber, std::string_view key, std::string& error) {
-  const KeyDefinition* definition = storedKey(keyNumber, error);
-  if (!definition) return false;
-  if (prefixRange(*definition, key).empty()) {
-    error = "cannot remove from " + platform::quotedPath(path_) +
-            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
-    return false;
-  }
+  KeyRange range;
+  if (!prefixOf(keyNumber, key, range, error)) return false;
   return staged_ >= 0 ? stage(Change::kRemove, keyNumber, key, error)
                       : apply(Change::kRemove, keyNumber, key, error);
+}
+
+bool SqliteRecordWriter::stored(int keyNumber, std::string_view key, std::size_t most,
+                                std::vector<std::string>& records, std::string& error) {
+  records.clear();
+  KeyRange range;
+  if (!prefixOf(keyNumber, key, range, error)) return false;
+  const std::string column = keyColumn(layout_.storageKey(keyNumber));
+  const std::string upTo = range.high.empty() ? "" : " AND " + column + " < ?2";
+  int rc = SQLITE_OK;
+  Statement select = prepare(db_.get(),
+                             "SELECT data FROM record WHERE " + column + " >= ?1" + upTo +
+                                 " ORDER BY " + column + ", id LIMIT ?3",
+                             rc);
+  if (!select) {
+    error = sqliteError(db_.get(), "cannot read " + platform::quotedPath(path_));
+    return false;
+  }
+  sqlite3_stmt* statement = select.get();
+  sqlite3_bind_blob(statement, 1, range.low.data(), static_cast<int>(range.low.size()),
+                    SQLITE_STATIC);
+  if (!range.high.empty())
+    sqlite3_bind_blob(statement, 2, range.high.data(), static_cast<int>(range.high.size()),
+                      SQLITE_STATIC);
+  sqlite3_bind_int64(statement, 3,
+                     static_cast<sqlite3_int64>(std::min<std::size_t>(most, kIdLimit)));
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+    if (size != layout_.recordLength()) {
+      error = platform::quotedPath(path_) + " is damaged: a record is " + std::to_string(size) +
+              " bytes long, not " + std::to_string(layout_.recordLength());
+      return false;
+    }
+    records.emplace_back(bytes, size);
+  }
+  if (rc == SQLITE_DONE) return true;
+  error = sqliteError(db_.get(), "cannot read " + platform::quotedPath(path_));
+  return false;
 }
 
 const KeyDefinition* SqliteRecordWriter::storedKey(int keyNumber, std::string& error) const {
   const KeyDefinition* key = layout_.key(keyNumber);
   if (!key) error = platform::quotedPath(path_) + " has no key " + std::to_string(keyNumber);
   return key;
+}
+
+bool SqliteRecordWriter::prefixOf(int keyNumber, std::string_view key, KeyRange& range,
+                                  std::string& error) const {
+  const KeyDefinition* definition = storedKey(keyNumber, error);
+  if (!definition) return false;
+  range = prefixRange(*definition, key);
+  if (!range.empty()) return true;
+  error = platform::quotedPath(path_) + ": the key is not whole leading segments of key " +
+          std::to_string(keyNumber);
+  return false;
 }
 
 bool SqliteRecordWriter::deferPut(int keyNumber, const std::string& encoded) {

@@ -73,6 +73,11 @@ class SqliteRecordWriter : public RecordWriter {
   bool add(std::string_view record, std::string& error) override;
   bool put(std::string_view record, int keyNumber, std::string& error) override;
   bool remove(int keyNumber, std::string_view key, std::string& error) override;
+  // What the file held when open() took the directory's lock: every
+  // writer of ours takes it, so nothing changes the file until this one
+  // is gone.
+  bool stored(int keyNumber, std::string_view key, std::size_t most,
+              std::vector<std::string>& records, std::string& error) override;
 
   // Makes every added record part of the file, durably. On failure the
   // file is as it was, unless added() says otherwise (the records are in
@@ -97,6 +102,9 @@ class SqliteRecordWriter : public RecordWriter {
   // A change to the file: add() a record, put() one, or remove() by a key.
   enum class Change : char { kAdd = 'A', kPut = 'P', kRemove = 'R' };
   const KeyDefinition* storedKey(int keyNumber, std::string& error) const;
+  // The range of sort forms of the keys `keyNumber` that begin with `key`;
+  // false with `error` set when `key` is not whole leading segments.
+  bool prefixOf(int keyNumber, std::string_view key, KeyRange& range, std::string& error) const;
   // In a new file, puts along one key are inserted at once and their
   // replacing is done by resolveDeferredPuts(), once, before any other
   // change or the commit, and only when two may have had one key value:

@@ -329,6 +329,46 @@ bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::stri
   return true;
 }
 
+bool PostgresRecordWriter::stored(int keyNumber, std::string_view key, std::size_t most,
+                                  std::vector<std::string>& records, std::string& error) {
+  records.clear();
+  const KeyDefinition* definition = keyOf(keyNumber, error);
+  if (!definition) return false;
+  const KeyRange range = prefixRange(*definition, key);
+  if (range.empty()) {
+    error = "cannot read the " + pointer_.description() +
+            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
+    return false;
+  }
+  // A table this writer made holds nothing it has not been given.
+  if (tableEmpty_) return true;
+  const std::string name = keyColumnName(layout_.storageKey(keyNumber));
+  const std::string upTo = range.high.empty() ? "" : " AND " + name + " < $3";
+  const std::string sql = "SELECT data FROM " + quotedIdentifier(pointer_.table) + " WHERE " +
+                          name + " >= $2" + upTo + " ORDER BY " + name + ", id LIMIT $1";
+  const std::string limit = std::to_string(std::min<std::size_t>(most, INT64_MAX));
+  const char* values[] = {limit.c_str(), range.low.data(), range.high.data()};
+  const int lengths[] = {0, static_cast<int>(range.low.size()),
+                         static_cast<int>(range.high.size())};
+  const int formats[] = {0, 1, 1};
+  const Oid types[] = {20, 17, 17};
+  Result found(PQexecParams(connection_.get(), sql.c_str(), range.high.empty() ? 2 : 3, types,
+                            values, lengths, formats, 1));
+  if (!found || PQresultStatus(found.get()) != PGRES_TUPLES_OK)
+    return fail(error, "cannot read the");
+  const int rows = PQntuples(found.get());
+  for (int row = 0; row < rows; ++row) {
+    const auto size = static_cast<std::size_t>(PQgetlength(found.get(), row, 0));
+    if (size != layout_.recordLength()) {
+      error = "the " + pointer_.description() + " is damaged: a record is " + std::to_string(size) +
+              " bytes long, not " + std::to_string(layout_.recordLength());
+      return false;
+    }
+    records.emplace_back(PQgetvalue(found.get(), row, 0), size);
+  }
+  return true;
+}
+
 bool PostgresRecordWriter::removeRange(int column, const std::string& low, const std::string& high,
                                        std::size_t& removed, std::string& error) {
   const std::string name = keyColumnName(column);

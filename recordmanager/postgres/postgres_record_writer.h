@@ -50,6 +50,11 @@ class PostgresRecordWriter final : public RecordWriter {
   bool add(std::string_view record, std::string& error) override;
   bool put(std::string_view record, int keyNumber, std::string& error) override;
   bool remove(int keyNumber, std::string_view key, std::string& error) override;
+  // Read in the writer's transaction after open() took the table's lock,
+  // each statement seeing the last commit (READ COMMITTED): nothing
+  // changes the records until this writer commits or rolls back.
+  bool stored(int keyNumber, std::string_view key, std::size_t most,
+              std::vector<std::string>& records, std::string& error) override;
   bool commit(std::string& error) override;
   bool added() const override { return committed_; }
   WriteCounts counts() const override { return committed_ ? counts_ : WriteCounts{}; }
