@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -67,11 +68,15 @@ std::string textProblem(std::string_view value) {
 }  // namespace
 
 bool fieldBytes(std::string_view value, std::size_t width, std::string& bytes, std::string& error) {
-  if (std::string problem = textProblem(value); !problem.empty()) {
+  // Printable ASCII, the common case, needs neither check nor conversion.
+  const bool printable =
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (std::string problem = printable ? std::string() : textProblem(value); !problem.empty()) {
     error = quotedValue(value) + " holds " + problem;
     return false;
   }
-  bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return (c & 0x80) == 0; });
+  bool ascii =
+      printable || std::all_of(value.begin(), value.end(), [](char c) { return (c & 0x80) == 0; });
   if (ascii) {
     bytes.assign(value);
   } else {
@@ -287,19 +292,28 @@ bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& r
   const int key =
       isHistory(layout) ? recordmanager::kHistoryDayKey : recordmanager::kPositionSymbolKey;
   std::unique_ptr<recordmanager::RecordWriter> writer;
-  std::set<std::string> symbols;
+  // The symbols met, looked up without a copy: most records repeat one.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> symbols;
   std::string record;
   const bool history = isHistory(layout);
   bool done = records.readHeader(error) &&
               (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
   while (done && records.next(record, error)) {
     done = writer->put(record, key, error);
-    if (history) symbols.insert(record.substr(0, 7));
+    if (history && !symbols.contains(std::string_view(record).substr(0, 7)))
+      symbols.emplace(record, 0, 7);
   }
   // Returning before commit() leaves the file as it was.
   if (done && error.empty() && writer->commit(error)) {
     const recordmanager::WriteCounts counts = writer->counts();
-    result = {counts.added, counts.replaced, records.rounded(), std::move(symbols)};
+    result = {counts.added, counts.replaced, records.rounded(),
+              std::set<std::string>(symbols.begin(), symbols.end())};
     return true;
   }
   if (!writer || !writer->added()) error += kNothingImported;
