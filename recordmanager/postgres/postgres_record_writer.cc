@@ -159,7 +159,8 @@ bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
   return true;
 }
 
-bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, std::string& error) {
+bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, std::string& error,
+                                        std::string_view putKey) {
   if (broken_) return fail(error, "cannot write to the");
   if (copying_ != target && !endCopy(error)) return false;
   if (copying_ == Copy::kNone) {
@@ -184,6 +185,10 @@ bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, st
   }
   appendField(copyBuffer_, record);
   for (int number : storedKeys_) {
+    if (number == putColumn_ && !putKey.empty()) {
+      appendField(copyBuffer_, putKey);
+      continue;
+    }
     const KeyDefinition& key = *layout_.key(number);
     extractKey(key, record, key_);
     appendField(copyBuffer_, encodeKey(key, key_));
@@ -337,10 +342,10 @@ bool PostgresRecordWriter::sendHeld(bool last, std::string& error) {
       continue;
     }
     const char* record = recordOf(put);
-    if (!appendToCopy(Copy::kRecords, std::string_view(record, length), error)) return false;
+    const std::string_view key(record + length, put.place >> 48);
+    if (!appendToCopy(Copy::kRecords, std::string_view(record, length), error, key)) return false;
     if (remember && putKeys_.size() < kRememberedKeys)
-      putKeys_.push_back(
-          std::hash<std::string_view>{}(std::string_view(record + length, put.place >> 48)));
+      putKeys_.push_back(std::hash<std::string_view>{}(key));
     ++sentPuts_;
   }
   ++sentParts_;

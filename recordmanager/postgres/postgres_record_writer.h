@@ -74,8 +74,10 @@ class PostgresRecordWriter final : public RecordWriter {
   bool fail(std::string& error, std::string_view what);
   // Where the COPY in progress goes, if any.
   enum class Copy { kNone, kRecords, kPuts };
-  // Adds a record to the COPY into `target`, ending one into the other.
-  bool appendToCopy(Copy target, std::string_view record, std::string& error);
+  // Adds a record to the COPY into `target`, ending one into the other;
+  // `putKey`, when given, is its key along the key column put along.
+  bool appendToCopy(Copy target, std::string_view record, std::string& error,
+                    std::string_view putKey = {});
   bool sendCopied(std::string& error);
   bool endCopy(std::string& error);
   // The ids of the rows a COPY into a table this writer made: the writer

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -286,6 +290,73 @@ bool CsvRecords::next(std::string& record, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Reads and checks the records of a CSV on a thread of its own, some
+// batches ahead of the one that takes them.
+class RecordBatches {
+ public:
+  explicit RecordBatches(CsvRecords& records) : records_(records), thread_([this] { read(); }) {}
+  ~RecordBatches() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // Sets `batch` to the next records, back to back; false at the end,
+  // with `error` saying what ended them when it was not the end of the
+  // CSV.
+  bool next(std::string& batch, std::string& error) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return !queued_.empty() || ended_; });
+    if (queued_.empty()) {
+      error = error_;
+      return false;
+    }
+    batch.swap(queued_.front());
+    queued_.pop_front();
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kBatchBytes = 64 << 10;
+  static constexpr std::size_t kBatchesAhead = 16;
+
+  void read() {
+    std::string batch, record, error;
+    for (bool more = true; more;) {
+      batch.clear();
+      while (batch.size() < kBatchBytes && (more = records_.next(record, error))) batch += record;
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return stopped_ || queued_.size() < kBatchesAhead; });
+      if (stopped_) return;
+      if (!batch.empty()) queued_.push_back(std::move(batch));
+      if (!more) {
+        ended_ = true;
+        error_ = error;
+      }
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  CsvRecords& records_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;
+  bool ended_ = false;    // no more batches come
+  std::string error_;     // why, when not at the end of the CSV
+  bool stopped_ = false;  // the taker wants no more
+  std::thread thread_;    // last: it starts once the rest is made
+};
+
+}  // namespace
+
 bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& reader,
                const std::string& quoteSymbol, ImportResult& result, std::string& error) {
   CsvRecords records(layout, reader, quoteSymbol);
@@ -300,14 +371,20 @@ bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& r
     }
   };
   std::unordered_set<std::string, Hash, std::equal_to<>> symbols;
-  std::string record;
   const bool history = isHistory(layout);
   bool done = records.readHeader(error) &&
               (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
-  while (done && records.next(record, error)) {
-    done = writer->put(record, key, error);
-    if (history && !symbols.contains(std::string_view(record).substr(0, 7)))
-      symbols.emplace(record, 0, 7);
+  if (done) {
+    // Every record has the layout's length.
+    const std::size_t length = layout.recordLength();
+    RecordBatches batches(records);
+    for (std::string batch; done && batches.next(batch, error);) {
+      for (std::size_t at = 0; done && at < batch.size(); at += length) {
+        const std::string_view record(batch.data() + at, length);
+        done = writer->put(record, key, error);
+        if (history && !symbols.contains(record.substr(0, 7))) symbols.emplace(record.substr(0, 7));
+      }
+    }
   }
   // Returning before commit() leaves the file as it was.
   if (done && error.empty() && writer->commit(error)) {
