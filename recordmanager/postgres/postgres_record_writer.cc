@@ -21,8 +21,8 @@ constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19)
 constexpr std::size_t kCopyChunk = 64 << 10;
 // The puts not yet applied, in a table of the writer's session.
 constexpr const char* kStagedPuts = "pf_staged_puts";
-// Puts straight into a new table are held back in pieces of this size.
-constexpr std::size_t kHeldPiece = 4 << 20;
+// Puts straight into a new table are held back in runs of this many.
+constexpr std::size_t kRunPuts = 1 << 15;
 // Of puts sent in several parts the writer remembers the keys, to know
 // that none repeats; past this many the server looks for repeats instead.
 constexpr std::size_t kRememberedKeys = 4 << 20;
@@ -280,6 +280,10 @@ int compareHeld(const HeldPut& a, const char* aKey, const HeldPut& b, const char
   return std::string_view(aKey, aLength).compare(std::string_view(bKey, bLength));
 }
 
+constexpr std::uint64_t kOffsetBits = (std::uint64_t{1} << 48) - 1;
+
+std::size_t offsetOf(const HeldPut& put) { return put.place & kOffsetBits; }
+
 }  // namespace
 
 bool PostgresRecordWriter::putDirectly(std::string_view record, int column, std::string& error) {
@@ -289,68 +293,104 @@ bool PostgresRecordWriter::putDirectly(std::string_view record, int column, std:
   const KeyDefinition& definition = *layout_.key(column);
   extractKey(definition, record, key_);
   const std::string key = encodeKey(definition, key_);
-  // In pieces of their own, so that nothing held is copied again.
-  if (held_.empty() || held_.back().size() + record.size() + key.size() > kHeldPiece) {
-    held_.emplace_back();
-    held_.back().reserve(kHeldPiece);
-  }
-  HeldPut put{
-      0, 0,
-      (std::uint64_t{key.size()} << 48) | ((held_.size() - 1) * kHeldPiece + held_.back().size())};
+  HeldPut put{0, 0, (std::uint64_t{key.size()} << 48) | chunk_.size()};
   for (std::size_t i = 0; i < std::min<std::size_t>(key.size(), 16); ++i)
     (i < 8 ? put.high : put.low) |= std::uint64_t{static_cast<unsigned char>(key[i])}
                                     << (8 * (7 - i % 8));
-  held_.back().append(record);
-  held_.back().append(key);
-  heldPuts_.push_back(put);
+  chunk_.append(record);
+  chunk_.append(key);
+  chunkPuts_.push_back(put);
+  heldBytes_ += record.size() + key.size() + sizeof put;
   tableEmpty_ = false;
   putColumn_ = column;
   ++directPuts_;
-  return held_.size() * kHeldPiece + heldPuts_.size() * sizeof(HeldPut) < heldLimit_ ||
-         sendHeld(false, error);
+  if (chunkPuts_.size() == kRunPuts) closeRun();
+  return heldBytes_ < heldLimit_ || sendHeld(false, error);
+}
+
+void PostgresRecordWriter::closeRun() {
+  if (chunkPuts_.empty()) return;
+  // Sorted while few enough to stay in the processor's cache, and copied
+  // in that order; puts of one key stay in the order made.
+  const std::size_t length = layout_.recordLength();
+  const char* bytes = chunk_.data();
+  std::sort(chunkPuts_.begin(), chunkPuts_.end(), [&](const HeldPut& a, const HeldPut& b) {
+    const int order = compareHeld(a, bytes + offsetOf(a) + length, b, bytes + offsetOf(b) + length);
+    return order != 0 ? order < 0 : a.place < b.place;
+  });
+  HeldRun& run = runs_.emplace_back();
+  run.bytes.reserve(chunk_.size());
+  run.puts.reserve(chunkPuts_.size());
+  for (const HeldPut& put : chunkPuts_) {
+    run.puts.push_back({put.high, put.low, (put.place & ~kOffsetBits) | run.bytes.size()});
+    run.bytes.append(bytes + offsetOf(put), length + (put.place >> 48));
+  }
+  chunk_.clear();
+  chunkPuts_.clear();
 }
 
 bool PostgresRecordWriter::sendHeld(bool last, std::string& error) {
-  if (heldPuts_.empty()) return true;
+  closeRun();
+  if (runs_.empty()) return true;
   const std::size_t length = layout_.recordLength();
-  auto recordOf = [&](const HeldPut& put) {
-    const std::uint64_t at = put.place & ((std::uint64_t{1} << 48) - 1);
-    return held_[at / kHeldPiece].data() + at % kHeldPiece;
+  // The runs merged: `heads` is a heap of the runs by their next put, the
+  // earlier run first of two with the same key.
+  std::vector<std::size_t> next(runs_.size(), 0);
+  auto recordOf = [&](std::size_t run, std::size_t at) {
+    return runs_[run].bytes.data() + offsetOf(runs_[run].puts[at]);
   };
-  auto compare = [&](const HeldPut& a, const HeldPut& b) {
-    return compareHeld(a, recordOf(a) + length, b, recordOf(b) + length);
+  auto compareAt = [&](std::size_t a, std::size_t aAt, std::size_t b, std::size_t bAt) {
+    return compareHeld(runs_[a].puts[aAt], recordOf(a, aAt) + length, runs_[b].puts[bAt],
+                       recordOf(b, bAt) + length);
   };
-  // Puts of one key stay in the order made.
-  std::sort(heldPuts_.begin(), heldPuts_.end(), [&](const HeldPut& a, const HeldPut& b) {
-    const int order = compare(a, b);
-    return order != 0 ? order < 0 : a.place < b.place;
-  });
+  auto later = [&](std::size_t a, std::size_t b) {
+    const int order = compareAt(a, next[a], b, next[b]);
+    return order != 0 ? order > 0 : a > b;
+  };
+  std::vector<std::size_t> heads(runs_.size());
+  for (std::size_t run = 0; run < runs_.size(); ++run) heads[run] = run;
+  std::make_heap(heads.begin(), heads.end(), later);
   // Of several puts of one key the last one stays. The keys of a part
   // sent while more may follow, or after another, are remembered to find
   // repeats between the parts.
   const bool remember = !last || sentParts_ > 0;
-  constexpr std::size_t kAhead = 16;  // records asked of memory before they are read
-  for (std::size_t i = 0; i < heldPuts_.size(); ++i) {
-    if (i + kAhead < heldPuts_.size()) {
-      const char* ahead = recordOf(heldPuts_[i + kAhead]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + length - 1);
-    }
-    const HeldPut& put = heldPuts_[i];
-    if (i + 1 < heldPuts_.size() && compare(put, heldPuts_[i + 1]) == 0) {
-      ++heldRepeats_;
-      continue;
-    }
-    const char* record = recordOf(put);
-    const std::string_view key(record + length, put.place >> 48);
+  std::size_t pendingRun = 0, pendingAt = 0;
+  bool pending = false;
+  auto send = [&]() {
+    const char* record = recordOf(pendingRun, pendingAt);
+    const std::string_view key(record + length, runs_[pendingRun].puts[pendingAt].place >> 48);
     if (!appendToCopy(Copy::kRecords, std::string_view(record, length), error, key)) return false;
     if (remember && putKeys_.size() < kRememberedKeys)
       putKeys_.push_back(std::hash<std::string_view>{}(key));
     ++sentPuts_;
+    return true;
+  };
+  while (!heads.empty()) {
+    std::pop_heap(heads.begin(), heads.end(), later);
+    const std::size_t run = heads.back();
+    const std::size_t at = next[run]++;
+    if (pending) {
+      if (compareAt(pendingRun, pendingAt, run, at) == 0) {
+        ++heldRepeats_;
+      } else if (!send()) {
+        return false;
+      }
+    }
+    pending = true;
+    pendingRun = run;
+    pendingAt = at;
+    if (next[run] < runs_[run].puts.size()) {
+      std::push_heap(heads.begin(), heads.end(), later);
+    } else {
+      heads.pop_back();
+    }
   }
+  if (pending && !send()) return false;
   ++sentParts_;
-  std::vector<std::string>().swap(held_);
-  std::vector<HeldPut>().swap(heldPuts_);
+  heldBytes_ = 0;
+  std::vector<HeldRun>().swap(runs_);
+  std::string().swap(chunk_);
+  std::vector<HeldPut>().swap(chunkPuts_);
   return true;
 }
 

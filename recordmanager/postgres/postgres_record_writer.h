@@ -23,6 +23,12 @@ struct HeldPut {
   std::uint64_t high, low, place;
 };
 
+// Held puts sorted by key, their records and keys back to back.
+struct HeldRun {
+  std::string bytes;
+  std::vector<HeldPut> puts;
+};
+
 // Changes a record file kept in a table on a PostgreSQL server, all of it
 // or nothing: one transaction on a connection of its own, committed by
 // commit() and rolled back when the writer is dropped or a change fails.
@@ -90,6 +96,8 @@ class PostgresRecordWriter final : public RecordWriter {
   // Puts `record` along the key column `column` straight into a new table
   // (while it holds only such puts), and settles which of them replace.
   bool putDirectly(std::string_view record, int column, std::string& error);
+  // Sorts the puts held since the last run into a run of their own.
+  void closeRun();
   // Sends the puts held back, in the order of their key, the last put of
   // each key only; `last` when no more follow.
   bool sendHeld(bool last, std::string& error);
@@ -113,15 +121,17 @@ class PostgresRecordWriter final : public RecordWriter {
   int putColumn_ = -1;    // the key column they replace along
   std::string copyBuffer_;
   std::string key_;
-  bool indexesDeferred_ = false;   // see makeIndexes()
-  bool tableEmpty_ = false;        // the table is new and nothing is in it yet
-  bool tableMade_ = false;         // this writer created the table
-  bool copyIds_ = false;           // the COPY in progress gives each row its id
-  std::uint64_t firstId_ = 0;      // the COPY's first id
-  std::uint64_t nextId_ = 0;       // the id of its next row
-  std::size_t directPuts_ = 0;     // put straight into the new table
-  std::vector<std::string> held_;  // their records and keys, in pieces
-  std::vector<HeldPut> heldPuts_;
+  bool indexesDeferred_ = false;    // see makeIndexes()
+  bool tableEmpty_ = false;         // the table is new and nothing is in it yet
+  bool tableMade_ = false;          // this writer created the table
+  bool copyIds_ = false;            // the COPY in progress gives each row its id
+  std::uint64_t firstId_ = 0;       // the COPY's first id
+  std::uint64_t nextId_ = 0;        // the id of its next row
+  std::size_t directPuts_ = 0;      // put straight into the new table
+  std::string chunk_;               // the records and keys of the puts held since the last run
+  std::vector<HeldPut> chunkPuts_;  // their places in it
+  std::vector<HeldRun> runs_;
+  std::size_t heldBytes_ = 0;
   std::size_t heldLimit_ = kHeldLimit;
   std::size_t heldRepeats_ = 0;         // puts replaced by a later one of the same part
   std::size_t sentPuts_ = 0;            // the rows sent

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -237,34 +237,55 @@ bool CsvRecords::quoteHeader(std::string& error) {
   return true;
 }
 
+namespace {
+
+// Appends to `record` what fieldBytes() makes of `value`; printable ASCII
+// that fits, the common case, as it stands.
+bool appendFieldBytes(std::string_view value, std::size_t width, std::string& record,
+                      std::string& why) {
+  if (value.size() <= width &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    record.append(value);
+    record.append(width - value.size(), ' ');
+    return true;
+  }
+  std::string bytes;
+  if (!fieldBytes(value, width, bytes, why)) return false;
+  record += bytes;
+  return true;
+}
+
+}  // namespace
+
 bool CsvRecords::fieldValue(const Source& source, std::size_t width, std::string_view value,
-                            std::string& bytes, std::string& why) {
+                            std::string& record, std::string& why) {
   switch (source.check) {
     case Check::kOptionalPrice:
-      if (trimmed(value).empty()) return fieldBytes("", width, bytes, why);
+      if (trimmed(value).empty()) return appendFieldBytes("", width, record, why);
       [[fallthrough]];
     case Check::kPrice: {
-      std::string text;
       bool rounded = false;
-      if (!priceFields_.text(value, text, rounded, why)) {
+      if (!priceFields_.text(value, text_, rounded, why)) {
         why = quotedValue(value) + " " + why;
         return false;
       }
       rounded_ += rounded && source.counted ? 1 : 0;
-      return fieldBytes(text, width, bytes, why);
+      return appendFieldBytes(text_, width, record, why);
     }
     case Check::kNumber:
       if (!isNumber(trimmed(value))) {
         why = quotedValue(value) + " is not a number";
         return false;
       }
-      return fieldBytes(trimmed(value), width, bytes, why);
+      return appendFieldBytes(trimmed(value), width, record, why);
     case Check::kDate:
-      return storedDate(value, bytes, why);
+      if (!storedDate(value, text_, why)) return false;
+      record += text_;
+      return true;
     case Check::kText:
       break;
   }
-  return fieldBytes(value, width, bytes, why);
+  return appendFieldBytes(value, width, record, why);
 }
 
 bool CsvRecords::next(std::string& record, std::string& error) {
@@ -275,17 +296,16 @@ bool CsvRecords::next(std::string& record, std::string& error) {
     return false;
   }
   record.clear();
-  std::string bytes, why;
+  std::string why;
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     const Source& source = sources_[i];
     const std::string_view value = source.column >= 0 ? std::string_view(values_[source.column])
                                    : i == 0           ? std::string_view(quoteSymbol_)
                                                       : std::string_view();
-    if (!fieldValue(source, layout_.fields[i].width, value, bytes, why)) {
+    if (!fieldValue(source, layout_.fields[i].width, value, record, why)) {
       error = "line " + std::to_string(reader_.line()) + ", field " + source.name + ": " + why;
       return false;
     }
-    record += bytes;
   }
   return true;
 }
@@ -317,6 +337,7 @@ class RecordBatches {
       return false;
     }
     batch.swap(queued_.front());
+    spare_.push_back(std::move(queued_.front()));
     queued_.pop_front();
     lock.unlock();
     changed_.notify_all();
@@ -331,11 +352,16 @@ class RecordBatches {
     std::string batch, record, error;
     for (bool more = true; more;) {
       batch.clear();
+      batch.reserve(kBatchBytes + (4 << 10));
       while (batch.size() < kBatchBytes && (more = records_.next(record, error))) batch += record;
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [&] { return stopped_ || queued_.size() < kBatchesAhead; });
       if (stopped_) return;
       if (!batch.empty()) queued_.push_back(std::move(batch));
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      }
       if (!more) {
         ended_ = true;
         error_ = error;
@@ -349,10 +375,11 @@ class RecordBatches {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> queued_;
-  bool ended_ = false;    // no more batches come
-  std::string error_;     // why, when not at the end of the CSV
-  bool stopped_ = false;  // the taker wants no more
-  std::thread thread_;    // last: it starts once the rest is made
+  std::vector<std::string> spare_;  // batches taken, to be filled again
+  bool ended_ = false;              // no more batches come
+  std::string error_;               // why, when not at the end of the CSV
+  bool stopped_ = false;            // the taker wants no more
+  std::thread thread_;              // last: it starts once the rest is made
 };
 
 }  // namespace

@@ -64,8 +64,9 @@ class CsvRecords {
   };
 
   bool quoteHeader(std::string& error);
+  // Appends the bytes `value` is stored as to `record`.
   bool fieldValue(const Source& source, std::size_t width, std::string_view value,
-                  std::string& bytes, std::string& why);
+                  std::string& record, std::string& why);
 
   const recordmanager::RecordLayout& layout_;
   CsvReader& reader_;
@@ -75,6 +76,7 @@ class CsvRecords {
   std::vector<std::string> values_;
   std::size_t rounded_ = 0;
   PriceFields priceFields_;
+  std::string text_;  // a field's text, made again for each
 };
 
 // Puts the records of the CSV that `reader` reads into the record file
