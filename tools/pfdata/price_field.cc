@@ -1,7 +1,6 @@
 #include "tools/pfdata/price_field.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "pricing/price_entry.h"
 
@@ -29,15 +28,20 @@ bool priceFieldText(std::string_view value, std::string& text, bool& rounded, st
 bool PriceFields::text(std::string_view value, std::string& text, bool& rounded, std::string& why) {
   if (value.empty() || value.size() > kLongestKept)
     return priceFieldText(value, text, rounded, why);
-  Slot& slot = slots_[std::hash<std::string_view>{}(value) % kSlots];
-  if (slot.length == value.size() && std::string_view(slot.value.data(), slot.length) == value) {
+  std::uint64_t words[2] = {0, 0};
+  std::memcpy(words, value.data(), value.size());
+  const std::uint64_t mixed =
+      words[0] * 0x9E3779B97F4A7C15u ^ words[1] * 0xC2B2AE3D27D4EB4Fu ^ value.size();
+  Slot& slot = slots_[(mixed >> 40) % kSlots];
+  if (slot.length == value.size() && slot.value[0] == words[0] && slot.value[1] == words[1]) {
     text = slot.text;
     rounded = slot.rounded;
     return true;
   }
   if (!priceFieldText(value, text, rounded, why)) return false;
   slot.length = static_cast<std::uint8_t>(value.size());
-  std::copy(value.begin(), value.end(), slot.value.begin());
+  slot.value[0] = words[0];
+  slot.value[1] = words[1];
   slot.text = text;
   slot.rounded = rounded;
   return true;
