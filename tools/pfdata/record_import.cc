@@ -385,7 +385,8 @@ class RecordBatches {
 }  // namespace
 
 bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& reader,
-               const std::string& quoteSymbol, ImportResult& result, std::string& error) {
+               const std::string& quoteSymbol, ImportResult& result, std::string& error,
+               bool readAhead) {
   CsvRecords records(layout, reader, quoteSymbol);
   const int key =
       isHistory(layout) ? recordmanager::kHistoryDayKey : recordmanager::kPositionSymbolKey;
@@ -401,18 +402,20 @@ bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& r
   const bool history = isHistory(layout);
   bool done = records.readHeader(error) &&
               (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
-  if (done) {
+  auto put = [&](std::string_view record) {
+    if (history && !symbols.contains(record.substr(0, 7))) symbols.emplace(record.substr(0, 7));
+    return writer->put(record, key, error);
+  };
+  if (done && readAhead) {
     // Every record has the layout's length.
     const std::size_t length = layout.recordLength();
     RecordBatches batches(records);
     for (std::string batch; done && batches.next(batch, error);) {
-      for (std::size_t at = 0; done && at < batch.size(); at += length) {
-        const std::string_view record(batch.data() + at, length);
-        done = writer->put(record, key, error);
-        if (history && !symbols.contains(record.substr(0, 7))) symbols.emplace(record.substr(0, 7));
-      }
+      for (std::size_t at = 0; done && at < batch.size(); at += length)
+        done = put(std::string_view(batch.data() + at, length));
     }
   }
+  for (std::string record; done && !readAhead && records.next(record, error);) done = put(record);
   // Returning before commit() leaves the file as it was.
   if (done && error.empty() && writer->commit(error)) {
     const recordmanager::WriteCounts counts = writer->counts();
@@ -454,7 +457,9 @@ bool importCsvFile(const std::string& path, const RecordLayout& layout, const st
   }
   CsvReader reader(
       [fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
-  bool imported = importCsv(path, layout, reader, quoteSymbol, result, error);
+  // A regular file's reads never wait on anyone.
+  bool imported =
+      importCsv(path, layout, reader, quoteSymbol, result, error, S_ISREG(info.st_mode));
   if (!standardInput) ::close(fd);
   if (!imported) error = name + ": " + error;
   return imported;
