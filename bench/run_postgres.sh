@@ -115,16 +115,19 @@ for ((run = 0; run < runs; run++)); do
   copy_best=$(least "$copy_best" "$seconds")
   if ((run == 0)); then
     psql_run -c "\\copy (SELECT data, key0 FROM imported0 ORDER BY id) TO '$work/records.bin' WITH (FORMAT binary)"
-    psql_run -c "\\copy (SELECT id, data, key0 FROM imported0 ORDER BY key0, id) TO '$work/rows.bin' WITH (FORMAT binary)"
   fi
+  psql_run -c "CREATE TABLE floor$run (LIKE imported0 INCLUDING ALL)"
+  seconds=$(seconds_of psql_run -c "\\copy floor$run (data, key0) FROM '$work/records.bin' WITH (FORMAT binary)")
+  floor_best=$(least "$floor_best" "$seconds")
+done
+# After the runs above, so that its writes do not fall into theirs.
+psql_run -c "\\copy (SELECT id, data, key0 FROM imported0 ORDER BY key0, id) TO '$work/rows.bin' WITH (FORMAT binary)"
+for ((run = 0; run < runs; run++)); do
   seconds=$(seconds_of psql_run -1 -c "SET maintenance_work_mem = '256MB'" \
     -c "CREATE TABLE server$run (LIKE imported0 INCLUDING IDENTITY)" \
     -c "\\copy server$run (id, data, key0) FROM '$work/rows.bin' WITH (FORMAT binary)" \
     -c "CREATE UNIQUE INDEX ON server$run (key0, id)")
   server_best=$(least "$server_best" "$seconds")
-  psql_run -c "CREATE TABLE floor$run (LIKE imported0 INCLUDING ALL)"
-  seconds=$(seconds_of psql_run -c "\\copy floor$run (data, key0) FROM '$work/records.bin' WITH (FORMAT binary)")
-  floor_best=$(least "$floor_best" "$seconds")
 done
 imported=$(psql_run -At -c "SELECT count(*) FROM imported0")
 [ "$imported" -eq "$records" ] || { echo "run_postgres: imported $imported records, not $records" >&2; exit 1; }
