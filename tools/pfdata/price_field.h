@@ -30,7 +30,7 @@ class PriceFields {
   static constexpr std::size_t kSlots = 4096;
   struct Slot {
     std::uint8_t length = 0;      // of the value; 0 while empty
-    std::uint64_t value[2] = {};  // its bytes, padded with zeros
+    std::uint64_t value[2] = {};  // its bytes, as text() reads them
     bool rounded = false;
     std::string text;
   };
