@@ -12,7 +12,9 @@
 #      eight text columns; best of RUNS, alternating; target: ratio <= 1.5.
 #      Beside them, the least any import into the engine's table costs:
 #      \copy of the same records, in the binary form the table stores,
-#      into a new table with its columns and indexes;
+#      into a new table with its columns and indexes; and what the server
+#      does of pfdata's import: in one transaction, \copy of the stored
+#      rows in the order of the key into a new table, then its index;
 #  (c) the table's and its index's size per record after the import, for
 #      sizing a server.
 # The cluster runs with the server's default settings (fsync on), as the
@@ -102,6 +104,7 @@ chmod 644 "$work/history.csv"
 import_best=999999
 copy_best=999999
 floor_best=999999
+server_best=999999
 for ((run = 0; run < runs; run++)); do
   mkdir -p "$work/import$run"
   pointer "imported$run" >"$work/import$run/HISTORY.DAT"
@@ -117,12 +120,22 @@ for ((run = 0; run < runs; run++)); do
   seconds=$(seconds_of psql_run -c "\\copy floor$run (data, key0) FROM '$work/records.bin' WITH (FORMAT binary)")
   floor_best=$(least "$floor_best" "$seconds")
 done
+# After the runs above, so that its writes do not fall into theirs.
+psql_run -c "\\copy (SELECT id, data, key0 FROM imported0 ORDER BY key0, id) TO '$work/rows.bin' WITH (FORMAT binary)"
+for ((run = 0; run < runs; run++)); do
+  seconds=$(seconds_of psql_run -1 -c "SET maintenance_work_mem = '256MB'" \
+    -c "CREATE TABLE server$run (LIKE imported0 INCLUDING IDENTITY)" \
+    -c "\\copy server$run (id, data, key0) FROM '$work/rows.bin' WITH (FORMAT binary)" \
+    -c "CREATE UNIQUE INDEX ON server$run (key0, id)")
+  server_best=$(least "$server_best" "$seconds")
+done
 imported=$(psql_run -At -c "SELECT count(*) FROM imported0")
 [ "$imported" -eq "$records" ] || { echo "run_postgres: imported $imported records, not $records" >&2; exit 1; }
 ratio=$(echo "scale=2; $import_best / $copy_best" | bc)
 printf 'import:            pfdata  %6.3f s   \\copy  %6.3f s   ratio %.2f (target <= 1.5: %s)\n' \
   "$import_best" "$copy_best" "$ratio" "$(verdict "$ratio" 1.5)"
 printf '                   \\copy of the stored records into a table with its indexes %6.3f s\n' "$floor_best"
+printf '                   the server'"'"'s part of the import: \\copy of the rows in key order, then the index %6.3f s\n' "$server_best"
 
 # (c) Sizes per record after the import.
 psql_run -c "VACUUM ANALYZE imported0"

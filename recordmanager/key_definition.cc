@@ -52,13 +52,19 @@ void appendDateEncoding(std::string& out, std::string_view date) {
 }  // namespace
 
 std::string encodeKey(const KeyDefinition& key, std::string_view value) {
-  std::string padded(value.substr(0, std::min(value.size(), key.length())));
-  padded.resize(key.length(), '\0');
+  // A value shorter than the key is padded with zeros (copied only then).
+  std::string padding;
+  std::string_view padded = value.substr(0, std::min(value.size(), key.length()));
+  if (padded.size() < key.length()) {
+    padding.assign(padded);
+    padding.resize(key.length(), '\0');
+    padded = padding;
+  }
   std::string encoded;
   encoded.reserve(padded.size());
   std::size_t at = 0;
   for (const KeySegment& segment : key.segments) {
-    std::string_view part = std::string_view(padded).substr(at, segment.length);
+    std::string_view part = padded.substr(at, segment.length);
     if (segment.type == SegmentType::kDate) {
       appendDateEncoding(encoded, part);
     } else {

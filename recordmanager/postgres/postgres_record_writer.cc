@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace pf::recordmanager::postgres {
@@ -20,7 +21,9 @@ constexpr std::string_view kCopyHeader("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19)
 constexpr std::size_t kCopyChunk = 64 << 10;
 // The puts not yet applied, in a table of the writer's session.
 constexpr const char* kStagedPuts = "pf_staged_puts";
-// Puts straight into a new table whose keys the writer remembers, to know
+// Puts straight into a new table are held back in runs of this many.
+constexpr std::size_t kRunPuts = 1 << 15;
+// Of puts sent in several parts the writer remembers the keys, to know
 // that none repeats; past this many the server looks for repeats instead.
 constexpr std::size_t kRememberedKeys = 4 << 20;
 // Memory for the statements of a large import, where the server's
@@ -137,6 +140,7 @@ bool PostgresRecordWriter::start(std::string& error) {
     // its indexes, which are made once they are needed or at the commit.
     indexesDeferred_ = true;
     tableEmpty_ = true;
+    tableMade_ = true;
   }
   return true;
 }
@@ -155,23 +159,36 @@ bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
   return true;
 }
 
-bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, std::string& error) {
+bool PostgresRecordWriter::appendToCopy(Copy target, std::string_view record, std::string& error,
+                                        std::string_view putKey) {
   if (broken_) return fail(error, "cannot write to the");
   if (copying_ != target && !endCopy(error)) return false;
   if (copying_ == Copy::kNone) {
-    const std::string table =
-        target == Copy::kRecords ? quotedIdentifier(pointer_.table) : std::string(kStagedPuts);
-    Result started(
-        PQexec(connection_.get(),
-               ("COPY " + table + "(" + columns_ + ") FROM STDIN (FORMAT binary)").c_str()));
+    const bool records = target == Copy::kRecords;
+    copyIds_ = records && tableMade_;
+    if (copyIds_ && !takeIds(error)) return false;
+    const std::string table = records ? quotedIdentifier(pointer_.table) : std::string(kStagedPuts);
+    Result started(PQexec(connection_.get(), ("COPY " + table + "(" + (copyIds_ ? "id, " : "") +
+                                              columns_ + ") FROM STDIN (FORMAT binary)")
+                                                 .c_str()));
     if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
       return fail(error, "cannot write to the");
     copying_ = target;
     copyBuffer_.assign(kCopyHeader);
   }
-  appendNumber(copyBuffer_, static_cast<std::uint32_t>(1 + storedKeys_.size()), 2);
+  appendNumber(copyBuffer_, static_cast<std::uint32_t>(1 + storedKeys_.size() + copyIds_), 2);
+  if (copyIds_) {
+    appendNumber(copyBuffer_, 8, 4);
+    appendNumber(copyBuffer_, static_cast<std::uint32_t>(nextId_ >> 32), 4);
+    appendNumber(copyBuffer_, static_cast<std::uint32_t>(nextId_), 4);
+    ++nextId_;
+  }
   appendField(copyBuffer_, record);
   for (int number : storedKeys_) {
+    if (number == putColumn_ && !putKey.empty()) {
+      appendField(copyBuffer_, putKey);
+      continue;
+    }
     const KeyDefinition& key = *layout_.key(number);
     extractKey(key, record, key_);
     appendField(copyBuffer_, encodeKey(key, key_));
@@ -198,7 +215,34 @@ bool PostgresRecordWriter::endCopy(std::string& error) {
   while (Result result{PQgetResult(connection)}) {
     copied = copied && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
   }
-  return copied || fail(error, "cannot write to the");
+  if (!copied) return fail(error, "cannot write to the");
+  return !copyIds_ || settleIds(error);
+}
+
+bool PostgresRecordWriter::takeIds(std::string& error) {
+  // The table is this transaction's own, so no one else takes ids from
+  // its identity meanwhile; the first id comes from the identity, and the
+  // identity is moved past the last one when the COPY ends (settleIds).
+  const std::string table = quotedIdentifier(pointer_.table);
+  const char* values[] = {table.c_str()};
+  Result taken(PQexecParams(connection_.get(), "SELECT nextval(pg_get_serial_sequence($1, 'id'))",
+                            1, nullptr, values, nullptr, nullptr, 0));
+  if (!taken || PQresultStatus(taken.get()) != PGRES_TUPLES_OK || PQntuples(taken.get()) != 1)
+    return fail(error, "cannot write to the");
+  firstId_ = nextId_ = std::strtoull(PQgetvalue(taken.get(), 0, 0), nullptr, 10);
+  return true;
+}
+
+bool PostgresRecordWriter::settleIds(std::string& error) {
+  if (nextId_ == firstId_) return true;
+  const std::string table = quotedIdentifier(pointer_.table);
+  const std::string last = std::to_string(nextId_ - 1);
+  const char* values[] = {table.c_str(), last.c_str()};
+  Result set(PQexecParams(connection_.get(), "SELECT setval(pg_get_serial_sequence($1, 'id'), $2)",
+                          2, nullptr, values, nullptr, nullptr, 0));
+  if (!set || PQresultStatus(set.get()) != PGRES_TUPLES_OK)
+    return fail(error, "cannot write to the");
+  return true;
 }
 
 bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::string& error) {
@@ -224,29 +268,142 @@ bool PostgresRecordWriter::put(std::string_view record, int keyNumber, std::stri
   return appendToCopy(Copy::kPuts, record, error);
 }
 
+namespace {
+
+// Of two held puts, which key comes first: by their first bytes, then, for
+// keys of up to 16 bytes, by their length, without reading them.
+int compareHeld(const HeldPut& a, const char* aKey, const HeldPut& b, const char* bKey) {
+  if (a.high != b.high) return a.high < b.high ? -1 : 1;
+  if (a.low != b.low) return a.low < b.low ? -1 : 1;
+  const std::size_t aLength = a.place >> 48, bLength = b.place >> 48;
+  if (aLength <= 16 && bLength <= 16) return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
+  return std::string_view(aKey, aLength).compare(std::string_view(bKey, bLength));
+}
+
+constexpr std::uint64_t kOffsetBits = (std::uint64_t{1} << 48) - 1;
+
+std::size_t offsetOf(const HeldPut& put) { return put.place & kOffsetBits; }
+
+}  // namespace
+
 bool PostgresRecordWriter::putDirectly(std::string_view record, int column, std::string& error) {
-  if (!appendToCopy(Copy::kRecords, record, error)) return false;
-  if (directPuts_ < kRememberedKeys) {
-    const KeyDefinition& definition = *layout_.key(column);
-    extractKey(definition, record, key_);
-    putKeys_.push_back(std::hash<std::string>{}(encodeKey(definition, key_)));
-  }
+  // Held back and sent in the order of the key, so that the index is
+  // built over rows already in its order (sorting them is most of what
+  // building it costs the server).
+  const KeyDefinition& definition = *layout_.key(column);
+  extractKey(definition, record, key_);
+  const std::string key = encodeKey(definition, key_);
+  HeldPut put{0, 0, (std::uint64_t{key.size()} << 48) | chunk_.size()};
+  for (std::size_t i = 0; i < std::min<std::size_t>(key.size(), 16); ++i)
+    (i < 8 ? put.high : put.low) |= std::uint64_t{static_cast<unsigned char>(key[i])}
+                                    << (8 * (7 - i % 8));
+  chunk_.append(record);
+  chunk_.append(key);
+  chunkPuts_.push_back(put);
+  heldBytes_ += record.size() + key.size() + sizeof put;
   tableEmpty_ = false;
   putColumn_ = column;
   ++directPuts_;
+  if (chunkPuts_.size() == kRunPuts) closeRun();
+  return heldBytes_ < heldLimit_ || sendHeld(false, error);
+}
+
+void PostgresRecordWriter::closeRun() {
+  if (chunkPuts_.empty()) return;
+  // Sorted while few enough to stay in the processor's cache, and copied
+  // in that order; puts of one key stay in the order made.
+  const std::size_t length = layout_.recordLength();
+  const char* bytes = chunk_.data();
+  std::sort(chunkPuts_.begin(), chunkPuts_.end(), [&](const HeldPut& a, const HeldPut& b) {
+    const int order = compareHeld(a, bytes + offsetOf(a) + length, b, bytes + offsetOf(b) + length);
+    return order != 0 ? order < 0 : a.place < b.place;
+  });
+  HeldRun& run = runs_.emplace_back();
+  run.bytes.reserve(chunk_.size());
+  run.puts.reserve(chunkPuts_.size());
+  for (const HeldPut& put : chunkPuts_) {
+    run.puts.push_back({put.high, put.low, (put.place & ~kOffsetBits) | run.bytes.size()});
+    run.bytes.append(bytes + offsetOf(put), length + (put.place >> 48));
+  }
+  chunk_.clear();
+  chunkPuts_.clear();
+}
+
+bool PostgresRecordWriter::sendHeld(bool last, std::string& error) {
+  closeRun();
+  if (runs_.empty()) return true;
+  const std::size_t length = layout_.recordLength();
+  // The runs merged: `heads` is a heap of the runs by their next put, the
+  // earlier run first of two with the same key.
+  std::vector<std::size_t> next(runs_.size(), 0);
+  auto recordOf = [&](std::size_t run, std::size_t at) {
+    return runs_[run].bytes.data() + offsetOf(runs_[run].puts[at]);
+  };
+  auto compareAt = [&](std::size_t a, std::size_t aAt, std::size_t b, std::size_t bAt) {
+    return compareHeld(runs_[a].puts[aAt], recordOf(a, aAt) + length, runs_[b].puts[bAt],
+                       recordOf(b, bAt) + length);
+  };
+  auto later = [&](std::size_t a, std::size_t b) {
+    const int order = compareAt(a, next[a], b, next[b]);
+    return order != 0 ? order > 0 : a > b;
+  };
+  std::vector<std::size_t> heads(runs_.size());
+  for (std::size_t run = 0; run < runs_.size(); ++run) heads[run] = run;
+  std::make_heap(heads.begin(), heads.end(), later);
+  // Of several puts of one key the last one stays. The keys of a part
+  // sent while more may follow, or after another, are remembered to find
+  // repeats between the parts.
+  const bool remember = !last || sentParts_ > 0;
+  std::size_t pendingRun = 0, pendingAt = 0;
+  bool pending = false;
+  auto send = [&]() {
+    const char* record = recordOf(pendingRun, pendingAt);
+    const std::string_view key(record + length, runs_[pendingRun].puts[pendingAt].place >> 48);
+    if (!appendToCopy(Copy::kRecords, std::string_view(record, length), error, key)) return false;
+    if (remember && putKeys_.size() < kRememberedKeys)
+      putKeys_.push_back(std::hash<std::string_view>{}(key));
+    ++sentPuts_;
+    return true;
+  };
+  while (!heads.empty()) {
+    std::pop_heap(heads.begin(), heads.end(), later);
+    const std::size_t run = heads.back();
+    const std::size_t at = next[run]++;
+    if (pending) {
+      if (compareAt(pendingRun, pendingAt, run, at) == 0) {
+        ++heldRepeats_;
+      } else if (!send()) {
+        return false;
+      }
+    }
+    pending = true;
+    pendingRun = run;
+    pendingAt = at;
+    if (next[run] < runs_[run].puts.size()) {
+      std::push_heap(heads.begin(), heads.end(), later);
+    } else {
+      heads.pop_back();
+    }
+  }
+  if (pending && !send()) return false;
+  ++sentParts_;
+  heldBytes_ = 0;
+  std::vector<HeldRun>().swap(runs_);
+  std::string().swap(chunk_);
+  std::vector<HeldPut>().swap(chunkPuts_);
   return true;
 }
 
 bool PostgresRecordWriter::endDirectPuts(std::string& error) {
   if (directPuts_ == 0) return true;
-  // Of several puts of one key the last one stays. Only when two of the
-  // keys put may be the same does the server look. (Sorted while the
-  // server takes in the last records.)
+  if (!sendHeld(true, error)) return false;
   std::sort(putKeys_.begin(), putKeys_.end());
   if (!endCopy(error)) return false;
-  std::size_t repeats = 0;
-  if (directPuts_ > putKeys_.size() ||
-      std::adjacent_find(putKeys_.begin(), putKeys_.end()) != putKeys_.end()) {
+  std::size_t repeats = heldRepeats_;
+  // Only when two of the parts sent may hold the same key does the server
+  // look.
+  if (sentParts_ > 1 && (sentPuts_ > putKeys_.size() ||
+                         std::adjacent_find(putKeys_.begin(), putKeys_.end()) != putKeys_.end())) {
     const std::string key = keyColumnName(putColumn_);
     const std::string table = quotedIdentifier(pointer_.table);
     Result deleted(PQexec(connection_.get(),
@@ -255,12 +412,12 @@ bool PostgresRecordWriter::endDirectPuts(std::string& error) {
                               .c_str()));
     if (!deleted || PQresultStatus(deleted.get()) != PGRES_COMMAND_OK)
       return fail(error, "cannot write to the");
-    repeats =
-        std::min<std::size_t>(std::strtoull(PQcmdTuples(deleted.get()), nullptr, 10), directPuts_);
+    repeats +=
+        std::min<std::size_t>(std::strtoull(PQcmdTuples(deleted.get()), nullptr, 10), sentPuts_);
   }
   counts_.added += directPuts_ - repeats;
   counts_.replaced += repeats;
-  directPuts_ = 0;
+  directPuts_ = sentPuts_ = sentParts_ = heldRepeats_ = 0;
   std::vector<std::uint64_t>().swap(putKeys_);
   return true;
 }

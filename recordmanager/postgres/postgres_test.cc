@@ -8,6 +8,7 @@
 #include "recordmanager/postgres/pointer_file.h"
 #include "recordmanager/postgres/postgres_connection.h"
 #include "recordmanager/postgres/postgres_record_file.h"
+#include "recordmanager/postgres/postgres_record_writer.h"
 #include "recordmanager/postgres/test_server.h"
 #include "recordmanager/test_records.h"
 #include "tests/platform_test_util.h"
@@ -266,6 +267,40 @@ TEST_F(PostgresTest, ATableAWriterCreatesIsIndexedAtTheCommit) {
     EXPECT_EQ(std::string(PQgetvalue(indexes.get(), 0, 0)),
               "CREATE UNIQUE INDEX " + table + "_key0" + on + "(key0, id); CREATE UNIQUE INDEX " +
                   table + "_key1" + on + "(key1, id)");
+  }
+}
+
+// Puts into a table the writer makes go in the order of their key, in
+// parts when many: of the puts of one key, in one part or in several, the
+// last stays, and a later writer's record of that key comes after it.
+TEST_F(PostgresTest, PutsIntoANewTableKeepTheLastOfEachKeyAndLaterRecordsComeAfter) {
+  auto day = [](const char* symbol, const char* date, const char* price) {
+    return makeRecord(historyLayout(), {symbol, date, price});
+  };
+  for (std::size_t limit : {PostgresRecordWriter::kHeldLimit, std::size_t{1}}) {
+    SCOPED_TRACE(limit);
+    point("PORT.DAT");
+    std::string error;
+    std::unique_ptr<PostgresRecordWriter> writer =
+        PostgresRecordWriter::open(pointer(), historyLayout(), error);
+    ASSERT_TRUE(writer) << error;
+    writer->holdAtMost(limit);
+    for (const std::string& record :
+         {day("IBM", "01-03-1991", "1"), day("GM", "01-02-1991", "2"),
+          day("IBM", "01-02-1991", "3"), day("IBM", "01-03-1991", "4"),
+          day("AA", "01-02-1991", "5"), day("IBM", "01-03-1991", "6")}) {
+      ASSERT_TRUE(writer->put(record, kHistoryDayKey, error)) << error;
+    }
+    ASSERT_TRUE(writer->commit(error)) << error;
+    EXPECT_EQ(writer->counts().added, 4u);
+    EXPECT_EQ(writer->counts().replaced, 2u);
+    std::unique_ptr<RecordWriter> later = openRecordWriter("PORT.DAT", historyLayout(), error);
+    ASSERT_TRUE(later) << error;
+    ASSERT_TRUE(later->add(day("IBM", "01-03-1991", "7"), error)) << error;
+    ASSERT_TRUE(later->commit(error)) << error;
+    EXPECT_EQ(recordmanager::testing::historyRows("PORT.DAT"),
+              (std::vector<std::string>{"AA 01-02-1991 5", "GM 01-02-1991 2", "IBM 01-02-1991 3",
+                                        "IBM 01-03-1991 6", "IBM 01-03-1991 7"}));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "tools/pfdata/price_field.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "pricing/price_entry.h"
 
@@ -29,15 +28,35 @@ bool priceFieldText(std::string_view value, std::string& text, bool& rounded, st
 bool PriceFields::text(std::string_view value, std::string& text, bool& rounded, std::string& why) {
   if (value.empty() || value.size() > kLongestKept)
     return priceFieldText(value, text, rounded, why);
-  Slot& slot = slots_[std::hash<std::string_view>{}(value) % kSlots];
-  if (slot.length == value.size() && std::string_view(slot.value.data(), slot.length) == value) {
+  // The value's bytes as two words, read whole: the first eight and last
+  // eight (overlapping) of a long value, the first and last four of a
+  // shorter one. Two values of one length are equal when their words are.
+  std::uint64_t words[2] = {0, 0};
+  const char* bytes = value.data();
+  if (value.size() >= 8) {
+    std::memcpy(&words[0], bytes, 8);
+    std::memcpy(&words[1], bytes + value.size() - 8, 8);
+  } else if (value.size() >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, bytes, 4);
+    std::memcpy(&last, bytes + value.size() - 4, 4);
+    words[0] = first | std::uint64_t{last} << 32;
+  } else {
+    for (std::size_t i = 0; i < value.size(); ++i)
+      words[0] |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  const std::uint64_t mixed =
+      words[0] * 0x9E3779B97F4A7C15u ^ words[1] * 0xC2B2AE3D27D4EB4Fu ^ value.size();
+  Slot& slot = slots_[(mixed >> 52) % kSlots];
+  if (slot.length == value.size() && slot.value[0] == words[0] && slot.value[1] == words[1]) {
     text = slot.text;
     rounded = slot.rounded;
     return true;
   }
   if (!priceFieldText(value, text, rounded, why)) return false;
   slot.length = static_cast<std::uint8_t>(value.size());
-  std::copy(value.begin(), value.end(), slot.value.begin());
+  slot.value[0] = words[0];
+  slot.value[1] = words[1];
   slot.text = text;
   slot.rounded = rounded;
   return true;

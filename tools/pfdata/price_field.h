@@ -1,7 +1,6 @@
 #ifndef PF_TOOLS_PFDATA_PRICE_FIELD_H_
 #define PF_TOOLS_PFDATA_PRICE_FIELD_H_
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +29,8 @@ class PriceFields {
   static constexpr std::size_t kLongestKept = 15;
   static constexpr std::size_t kSlots = 4096;
   struct Slot {
-    std::uint8_t length = 0;  // of the value; 0 while empty
-    std::array<char, kLongestKept> value{};
+    std::uint8_t length = 0;      // of the value; 0 while empty
+    std::uint64_t value[2] = {};  // its bytes, as text() reads them
     bool rounded = false;
     std::string text;
   };

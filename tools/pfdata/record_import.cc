@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -67,11 +72,15 @@ std::string textProblem(std::string_view value) {
 }  // namespace
 
 bool fieldBytes(std::string_view value, std::size_t width, std::string& bytes, std::string& error) {
-  if (std::string problem = textProblem(value); !problem.empty()) {
+  // Printable ASCII, the common case, needs neither check nor conversion.
+  const bool printable =
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (std::string problem = printable ? std::string() : textProblem(value); !problem.empty()) {
     error = quotedValue(value) + " holds " + problem;
     return false;
   }
-  bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return (c & 0x80) == 0; });
+  bool ascii =
+      printable || std::all_of(value.begin(), value.end(), [](char c) { return (c & 0x80) == 0; });
   if (ascii) {
     bytes.assign(value);
   } else {
@@ -228,34 +237,55 @@ bool CsvRecords::quoteHeader(std::string& error) {
   return true;
 }
 
+namespace {
+
+// Appends to `record` what fieldBytes() makes of `value`; printable ASCII
+// that fits, the common case, as it stands.
+bool appendFieldBytes(std::string_view value, std::size_t width, std::string& record,
+                      std::string& why) {
+  if (value.size() <= width &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    record.append(value);
+    record.append(width - value.size(), ' ');
+    return true;
+  }
+  std::string bytes;
+  if (!fieldBytes(value, width, bytes, why)) return false;
+  record += bytes;
+  return true;
+}
+
+}  // namespace
+
 bool CsvRecords::fieldValue(const Source& source, std::size_t width, std::string_view value,
-                            std::string& bytes, std::string& why) {
+                            std::string& record, std::string& why) {
   switch (source.check) {
     case Check::kOptionalPrice:
-      if (trimmed(value).empty()) return fieldBytes("", width, bytes, why);
+      if (trimmed(value).empty()) return appendFieldBytes("", width, record, why);
       [[fallthrough]];
     case Check::kPrice: {
-      std::string text;
       bool rounded = false;
-      if (!priceFields_.text(value, text, rounded, why)) {
+      if (!priceFields_.text(value, text_, rounded, why)) {
         why = quotedValue(value) + " " + why;
         return false;
       }
       rounded_ += rounded && source.counted ? 1 : 0;
-      return fieldBytes(text, width, bytes, why);
+      return appendFieldBytes(text_, width, record, why);
     }
     case Check::kNumber:
       if (!isNumber(trimmed(value))) {
         why = quotedValue(value) + " is not a number";
         return false;
       }
-      return fieldBytes(trimmed(value), width, bytes, why);
+      return appendFieldBytes(trimmed(value), width, record, why);
     case Check::kDate:
-      return storedDate(value, bytes, why);
+      if (!storedDate(value, text_, why)) return false;
+      record += text_;
+      return true;
     case Check::kText:
       break;
   }
-  return fieldBytes(value, width, bytes, why);
+  return appendFieldBytes(value, width, record, why);
 }
 
 bool CsvRecords::next(std::string& record, std::string& error) {
@@ -266,40 +296,131 @@ bool CsvRecords::next(std::string& record, std::string& error) {
     return false;
   }
   record.clear();
-  std::string bytes, why;
+  std::string why;
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     const Source& source = sources_[i];
     const std::string_view value = source.column >= 0 ? std::string_view(values_[source.column])
                                    : i == 0           ? std::string_view(quoteSymbol_)
                                                       : std::string_view();
-    if (!fieldValue(source, layout_.fields[i].width, value, bytes, why)) {
+    if (!fieldValue(source, layout_.fields[i].width, value, record, why)) {
       error = "line " + std::to_string(reader_.line()) + ", field " + source.name + ": " + why;
       return false;
     }
-    record += bytes;
   }
   return true;
 }
 
+namespace {
+
+// Reads and checks the records of a CSV on a thread of its own, some
+// batches ahead of the one that takes them.
+class RecordBatches {
+ public:
+  explicit RecordBatches(CsvRecords& records) : records_(records), thread_([this] { read(); }) {}
+  ~RecordBatches() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // Sets `batch` to the next records, back to back; false at the end,
+  // with `error` saying what ended them when it was not the end of the
+  // CSV.
+  bool next(std::string& batch, std::string& error) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return !queued_.empty() || ended_; });
+    if (queued_.empty()) {
+      error = error_;
+      return false;
+    }
+    batch.swap(queued_.front());
+    spare_.push_back(std::move(queued_.front()));
+    queued_.pop_front();
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kBatchBytes = 64 << 10;
+  static constexpr std::size_t kBatchesAhead = 16;
+
+  void read() {
+    std::string batch, record, error;
+    for (bool more = true; more;) {
+      batch.clear();
+      batch.reserve(kBatchBytes + (4 << 10));
+      while (batch.size() < kBatchBytes && (more = records_.next(record, error))) batch += record;
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return stopped_ || queued_.size() < kBatchesAhead; });
+      if (stopped_) return;
+      if (!batch.empty()) queued_.push_back(std::move(batch));
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      if (!more) {
+        ended_ = true;
+        error_ = error;
+      }
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  CsvRecords& records_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;
+  std::vector<std::string> spare_;  // batches taken, to be filled again
+  bool ended_ = false;              // no more batches come
+  std::string error_;               // why, when not at the end of the CSV
+  bool stopped_ = false;            // the taker wants no more
+  std::thread thread_;              // last: it starts once the rest is made
+};
+
+}  // namespace
+
 bool importCsv(const std::string& path, const RecordLayout& layout, CsvReader& reader,
-               const std::string& quoteSymbol, ImportResult& result, std::string& error) {
+               const std::string& quoteSymbol, ImportResult& result, std::string& error,
+               bool readAhead) {
   CsvRecords records(layout, reader, quoteSymbol);
   const int key =
       isHistory(layout) ? recordmanager::kHistoryDayKey : recordmanager::kPositionSymbolKey;
   std::unique_ptr<recordmanager::RecordWriter> writer;
-  std::set<std::string> symbols;
-  std::string record;
+  // The symbols met, looked up without a copy: most records repeat one.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> symbols;
   const bool history = isHistory(layout);
   bool done = records.readHeader(error) &&
               (writer = recordmanager::openRecordWriter(path, layout, error)) != nullptr;
-  while (done && records.next(record, error)) {
-    done = writer->put(record, key, error);
-    if (history) symbols.insert(record.substr(0, 7));
+  auto put = [&](std::string_view record) {
+    if (history && !symbols.contains(record.substr(0, 7))) symbols.emplace(record.substr(0, 7));
+    return writer->put(record, key, error);
+  };
+  if (done && readAhead) {
+    // Every record has the layout's length.
+    const std::size_t length = layout.recordLength();
+    RecordBatches batches(records);
+    for (std::string batch; done && batches.next(batch, error);) {
+      for (std::size_t at = 0; done && at < batch.size(); at += length)
+        done = put(std::string_view(batch.data() + at, length));
+    }
   }
+  for (std::string record; done && !readAhead && records.next(record, error);) done = put(record);
   // Returning before commit() leaves the file as it was.
   if (done && error.empty() && writer->commit(error)) {
     const recordmanager::WriteCounts counts = writer->counts();
-    result = {counts.added, counts.replaced, records.rounded(), std::move(symbols)};
+    result = {counts.added, counts.replaced, records.rounded(),
+              std::set<std::string>(symbols.begin(), symbols.end())};
     return true;
   }
   if (!writer || !writer->added()) error += kNothingImported;
@@ -336,7 +457,9 @@ bool importCsvFile(const std::string& path, const RecordLayout& layout, const st
   }
   CsvReader reader(
       [fd](char* buffer, std::size_t size) -> long { return ::read(fd, buffer, size); });
-  bool imported = importCsv(path, layout, reader, quoteSymbol, result, error);
+  // A regular file's reads never wait on anyone.
+  bool imported =
+      importCsv(path, layout, reader, quoteSymbol, result, error, S_ISREG(info.st_mode));
   if (!standardInput) ::close(fd);
   if (!imported) error = name + ": " + error;
   return imported;

@@ -64,8 +64,9 @@ class CsvRecords {
   };
 
   bool quoteHeader(std::string& error);
+  // Appends the bytes `value` is stored as to `record`.
   bool fieldValue(const Source& source, std::size_t width, std::string_view value,
-                  std::string& bytes, std::string& why);
+                  std::string& record, std::string& why);
 
   const recordmanager::RecordLayout& layout_;
   CsvReader& reader_;
@@ -75,6 +76,7 @@ class CsvRecords {
   std::vector<std::string> values_;
   std::size_t rounded_ = 0;
   PriceFields priceFields_;
+  std::string text_;  // a field's text, made again for each
 };
 
 // Puts the records of the CSV that `reader` reads into the record file
@@ -83,10 +85,13 @@ class CsvRecords {
 // symbol) replaces the stored records of that key, so the same CSV
 // imported twice leaves the file as after once. `quoteSymbol` as for
 // CsvRecords. On failure returns false and sets `error` to a sentence
-// that ends by saying whether anything was imported.
+// that ends by saying whether anything was imported. With `readAhead`
+// the CSV is read and checked on a thread of its own while the records
+// go to the file; only for a source whose reads never wait for a person
+// or another program, as the thread reads on until its read returns.
 bool importCsv(const std::string& path, const recordmanager::RecordLayout& layout,
                CsvReader& reader, const std::string& quoteSymbol, ImportResult& result,
-               std::string& error);
+               std::string& error, bool readAhead = true);
 
 // The same for CSV text in memory.
 bool importCsv(const std::string& path, const recordmanager::RecordLayout& layout,
