@@ -151,6 +151,17 @@ const KeyDefinition* PostgresRecordWriter::keyOf(int keyNumber, std::string& err
   return key;
 }
 
+bool PostgresRecordWriter::prefixOf(int keyNumber, std::string_view key, std::string_view what,
+                                    KeyRange& range, std::string& error) {
+  const KeyDefinition* definition = keyOf(keyNumber, error);
+  if (!definition) return false;
+  range = prefixRange(*definition, key);
+  if (!range.empty()) return true;
+  error = std::string(what) + pointer_.description() +
+          ": the key is not whole leading segments of key " + std::to_string(keyNumber);
+  return false;
+}
+
 bool PostgresRecordWriter::add(std::string_view record, std::string& error) {
   if (!endDirectPuts(error) || !applyPuts(error) || !appendToCopy(Copy::kRecords, record, error))
     return false;
@@ -468,14 +479,8 @@ bool PostgresRecordWriter::applyPuts(std::string& error) {
 }
 
 bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::string& error) {
-  const KeyDefinition* definition = keyOf(keyNumber, error);
-  if (!definition) return false;
-  const KeyRange range = prefixRange(*definition, key);
-  if (range.empty()) {
-    error = "cannot remove from the " + pointer_.description() +
-            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
-    return false;
-  }
+  KeyRange range;
+  if (!prefixOf(keyNumber, key, "cannot remove from the ", range, error)) return false;
   std::size_t removed = 0;
   if (!endDirectPuts(error) || !applyPuts(error) || !endCopy(error)) return false;
   // A table new and empty has nothing to remove.
@@ -489,14 +494,8 @@ bool PostgresRecordWriter::remove(int keyNumber, std::string_view key, std::stri
 bool PostgresRecordWriter::stored(int keyNumber, std::string_view key, std::size_t most,
                                   std::vector<std::string>& records, std::string& error) {
   records.clear();
-  const KeyDefinition* definition = keyOf(keyNumber, error);
-  if (!definition) return false;
-  const KeyRange range = prefixRange(*definition, key);
-  if (range.empty()) {
-    error = "cannot read the " + pointer_.description() +
-            ": the key is not whole leading segments of key " + std::to_string(keyNumber);
-    return false;
-  }
+  KeyRange range;
+  if (!prefixOf(keyNumber, key, "cannot read the ", range, error)) return false;
   // A table this writer made holds nothing it has not been given.
   if (tableEmpty_) return true;
   const std::string name = keyColumnName(layout_.storageKey(keyNumber));

@@ -114,6 +114,11 @@ class PostgresRecordWriter final : public RecordWriter {
   bool removeRange(int column, const std::string& low, const std::string& high,
                    std::size_t& removed, std::string& error);
   const KeyDefinition* keyOf(int keyNumber, std::string& error);
+  // The range of the keys `keyNumber` that begin with `key`; false, with
+  // `error` beginning with `what`, when `key` is not whole leading
+  // segments of it.
+  bool prefixOf(int keyNumber, std::string_view key, std::string_view what, KeyRange& range,
+                std::string& error);
 
   PointerFile pointer_;
   Connection connection_;
