@@ -71,36 +71,7 @@ pg::Result runWith(PGconn* connection, const char* sql, const std::string& value
 // to be indexed), and removes their records.
 bool emptyTable(PGconn* connection, const pg::PointerFile& pointer, const RecordLayout& layout,
                 bool& created, std::string& error) {
-  created = false;
-  const std::string layoutTable = pg::quotedIdentifier(pg::layoutTableName(pointer.table));
-  pg::Result found = runWith(connection, "SELECT to_regclass($1) IS NOT NULL", layoutTable);
-  if (!found || PQntuples(found.get()) != 1) {
-    error = pg::serverError(connection, pointer, "cannot write to the");
-    return false;
-  }
-  if (std::string_view(PQgetvalue(found.get(), 0, 0)) == "t") {
-    RecordLayout stored;
-    if (pg::loadLayout(connection, pointer, stored, error) != recordmanager::kOk) return false;
-    if (!(stored == layout)) {
-      error =
-          stored.recordType + " records, not " + layout.recordType + ", in " + shortPlace(pointer);
-      return false;
-    }
-  } else {
-    const std::string type = layout.recordType;
-    const std::string length = std::to_string(layout.recordLength());
-    const char* values[] = {type.c_str(), length.c_str()};
-    const std::string insert = "INSERT INTO " + layoutTable + " VALUES($1, $2)";
-    pg::Result made;
-    if (pg::run(connection, pg::createTablesSql(pointer.table, layout))) {
-      made.reset(PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
-    }
-    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
-      error = pg::serverError(connection, pointer, "cannot create the tables of the");
-      return false;
-    }
-    created = true;
-  }
+  if (!pg::findOrMakeTables(connection, pointer, layout, created, error)) return false;
   if (!pg::run(connection, "DELETE FROM " + pg::quotedIdentifier(pointer.table))) {
     error = pg::serverError(connection, pointer, "cannot remove the records of the");
     return false;

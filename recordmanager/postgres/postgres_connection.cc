@@ -140,4 +140,40 @@ Status loadLayout(PGconn* connection, const PointerFile& pointer, RecordLayout& 
   return kOk;
 }
 
+bool findOrMakeTables(PGconn* connection, const PointerFile& pointer, const RecordLayout& layout,
+                      bool& made, std::string& error) {
+  made = false;
+  const std::string layoutTable = quotedIdentifier(layoutTableName(pointer.table));
+  const char* nameValues[] = {layoutTable.c_str()};
+  Result found(PQexecParams(connection, "SELECT to_regclass($1) IS NOT NULL", 1, nullptr,
+                            nameValues, nullptr, nullptr, 0));
+  if (!found || PQresultStatus(found.get()) != PGRES_TUPLES_OK || PQntuples(found.get()) != 1) {
+    error = serverError(connection, pointer, "cannot write to the");
+    return false;
+  }
+  if (std::string_view(PQgetvalue(found.get(), 0, 0)) == "t") {
+    RecordLayout stored;
+    if (loadLayout(connection, pointer, stored, error) != kOk) return false;
+    if (stored == layout) return true;
+    // What is wrong first: a message line cut to its room still says it.
+    error = stored.recordType + " records, not " + layout.recordType + ", in the " +
+            pointer.description();
+    return false;
+  }
+  const std::string type = layout.recordType;
+  const std::string length = std::to_string(layout.recordLength());
+  const char* values[] = {type.c_str(), length.c_str()};
+  const std::string insert = "INSERT INTO " + layoutTable + " VALUES($1, $2)";
+  Result inserted;
+  if (run(connection, createTablesSql(pointer.table, layout)))
+    inserted.reset(
+        PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
+  if (!inserted || PQresultStatus(inserted.get()) != PGRES_COMMAND_OK) {
+    error = serverError(connection, pointer, "cannot create the tables of the");
+    return false;
+  }
+  made = true;
+  return true;
+}
+
 }  // namespace pf::recordmanager::postgres

@@ -69,6 +69,13 @@ std::string createIndexesSql(std::string_view table, const RecordLayout& layout)
 Status loadLayout(PGconn* connection, const PointerFile& pointer, RecordLayout& layout,
                   std::string& problem);
 
+// In the transaction open on `connection`: when the tables of `pointer`
+// are there, checks that they hold records of `layout` (`made` false);
+// when not, creates them, the record table not yet indexed (`made` true).
+// False with `error` a sentence naming the table and the server.
+bool findOrMakeTables(PGconn* connection, const PointerFile& pointer, const RecordLayout& layout,
+                      bool& made, std::string& error);
+
 }  // namespace pf::recordmanager::postgres
 
 #endif  // PF_RECORDMANAGER_POSTGRES_POSTGRES_CONNECTION_H_

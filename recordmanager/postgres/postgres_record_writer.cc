@@ -92,24 +92,18 @@ bool PostgresRecordWriter::start(std::string& error) {
                              lockValues, nullptr, nullptr, 0));
   if (!locked || PQresultStatus(locked.get()) != PGRES_TUPLES_OK)
     return fail(error, "cannot write to the");
-  const std::string layoutTable = quotedIdentifier(layoutTableName(pointer_.table));
-  const char* nameValues[] = {layoutTable.c_str()};
-  Result found(PQexecParams(connection, "SELECT to_regclass($1) IS NOT NULL", 1, nullptr,
-                            nameValues, nullptr, nullptr, 0));
-  if (!found || PQresultStatus(found.get()) != PGRES_TUPLES_OK || PQntuples(found.get()) != 1)
-    return fail(error, "cannot write to the");
-  if (std::string_view(PQgetvalue(found.get(), 0, 0)) == "t") {
-    RecordLayout stored;
-    std::string problem;
-    if (loadLayout(connection, pointer_, stored, problem) != kOk) {
-      error = problem;
-      return false;
-    }
-    if (!(stored == layout_)) {
-      error = "the " + pointer_.description() + " holds " + stored.recordType + " records, not " +
-              layout_.recordType;
-      return false;
-    }
+  bool made = false;
+  if (!findOrMakeTables(connection, pointer_, layout_, made, error)) {
+    broken_ = true;
+    return false;
+  }
+  if (made) {
+    // No one else sees the table before the commit: it is filled without
+    // its indexes, which are made once they are needed or at the commit.
+    indexesDeferred_ = true;
+    tableEmpty_ = true;
+    tableMade_ = true;
+  } else {
     // A role that may only read is told so now, before any record is read
     // for it.
     const std::string table = quotedIdentifier(pointer_.table);
@@ -126,21 +120,6 @@ bool PostgresRecordWriter::start(std::string& error) {
               " (it needs INSERT and DELETE)";
       return false;
     }
-  } else {
-    const std::string type = layout_.recordType;
-    const std::string length = std::to_string(layout_.recordLength());
-    const char* values[] = {type.c_str(), length.c_str()};
-    const std::string insert = "INSERT INTO " + layoutTable + " VALUES($1, $2)";
-    if (!run(connection, createTablesSql(pointer_.table, layout_)))
-      return fail(error, "cannot create the tables of the");
-    Result made(PQexecParams(connection, insert.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
-    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
-      return fail(error, "cannot create the tables of the");
-    // No one else sees the table before the commit: it is filled without
-    // its indexes, which are made once they are needed or at the commit.
-    indexesDeferred_ = true;
-    tableEmpty_ = true;
-    tableMade_ = true;
   }
   return true;
 }

@@ -340,7 +340,8 @@ TEST_F(PostgresTest, RecordTextIsDataAndADamagedRowOrATableOfAnotherTypeIsRefuse
   EXPECT_EQ(record, odd);
   std::string error;
   EXPECT_FALSE(openRecordWriter("PORT.DAT", historyLayout(), error));
-  EXPECT_NE(error.find("holds PositionRecord records, not HistoryRecord"), std::string::npos)
+  EXPECT_NE(error.find("PositionRecord records, not HistoryRecord, in the table"),
+            std::string::npos)
       << error;
   // A row changed behind the record manager's back is an I/O error, not
   // a record: here a record cut short, there one no longer of its key.
