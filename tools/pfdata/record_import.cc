@@ -69,12 +69,15 @@ std::string textProblem(std::string_view value) {
   return {};
 }
 
+// Printable ASCII, the common case, needs neither check nor conversion.
+bool isPrintableAscii(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 }  // namespace
 
 bool fieldBytes(std::string_view value, std::size_t width, std::string& bytes, std::string& error) {
-  // Printable ASCII, the common case, needs neither check nor conversion.
-  const bool printable =
-      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  const bool printable = isPrintableAscii(value);
   if (std::string problem = printable ? std::string() : textProblem(value); !problem.empty()) {
     error = quotedValue(value) + " holds " + problem;
     return false;
@@ -243,8 +246,7 @@ namespace {
 // that fits, the common case, as it stands.
 bool appendFieldBytes(std::string_view value, std::size_t width, std::string& record,
                       std::string& why) {
-  if (value.size() <= width &&
-      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+  if (value.size() <= width && isPrintableAscii(value)) {
     record.append(value);
     record.append(width - value.size(), ' ');
     return true;
