@@ -105,7 +105,7 @@ e2e_screen | grep -q 'PFMENU' && e2e_fail "q with a file started PFMENU"
 
 # On a terminal too small for the chart, Esc still returns to the menu.
 e2e_type clear
-e2e_tmux resize-window -t e2e -x 60 -y 20
+e2e_resize 60 20 || e2e_fail "the terminal did not become 60x20"
 e2e_type "'$program'; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
 e2e_wait_for 'press Esc to leave it' 10 || e2e_fail "no notice on a small terminal"
 e2e_keys Escape
@@ -115,10 +115,10 @@ e2e_screen | grep -q 'PFMENU: program not found' || e2e_fail "Esc on a small ter
 
 # A larger terminal: the chart fills it, and a resize draws it anew.
 e2e_type clear
-e2e_tmux resize-window -t e2e -x 120 -y 40
+e2e_resize 120 40 || e2e_fail "the terminal did not become 120x40"
 e2e_type "'$program' charts/AAA.PRN; echo \"ENDED-\$?\""
-e2e_wait_for 'AAA\.PRN' 10 || e2e_fail "the chart did not appear on 120x40"
-sleep 0.5
+# The typed line names AAA.PRN too: wait for the chart's own date axis.
+e2e_wait_for '^         └┬' 10 || e2e_fail "the chart did not appear on 120x40"
 screen=$(e2e_screen)
 title=$(row 1)
 [ "${#title}" -ge 119 ] && [ "${#title}" -le 120 ] &&
@@ -128,7 +128,7 @@ row 36 | grep -q '^         └┬' || e2e_fail "date axis not on row 36: $(row 
 [ "$(row 36 | wc -m)" = 121 ] || e2e_fail "date axis not 120 columns: $(row 36)"
 row 39 | grep -q '^ 03-11-1990  price 20' || e2e_fail "values not on row 39: $(row 39)"
 row 38 | grep -q 'A avg' || e2e_fail "keys not on row 38: $(row 38)"
-e2e_tmux resize-window -t e2e -x 100 -y 30
+e2e_resize 100 30 || e2e_fail "the terminal did not become 100x30"
 for _ in $(seq 50); do
   screen=$(e2e_screen)
   row 29 | grep -q '^ 03-11-1990  price 20' && break
@@ -153,7 +153,7 @@ mkdir "$history"
 } >"$history/history.csv"
 "$pfdata" import history "$history/HISTORY.DAT" "$history/history.csv" >/dev/null 2>&1 ||
   e2e_fail "pfdata could not make the history"
-e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_resize 80 25 || e2e_fail "the terminal did not become 80x25"
 e2e_type "cd '$history' && '$program' --history DDD; echo \"HISTORY-\$?\""
 e2e_wait_for 'DDD in HISTORY\.DAT' 10 || e2e_fail "the history's chart did not appear"
 screen=$(e2e_screen)

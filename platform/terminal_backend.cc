@@ -275,6 +275,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start(std::string_view program
     std::exit(1);
   }
   state.active = true;
+  // A resize signalled before the library took SIGWINCH over went unseen;
+  // the first screen is placed for the size the terminal has now.
+  resizedUnnoticed();
   state.linuxConsole = isLinuxConsole();
   terminal_guard::setRestoreSequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
                                      capability("rmcup") +

@@ -44,9 +44,9 @@ hz=$(getconf CLK_TCK)
 [ $((after - before)) -le $((hz / 5)) ] || e2e_fail "waiting used $((after - before)) ticks in 2 s"
 
 # A terminal too small gets a notice; enlarged, it gets the screen back whole.
-e2e_tmux resize-window -t e2e -x 60 -y 20
+e2e_resize 60 20 || e2e_fail "the terminal did not become 60x20"
 e2e_wait_for 'Please enlarge it' 5 || e2e_fail "no notice on a small terminal"
-e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_resize 80 25 || e2e_fail "the terminal did not become 80x25"
 e2e_wait_for 'Portfolio Series - Stock' 5 || e2e_fail "screen not back after enlarging"
 [ "$(e2e_screen | grep -c 'P R I C E\|Key: 0 68\|╚═══')" = 3 ] || e2e_fail "screen not back whole"
 
@@ -83,7 +83,7 @@ e2e_screen | grep -q '^Ended by Ctrl-Break.' || e2e_fail "no word of the Ctrl-Br
 # A terminal too small still lets a person out: the notice names the keys,
 # and Ctrl-C ends the program with 130, the terminal restored.
 e2e_type clear
-e2e_tmux resize-window -t e2e -x 60 -y 20
+e2e_resize 60 20 || e2e_fail "the terminal did not become 60x20"
 e2e_type "'$scrtool' view STOCK11.SCR; echo \"ENDED-\$? \$( [ \"\$(stty -g)\" = \"\$modes\" ] && echo same || echo changed)\""
 e2e_wait_for 'Please enlarge it' 10 || e2e_fail "no notice on a small terminal"
 e2e_screen | grep -qF 'Ctrl-C or Ctrl-\ to end it.' || e2e_fail "the notice does not name the keys"

@@ -50,7 +50,7 @@ check_menu_at() {
   [ "$number" -le "$rows" ] || e2e_fail "the terminal has $number rows, not $rows"
 }
 
-e2e_tmux resize-window -t e2e -x 120 -y 40
+e2e_resize 120 40 || e2e_fail "the terminal did not become 120x40"
 run_in_pane "'$bin/PFMENU'"
 e2e_wait_for '[0-9]   Leave the suite' 10 || e2e_fail "the menu did not appear"
 check_menu_at 40 7 20
@@ -58,7 +58,7 @@ e2e_screen | sed -n 30p | grep -Eq '^ {20}║ Portfolio Series' || e2e_fail "not
 # The highlighted entry keeps its colours: blue on bright white.
 e2e_screen -e -S 13 -E 13 | grep -q $'\e\\[[0-9;]*107m' || e2e_fail "entry 1 not blue on bright white"
 
-e2e_tmux resize-window -t e2e -x 100 -y 30
+e2e_resize 100 30 || e2e_fail "the terminal did not become 100x30"
 check_menu_at 30 2 10
 e2e_keys End Enter
 e2e_wait_for 'ENDED-0 same' 10 || e2e_fail "no clean end after leaving the menu"

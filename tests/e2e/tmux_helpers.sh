@@ -44,6 +44,21 @@ e2e_stop() {
 
 e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 
+# Resizes the window to $1 columns and $2 rows and waits, at most 5 s,
+# until the pane's terminal has that size: tmux changes it a moment after
+# the command returns, and a program started in between would take the
+# old size for its first screen.
+e2e_resize() {
+  local columns=$1 rows=$2 tty waited=0
+  e2e_tmux resize-window -t e2e -x "$columns" -y "$rows"
+  tty=$(e2e_pane '#{pane_tty}')
+  until [ "$(stty -F "$tty" size 2>/dev/null)" = "$rows $columns" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ "$waited" -ge 50 ]; then return 1; fi
+  done
+}
+
 # Types a command line into the shell and presses Enter.
 e2e_type() { e2e_tmux send-keys -t e2e -l "$1"; e2e_tmux send-keys -t e2e Enter; }
 
